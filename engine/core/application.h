@@ -6,26 +6,32 @@
 
 namespace engine {
 
-// ---- PlayerPrefs: the key-value store --------------------------------------------------------------------------
-/// Int, float and string keys in <data folder>/prefs.json. Save() replaces the file atomically (temp file, fsync,
-/// rename), so a crash during a save leaves the previous file. An unreadable file is kept aside under a new name,
-/// a log line says so, and the store starts empty.
-namespace PlayerPrefs {
-int GetInt(const std::string& key, int defaultValue = 0);
-float GetFloat(const std::string& key, float defaultValue = 0.0f);
-std::string GetString(const std::string& key, const std::string& defaultValue = "");
-void SetInt(const std::string& key, int value);
-void SetFloat(const std::string& key, float value);
-void SetString(const std::string& key, const std::string& value);
-bool HasKey(const std::string& key);
-void DeleteKey(const std::string& key);
-void DeleteAll();
-/// Writes the store to disk now.
-void Save();
-/// Forgets the in-memory store; the next access reads the file again (a restart, in tests).
-void Reload();
-/// Every key with its value, for state dumps: {"key": 5, "other": "text"}.
-std::string ToJson();
-}  // namespace PlayerPrefs
+// ---- Application --------------------------------------------------------------------------------------------------
+enum class SystemLanguage : int {
+  Unknown = 0, English, Chinese, ChineseSimplified, ChineseTraditional, Japanese, Korean, French, German, Spanish,
+  Russian, Italian, Portuguese
+};
+
+namespace Application {
+/// Folder for saves, preferences and the log. Default $XDG_DATA_HOME/vaulter (or ~/.local/share/vaulter).
+const std::string& persistentDataPath();
+/// Sets the folder (created if missing) and reloads the preferences from it.
+void SetPersistentDataPath(const std::string& dir);
+/// Language of the system, from LC_ALL, LC_MESSAGES, LANG (zh_TW/zh_HK: Traditional, other zh: Simplified).
+SystemLanguage systemLanguage();
+void SetSystemLanguage(SystemLanguage lang);  // --lang, tests
+SystemLanguage LanguageFromLocale(const std::string& locale);
+/// Asks the main loop to end after this frame.
+void Quit();
+/// Opens a web address in the system browser (xdg-open with an argument vector, never a shell). Only http(s) and
+/// mailto addresses are opened. Tests replace the opener.
+void OpenURL(const std::string& url);
+void SetUrlOpener(std::function<void(const std::string&)> opener);
+/// "Android" on the phone; here "LinuxPlayer".
+std::string platform();
+int targetFrameRate();
+void targetFrameRate(int fps);
+std::string version();
+}  // namespace Application
 
 }  // namespace engine

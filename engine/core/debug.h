@@ -7,32 +7,33 @@
 
 namespace engine {
 
-// ---- Application --------------------------------------------------------------------------------------------------
-enum class SystemLanguage : int {
-  Unknown = 0, English, Chinese, ChineseSimplified, ChineseTraditional, Japanese, Korean, French, German, Spanish,
-  Russian, Italian, Portuguese
-};
+// ---- Debug log ------------------------------------------------------------------------------------------------------
+/// Lines go to standard error and to <data folder>/vaulter.log.
+namespace Debug {
+enum class Level { Log, Warning, Error };
+void Log(const std::string& message);
+void LogWarning(const std::string& message);
+void LogError(const std::string& message);
+/// Receives every line (tests capture the log this way). Returns an id for RemoveListener.
+int AddListener(std::function<void(Level, const std::string&)> listener);
+void RemoveListener(int id);
+/// Stops writing to standard error (quiet tests, headless runs); the log file and listeners still get every line.
+void SetEchoToStderr(bool on);
+/// Log-file switch (tests turn it off).
+void SetWriteLogFile(bool on);
 
-namespace Application {
-/// Folder for saves, preferences and the log. Default $XDG_DATA_HOME/vaulter (or ~/.local/share/vaulter).
-const std::string& persistentDataPath();
-/// Sets the folder (created if missing) and reloads the preferences from it.
-void SetPersistentDataPath(const std::string& dir);
-/// Language of the system, from LC_ALL, LC_MESSAGES, LANG (zh_TW/zh_HK: Traditional, other zh: Simplified).
-SystemLanguage systemLanguage();
-void SetSystemLanguage(SystemLanguage lang);  // --lang, tests
-SystemLanguage LanguageFromLocale(const std::string& locale);
-/// Asks the main loop to end after this frame.
-void Quit();
-/// Opens a web address in the system browser (xdg-open with an argument vector, never a shell). Only http(s) and
-/// mailto addresses are opened. Tests replace the opener.
-void OpenURL(const std::string& url);
-void SetUrlOpener(std::function<void(const std::string&)> opener);
-/// "Android" on the phone; here "LinuxPlayer".
-std::string platform();
-int targetFrameRate();
-void targetFrameRate(int fps);
-std::string version();
-}  // namespace Application
+/// Collects log lines while it lives.
+class Capture {
+ public:
+  Capture();
+  ~Capture();
+  const std::vector<std::string>& lines() const { return lines_; }
+  bool Contains(const std::string& fragment) const;
+
+ private:
+  int id_;
+  std::vector<std::string> lines_;
+};
+}  // namespace Debug
 
 }  // namespace engine
