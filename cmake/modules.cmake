@@ -5,18 +5,20 @@
 function(vaulter_module target)
   cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp ${M_DIR}/*.c)
-  if(sources)
-    add_library(${target} SHARED ${sources})
-    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_compile_options(${target} PRIVATE -Wall -Wextra)
-    target_link_libraries(${target} PUBLIC ${M_DEPS})
-    # Component types register themselves from static initialisers: every module must stay linked.
-    target_link_options(${target} INTERFACE -Wl,--no-as-needed)
-  else()
-    add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${M_DEPS})
+  if(NOT sources)
+    # A module whose first file is not written yet still builds (and can be linked) as an empty library.
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// empty module\n")
+    endif()
+    set(sources ${stub})
   endif()
+  add_library(${target} SHARED ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_link_libraries(${target} PUBLIC ${M_DEPS})
+  # Component types register themselves from static initialisers: every module must stay linked.
+  target_link_options(${target} INTERFACE -Wl,--no-as-needed)
 endfunction()
 
 # One test executable per test folder, registered with CTest.

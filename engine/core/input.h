@@ -63,6 +63,8 @@ void SetMousePosition(Vector2 p);
 void SetTouches(std::vector<Touch> touches);
 void SetGamepadAxis(const std::string& axis, float value);
 void SetGamepadConnected(bool connected);
+/// On-screen controls add to an axis ("Horizontal", "Vertical"): the raw axis is the sum, clamped to -1 … 1.
+void SetVirtualAxis(const std::string& axis, float value);
 void SetScreenSize(Vector2 size);
 /// Called by the Runtime at the start of each frame's input step: computes edges and smooths axes.
 void NewFrame(float unscaledDt);

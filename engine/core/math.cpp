@@ -1,5 +1,6 @@
 #include "engine/core/math.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 

@@ -122,6 +122,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Runtime;
+  friend void Destroy(Component*, float);
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -200,6 +201,7 @@ class Transform : public Component {
 
  private:
   friend class GameObject;
+  friend class Runtime;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
@@ -237,6 +239,11 @@ class RectTransform : public Transform {
 };
 
 // ---- GameObject -----------------------------------------------------------------------------------------------
+class GameObject;
+void Destroy(GameObject* obj, float delay);
+void Destroy(Component* comp, float delay);
+void DontDestroyOnLoad(GameObject* obj);
+
 class GameObject : public Object {
  public:
   /// Creates an object in the current Runtime's active scene. Prefer Instantiate for prefabs.
@@ -284,6 +291,9 @@ class GameObject : public Object {
   friend class Runtime;
   friend class Transform;
   friend class Component;
+  friend void Destroy(GameObject*, float);
+  friend void Destroy(Component*, float);
+  friend void DontDestroyOnLoad(GameObject*);
   GameObject(std::string name, bool rectTransform);
   void UpdateActiveInHierarchy(bool parentActive, std::vector<Component*>& enabled, std::vector<Component*>& disabled);
   void AttachComponent(Component* c);

@@ -1,0 +1,20 @@
+// Vaulter engine — small file helpers shared by everything that stores data.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine::files {
+
+/// Whole file as bytes; nullopt when it cannot be read.
+std::optional<std::string> Read(const std::string& path);
+/// Replaces `path` atomically: writes a temporary file beside it, flushes it to disk, renames it over the old one.
+/// A crash at any point leaves either the old or the new file, whole. False (with a reason) on failure.
+bool WriteAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
+/// Moves a broken file aside as "<path>.broken-YYYYMMDD-HHMMSS" (never deletes it); returns the new name or empty.
+std::string KeepAside(const std::string& path);
+bool Exists(const std::string& path);
+/// Creates a folder and its parents; true when it exists afterwards.
+bool MakeDirs(const std::string& dir);
+
+}  // namespace engine::files

@@ -1,0 +1,153 @@
+#include "engine/core/scene.h"
+
+#include <map>
+
+#include "engine/core/debug.h"
+#include "engine/core/file_util.h"
+#include "engine/core/prefab.h"
+#include "engine/core/runtime_impl.h"
+
+namespace engine {
+
+namespace {
+struct BuildList {
+  std::vector<std::string> scenes;
+  bool loaded = false;
+};
+BuildList& Builds() {
+  static BuildList b;
+  return b;
+}
+const std::vector<std::string>& Scenes() {
+  BuildList& b = Builds();
+  if (b.loaded) return b.scenes;
+  b.loaded = true;
+  b.scenes.clear();
+  std::string path = Resources::FullPath("scenes/build", ".json");
+  auto text = files::Read(path);
+  if (!text) {
+    Debug::LogError("Build list " + path + " is missing: scenes load by name only");
+    return b.scenes;
+  }
+  Json j = Json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    Debug::LogError("Build list " + path + ": expected {\"scenes\": [names...]}");
+    return b.scenes;
+  }
+  for (auto& s : j["scenes"]) {
+    if (!s.is_string()) {
+      Debug::LogError("Build list " + path + ": every scene must be a name");
+      b.scenes.clear();
+      return b.scenes;
+    }
+    b.scenes.push_back(s.get<std::string>());
+  }
+  return b.scenes;
+}
+
+int BuildIndexOf(const std::string& name) {
+  auto& s = Scenes();
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::map<int, std::function<void(const Scene&)>>& Handlers() {
+  static std::map<int, std::function<void(const Scene&)>> h;
+  return h;
+}
+int g_nextHandler = 1;
+}  // namespace
+
+void Runtime::Impl::ApplySceneLoad(const std::string& name) {
+  // The old scene goes first, except what survives scene loads.
+  std::vector<Ref<GameObject>> doomed;
+  for (auto& g : objects)
+    if (g && !g->transform().parent() && g->sceneHandle() != -1) doomed.emplace_back(g.get());
+  for (auto& r : doomed)
+    if (GameObject* g = r.get()) DestroyNow(g);
+  Compact();
+
+  activeScene = {name, BuildIndexOf(name), nextSceneHandle++};
+  std::string path = Resources::FullPath("scenes/" + name, ".json");
+  auto text = files::Read(path);
+  Json j = text ? Json::parse(*text, nullptr, false) : Json();
+  std::string error;
+  if (!text) error = path + ": no such scene file";
+  else if (j.is_discarded() || !j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+    error = path + ": expected {\"name\": ..., \"objects\": [...]}";
+  else
+    for (auto& o : j["objects"])
+      if (error.empty()) error = Resources::Validate(o, path);
+
+  if (error.empty()) {
+    try {
+      InstantiateSceneObjects(j["objects"], path);
+    } catch (const AssetError& e) {
+      error = e.what();
+    }
+  }
+  if (!error.empty()) Debug::LogError("Scene " + name + " failed to load: " + error);
+
+  Scene scene = activeScene;
+  auto handlers = Handlers();
+  for (auto& [id, h] : handlers) h(scene);
+}
+
+namespace SceneManager {
+bool LoadScene(const std::string& name) {
+  if (!Resources::Exists("scenes/" + name, ".json")) {
+    Debug::LogError("LoadScene: no scene named '" + name + "'");
+    return false;
+  }
+  Runtime::Current().impl().pendingScene = name;
+  return true;
+}
+
+bool LoadScene(int buildIndex) {
+  std::string name = NameOfBuildIndex(buildIndex);
+  if (name.empty()) {
+    Debug::LogError("LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list");
+    return false;
+  }
+  return LoadScene(name);
+}
+
+std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  if (!Resources::Exists("scenes/" + name, ".json")) {
+    Debug::LogError("LoadSceneAsync: no scene named '" + name + "'");
+    op->isDone = true;
+    return op;
+  }
+  Runtime::Current().impl().asyncLoads.emplace_back(name, op);
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
+  std::string name = NameOfBuildIndex(buildIndex);
+  if (name.empty()) {
+    Debug::LogError("LoadSceneAsync: build index " + std::to_string(buildIndex) + " is not in the build list");
+    auto op = std::make_shared<AsyncOperation>();
+    op->isDone = true;
+    return op;
+  }
+  return LoadSceneAsync(name);
+}
+
+Scene GetActiveScene() { return Runtime::Current().impl().activeScene; }
+int sceneCountInBuildSettings() { return static_cast<int>(Scenes().size()); }
+std::string NameOfBuildIndex(int i) {
+  auto& s = Scenes();
+  return i >= 0 && i < static_cast<int>(s.size()) ? s[static_cast<size_t>(i)] : std::string();
+}
+int AddSceneLoaded(std::function<void(const Scene&)> h) {
+  int id = g_nextHandler++;
+  Handlers()[id] = std::move(h);
+  return id;
+}
+void RemoveSceneLoaded(int id) { Handlers().erase(id); }
+void ReloadBuildList() { Builds().loaded = false; }
+}  // namespace SceneManager
+
+}  // namespace engine
