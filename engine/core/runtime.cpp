@@ -17,12 +17,12 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 constexpr double kMaxDeltaTime = 1.0 / 3.0;  // a long hitch never turns into a burst of game time
 }  // namespace
 
-Runtime::Runtime() : impl_(std::make_unique<Impl>()) { g_current = this; }
+Runtime::Runtime() : impl_(std::make_unique<Impl>()), previous_(g_current) { g_current = this; }
 
 Runtime::~Runtime() {
   Clear();
   impl_->systems.clear();
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) g_current = previous_;
 }
 
 Runtime& Runtime::Current() {
@@ -228,6 +228,13 @@ void Runtime::Clear() {
 namespace {
 enum class Phase { Frame, Fixed };
 
+// Final states of routines that have left the scheduler, for RoutineHandle::state().
+std::unordered_map<uint64_t, RoutineState>& RoutineStates() {
+  static std::unordered_map<uint64_t, RoutineState> states;
+  return states;
+}
+
+
 bool WaitSatisfied(const RoutineWait& w, const Runtime::Impl& im, Phase phase) {
   switch (w.kind) {
     case RoutineWait::Kind::None: return phase == Phase::Frame;
@@ -276,16 +283,13 @@ void RunRoutines(Runtime::Impl& im, Phase phase) {
   auto& v = im.routines;
   for (auto& e : v)
     if (e.dead && e.handle) {
+      RoutineStates()[e.id] = e.handle.promise().state;
       e.handle.destroy();
       e.handle = nullptr;
     }
   v.erase(std::remove_if(v.begin(), v.end(), [](const RoutineEntry& e) { return e.dead; }), v.end());
 }
 
-std::unordered_map<uint64_t, RoutineState>& RoutineStates() {
-  static std::unordered_map<uint64_t, RoutineState> states;
-  return states;
-}
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {

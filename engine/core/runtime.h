@@ -106,6 +106,7 @@ class Runtime {
 
  private:
   std::unique_ptr<Impl> impl_;
+  Runtime* previous_ = nullptr;  // the runtime that was current before this one (restored when this one ends)
   std::unordered_map<std::type_index, RuntimeSystem*> systemIndex_;
   bool quitRequested_ = false;
 };
