@@ -299,7 +299,10 @@ def segment(x0, y0, x1, y1, r):
 
 
 def polyline(points, r, closed=False):
-    """Thick polyline with round joins: the union of capsules, evaluated in one pass."""
+    """Thick polyline with round joins: the union of capsules, evaluated in one pass.
+
+    Long polylines (text, curves) bucket their segments on a coarse grid, so a query only visits the segments near
+    it; far from every segment the function returns a lower bound, which is all the filler needs there."""
     pts = list(points)
     if closed:
         pts = pts + [pts[0]]
@@ -309,10 +312,13 @@ def polyline(points, r, closed=False):
         dy = by - ay
         l2 = dx * dx + dy * dy
         segs.append((ax, ay, dx, dy, 1.0 / l2 if l2 > 1e-12 else 0.0))
+    xs = [p[0] for p in pts]
+    ys = [p[1] for p in pts]
+    bb = (min(xs) - r, min(ys) - r, max(xs) + r, max(ys) + r)
 
-    def f(x, y):
+    def nearest(x, y, cand):
         best = 1e18
-        for ax, ay, dx, dy, inv in segs:
+        for ax, ay, dx, dy, inv in cand:
             px = x - ax
             py = y - ay
             h = (px * dx + py * dy) * inv
@@ -325,10 +331,83 @@ def polyline(points, r, closed=False):
             d = ex * ex + ey * ey
             if d < best:
                 best = d
+        return best
+
+    if len(segs) <= 6:
+        return Shape(lambda x, y: math.sqrt(nearest(x, y, segs)) - r, bb)
+
+    cell = 12.0
+    reach = 36.0 + r            # every segment within `reach` of a cell is listed in that cell
+    buckets = {}
+    for sgm in segs:
+        ax, ay, dx, dy, _ = sgm
+        sx0 = min(ax, ax + dx) - reach
+        sy0 = min(ay, ay + dy) - reach
+        sx1 = max(ax, ax + dx) + reach
+        sy1 = max(ay, ay + dy) + reach
+        for cy in range(int(math.floor(sy0 / cell)), int(math.floor(sy1 / cell)) + 1):
+            for cx in range(int(math.floor(sx0 / cell)), int(math.floor(sx1 / cell)) + 1):
+                buckets.setdefault((cx, cy), []).append(sgm)
+    # A segment missing from a cell is more than `reach` from every point of that cell (centre-line distance).
+    reach2 = reach * reach
+
+    def f(x, y):
+        cand = buckets.get((int(math.floor(x / cell)), int(math.floor(y / cell))))
+        if not cand:
+            return reach - r
+        best = nearest(x, y, cand)
+        if best > reach2:
+            best = reach2
         return math.sqrt(best) - r
+    return Shape(f, bb)
+
+
+def tapered_polyline(points, radii):
+    """A polyline whose radius changes along it (one radius per point): a road seen in perspective. Segments are
+    bucketed on a grid like `polyline`; the distance is slightly understated so the filler's skipping stays safe."""
+    pts = list(points)
+    segs = []
+    for i in range(len(pts) - 1):
+        (ax, ay), (bx, by) = pts[i], pts[i + 1]
+        dx = bx - ax
+        dy = by - ay
+        l2 = dx * dx + dy * dy
+        segs.append((ax, ay, dx, dy, 1.0 / l2 if l2 > 1e-12 else 0.0, radii[i], radii[i + 1] - radii[i]))
+    rmax = max(radii)
+    cell = 16.0
+    reach = 40.0 + rmax
+    buckets = {}
+    for sgm in segs:
+        ax, ay, dx, dy = sgm[:4]
+        r = max(sgm[5], sgm[5] + sgm[6])
+        for cy in range(int(math.floor((min(ay, ay + dy) - reach) / cell)), int(math.floor((max(ay, ay + dy) + reach) / cell)) + 1):
+            for cx in range(int(math.floor((min(ax, ax + dx) - reach) / cell)),
+                            int(math.floor((max(ax, ax + dx) + reach) / cell)) + 1):
+                buckets.setdefault((cx, cy), []).append(sgm)
+    bound = 40.0   # shape distance guaranteed to every segment missing from the query's cell
+
+    def f(x, y):
+        cand = buckets.get((int(math.floor(x / cell)), int(math.floor(y / cell))))
+        if not cand:
+            return bound
+        best = bound
+        for ax, ay, dx, dy, inv, r0, dr in cand:
+            px = x - ax
+            py = y - ay
+            h = (px * dx + py * dy) * inv
+            if h < 0.0:
+                h = 0.0
+            elif h > 1.0:
+                h = 1.0
+            ex = px - dx * h
+            ey = py - dy * h
+            d = math.sqrt(ex * ex + ey * ey) - (r0 + dr * h)
+            if d < best:
+                best = d
+        return best * 0.92 if best > 0 else best
     xs = [p[0] for p in pts]
     ys = [p[1] for p in pts]
-    return Shape(f, (min(xs) - r, min(ys) - r, max(xs) + r, max(ys) + r))
+    return Shape(f, (min(xs) - rmax, min(ys) - rmax, max(xs) + rmax, max(ys) + rmax))
 
 
 def polygon(points, r=0.0):
@@ -450,7 +529,7 @@ def _stops_eval(stops, t):
 
 
 def _norm_stops(stops):
-    if len(stops) and not isinstance(stops[0][0], (int, float)):
+    if len(stops) and not (len(stops[0]) == 2 and isinstance(stops[0][1], tuple)):
         # plain list of colours: spread evenly
         n = len(stops)
         return [(i / (n - 1), c) for i, c in enumerate(stops)]
@@ -715,24 +794,27 @@ def _png_chunk(tag, data):
 
 
 def encode_png(w, h, rgba):
-    """RGBA8 PNG. Each row takes whichever of the None/Sub/Up filters gives the smallest absolute residual sum, the
-    usual heuristic; it keeps smooth gradients small."""
+    """RGBA8 PNG. Each row takes whichever of the None/Sub/Up filters compresses best on its own, which keeps smooth
+    gradients small. The byte-wise differences are done on whole rows as big integers (packed subtraction)."""
     stride = w * 4
+    hi = int.from_bytes(b'\x80' * stride, 'big')
+    lo = int.from_bytes(b'\x7f' * stride, 'big')
+
+    def psub(x, y):
+        return ((x | hi) - (y & lo)) ^ (((x ^ y) ^ hi) & hi)
+
     raw = bytearray()
-    prev = bytes(stride)
+    prev = 0
     for y in range(h):
         row = rgba[y * stride:(y + 1) * stride]
-        sub = bytes((row[i] - (row[i - 4] if i >= 4 else 0)) & 255 for i in range(stride))
-        up = bytes((a - b) & 255 for a, b in zip(row, prev))
-        best = None
-        best_score = None
-        for ft, data in ((0, row), (1, sub), (2, up)):
-            score = sum(v if v < 128 else 256 - v for v in data)
-            if best_score is None or score < best_score:
-                best, best_score = (ft, data), score
-        raw.append(best[0])
-        raw += best[1]
-        prev = row
+        xi = int.from_bytes(row, 'big')
+        sub = psub(xi, xi >> 32).to_bytes(stride, 'big')
+        up = psub(xi, prev).to_bytes(stride, 'big')
+        best = min(((len(zlib.compress(d, 1)), ft, d) for ft, d in ((0, row), (1, sub), (2, up))),
+                   key=lambda t: (t[0], t[1]))
+        raw.append(best[1])
+        raw += best[2]
+        prev = xi
     ihdr = struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)
     return (b'\x89PNG\r\n\x1a\n' + _png_chunk(b'IHDR', ihdr) + _png_chunk(b'IDAT', zlib.compress(bytes(raw), 9)) +
             _png_chunk(b'IEND', b''))
