@@ -1,0 +1,141 @@
+#include "engine/ui/sprite.h"
+
+#include <stb_image.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/prefab.h"
+
+namespace engine::ui {
+
+namespace {
+uint64_t NextUid() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+/// Reads the optional "<name>.json" beside a sprite. Returns false with a message on a malformed file.
+bool ReadMetadata(const std::string& file, Sprite& sprite, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return true;  // no metadata: a plain picture
+  std::stringstream ss;
+  ss << in.rdbuf();
+  Json j = Json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    *error = file + ": not a JSON object";
+    return false;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "border") {
+      const Json& b = it.value();
+      bool ok = b.is_array() && b.size() == 4;
+      for (size_t i = 0; ok && i < 4; ++i) ok = b[i].is_number() && b[i].get<float>() >= 0;
+      if (!ok) {
+        *error = file + ": border: expected [left, bottom, right, top] in pixels (numbers >= 0)";
+        return false;
+      }
+      sprite.border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+    } else if (key == "pixelsPerUnit") {
+      if (!it.value().is_number() || it.value().get<float>() <= 0) {
+        *error = file + ": pixelsPerUnit: expected a number > 0";
+        return false;
+      }
+      sprite.pixelsPerUnit = it.value().get<float>();
+    } else {
+      *error = file + ": unknown key \"" + key + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Create(int width, int height, std::vector<uint8_t> rgbaBottomUp, std::string path) {
+  std::shared_ptr<Sprite> s(new Sprite());
+  s->uid_ = NextUid();
+  s->path_ = std::move(path);
+  s->SetPixels(width, height, std::move(rgbaBottomUp));
+  return s;
+}
+
+void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomUp) {
+  if (width < 0 || height < 0 || rgbaBottomUp.size() != static_cast<size_t>(width) * height * 4) {
+    // A mismatched buffer would read past its end later; keep the sprite empty instead.
+    width = height = 0;
+    rgbaBottomUp.clear();
+  }
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgbaBottomUp);
+  ++version_;
+}
+
+std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutExtension, std::string* error) {
+  const std::string png = fullPathWithoutExtension + ".png";
+  int w = 0, h = 0, comp = 0;
+  stbi_uc* data = stbi_load(png.c_str(), &w, &h, &comp, 4);
+  if (!data) {
+    *error = png + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read the picture");
+    return nullptr;
+  }
+  // stb gives rows top-down; the UI works bottom-up (y up), so flip once here.
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) std::memcpy(&pixels[static_cast<size_t>(h - 1 - y) * row], data + y * row, row);
+  stbi_image_free(data);
+
+  // The resource path is the part below the asset root.
+  std::string path = fullPathWithoutExtension;
+  const std::string& root = Resources::AssetRoot();
+  if (path.rfind(root, 0) == 0) {
+    path = path.substr(root.size());
+    while (!path.empty() && path.front() == '/') path.erase(path.begin());
+  }
+  auto sprite = Create(w, h, std::move(pixels), path);
+  if (!ReadMetadata(fullPathWithoutExtension + ".json", *sprite, error)) return nullptr;
+  // A border wider than the picture would fold the nine slices over each other.
+  if (sprite->border.x + sprite->border.z > w || sprite->border.y + sprite->border.w > h) {
+    *error = fullPathWithoutExtension + ".json: border: the borders are larger than the " + std::to_string(w) + "x" +
+             std::to_string(h) + " picture";
+    return nullptr;
+  }
+  return sprite;
+}
+
+Color Sprite::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Color Sprite::GetPixelBilinear(float u, float v) const {
+  if (width_ == 0 || height_ == 0) return Color::clear();
+  // Texel centres sit at (i + 0.5) / size.
+  float fx = Mathf::Clamp(u * width_ - 0.5f, 0.0f, static_cast<float>(width_ - 1));
+  float fy = Mathf::Clamp(v * height_ - 0.5f, 0.0f, static_cast<float>(height_ - 1));
+  int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
+  float tx = fx - x0, ty = fy - y0;
+  Color a = Color::Lerp(GetPixel(x0, y0), GetPixel(x1, y0), tx);
+  Color b = Color::Lerp(GetPixel(x0, y1), GetPixel(x1, y1), tx);
+  return Color::Lerp(a, b, ty);
+}
+
+}  // namespace engine::ui
+
+namespace engine {
+
+void FieldCodec<std::shared_ptr<ui::Sprite>>::Read(const Json& j, std::shared_ptr<ui::Sprite>& v, LoadContext& ctx) {
+  v.reset();
+  if (j.is_null()) return;
+  std::string path = j.get<std::string>();
+  if (path.empty()) return;
+  v = Resources::LoadAsset<ui::Sprite>(path);
+  if (!v) ctx.Fail("the sprite \"" + path + "\" does not load (see the log line above)");
+}
+
+}  // namespace engine

@@ -1,0 +1,308 @@
+#include "engine/ui/ui_render_system.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/debug.h"
+#include "engine/core/input.h"
+#include "engine/ui/font.h"
+#include "engine/ui/sprite.h"
+
+namespace engine::ui {
+
+namespace {
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+layout(location = 4) in vec2 aLocal;
+layout(location = 5) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+flat out int vMode;
+out vec2 vLocal;
+flat out vec4 vShape;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  vMode = int(aMode + 0.5);
+  vLocal = aLocal;
+  vShape = aShape;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+flat in int vMode;
+in vec2 vLocal;
+flat in vec4 vShape;   // half width, half height, corner radius, softness
+uniform sampler2D uTex;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+float roundedBox(vec2 p, vec2 b, float r) {
+  vec2 q = abs(p) - b + vec2(r);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
+  if (vMode == 1) {
+    fragColor = c * texture(uAtlas, vUV / vec2(textureSize(uAtlas, 0))).r;
+    return;
+  }
+  c *= texture(uTex, vUV);
+  if (vMode == 2) {
+    float d = roundedBox(vLocal, vShape.xy, vShape.z);
+    float a;
+    if (vShape.w > 0.0) {
+      a = 1.0 - smoothstep(-vShape.w, vShape.w, d);
+    } else {
+      a = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+    }
+    c *= a;
+  }
+  fragColor = c;
+}
+)";
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Debug::LogError(std::string("UI renderer: shader does not compile: ") + log);
+  }
+  return s;
+}
+}  // namespace
+
+struct UIRenderSystem::Gpu {
+  bool ready = false, failed = false;
+  GLuint program = 0, vao = 0, vbo = 0, ebo = 0, white = 0, atlas = 0;
+  GLint uScreen = -1;
+  uint64_t atlasVersion = 0;
+  int atlasW = 0, atlasH = 0;
+  struct Tex {
+    GLuint id = 0;
+    uint64_t version = 0;
+    std::weak_ptr<const Sprite> owner;
+  };
+  std::unordered_map<uint64_t, Tex> sprites;
+  int framesSincePurge = 0;
+
+  bool Init() {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      Debug::LogError("UI renderer: shader program does not link; the UI will not be drawn");
+      return false;
+    }
+    glUseProgram(program);
+    uScreen = glGetUniformLocation(program, "uScreen");
+    glUniform1i(glGetUniformLocation(program, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(program, "uAtlas"), 1);
+
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ebo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    const GLsizei stride = sizeof(UIVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UIVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, mode)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, lx)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, hw)));
+    glBindVertexArray(0);
+
+    const uint8_t px[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenTextures(1, &atlas);
+    return true;
+  }
+
+  void UploadAtlas(GlyphAtlas& a) {
+    if (a.version() == atlasVersion) return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (a.width() != atlasW || a.height() != atlasH) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width(), a.height(), 0, GL_RED, GL_UNSIGNED_BYTE, a.pixels().data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      atlasW = a.width();
+      atlasH = a.height();
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, a.width(), a.height(), GL_RED, GL_UNSIGNED_BYTE, a.pixels().data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    atlasVersion = a.version();
+  }
+
+  GLuint SpriteTexture(const Sprite* s) {
+    if (!s || s->textureWidth() == 0) return white;
+    Tex& t = sprites[s->uid()];
+    if (t.id == 0 || t.version != s->version()) {
+      if (t.id == 0) glGenTextures(1, &t.id);
+      // Premultiply once on upload so filtering never bleeds dark fringes from transparent texels.
+      const auto& src = s->pixels();
+      std::vector<uint8_t> pm(src.size());
+      for (size_t i = 0; i + 3 < src.size(); i += 4) {
+        unsigned a = src[i + 3];
+        pm[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
+        pm[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
+        pm[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
+        pm[i + 3] = static_cast<uint8_t>(a);
+      }
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, t.id);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->textureWidth(), s->textureHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   pm.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      t.version = s->version();
+      t.owner = s->weak_from_this();
+    }
+    return t.id;
+  }
+
+  void PurgeDeadSprites() {
+    if (++framesSincePurge < 300) return;
+    framesSincePurge = 0;
+    for (auto it = sprites.begin(); it != sprites.end();) {
+      if (it->second.owner.expired()) {
+        glDeleteTextures(1, &it->second.id);
+        it = sprites.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void Release() {
+    if (!ready) return;
+    for (auto& [uid, t] : sprites) glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &white);
+    glDeleteTextures(1, &atlas);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ebo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+  }
+};
+
+UIRenderSystem::UIRenderSystem() : gpu_(std::make_unique<Gpu>()) {}
+UIRenderSystem::~UIRenderSystem() { gpu_->Release(); }
+
+void UIRenderSystem::OnRender() {
+  drawCalls_ = 0;
+  tree_.Build();
+  Font& font = Font::Default();
+  uint64_t generation = font.atlas().generation();
+  BuildDrawList(tree_, list_);
+  // The atlas started over while the list was built: glyphs placed before that point to old spots.
+  if (font.atlas().generation() != generation) BuildDrawList(tree_, list_);
+  if (list_.indices().empty()) return;
+
+  Gpu& g = *gpu_;
+  if (g.failed) return;
+  if (!g.ready) {
+    if (!g.Init()) {
+      g.failed = true;
+      return;
+    }
+    g.ready = true;
+  }
+
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  Vector2 screen = Input::screenSize();
+  if (screen.x <= 0 || screen.y <= 0) screen = {static_cast<float>(vp[2]), static_cast<float>(vp[3])};
+  const float sx = vp[2] / screen.x, sy = vp[3] / screen.y;  // UI pixels → framebuffer pixels (HiDPI)
+
+  glUseProgram(g.program);
+  glUniform2f(g.uScreen, screen.x, screen.y);
+  g.UploadAtlas(font.atlas());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, g.atlas);
+
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.vertices().size() * sizeof(UIVertex)),
+               list_.vertices().data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.indices().size() * sizeof(uint32_t)),
+               list_.indices().data(), GL_STREAM_DRAW);
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  for (const UIBatch& b : list_.batches()) {
+    if (b.indexCount == 0) continue;
+    GLuint tex = g.SpriteTexture(b.sprite);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    if (b.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      GLint x = vp[0] + static_cast<GLint>(std::floor(b.clipRect.x * sx));
+      GLint y = vp[1] + static_cast<GLint>(std::floor(b.clipRect.y * sy));
+      GLint x1 = vp[0] + static_cast<GLint>(std::ceil(b.clipRect.xMax() * sx));
+      GLint y1 = vp[1] + static_cast<GLint>(std::ceil(b.clipRect.yMax() * sy));
+      glScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+    ++drawCalls_;
+  }
+
+  // Leave the state the 3D pass expects.
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glActiveTexture(GL_TEXTURE0);
+  g.PurgeDeadSprites();
+}
+
+}  // namespace engine::ui
