@@ -446,3 +446,40 @@ def g_road(cx, cy, s):
     dashes = union(*[rect(cx - h * 0.06 * (1 + k * 0.3), cy - h * 0.7 + k * h * 0.55, cx + h * 0.06 * (1 + k * 0.3),
                           cy - h * 0.45 + k * h * 0.55 + k * h * 0.06, 1) for k in range(3)])
     return subtract(road, dashes)
+
+
+def g_mail(cx, cy, s):
+    h = s * 0.5
+    env = rect(cx - h * 0.9, cy - h * 0.6, cx + h * 0.9, cy + h * 0.6, s * 0.08)
+    flap = polyline([(cx - h * 0.62, cy - h * 0.32), (cx, cy + h * 0.1), (cx + h * 0.62, cy - h * 0.32)], s * 0.06)
+    return subtract(env, flap)
+
+
+def g_speed(cx, cy, s):
+    """Speedometer: an arc dial with a needle."""
+    h = s * 0.5
+    dial = arc(cx, cy + h * 0.2, h * 0.75, s * 0.12, 160, 380)
+    needle = polygon([(cx - h * 0.1, cy + h * 0.28), (cx + h * 0.1, cy + h * 0.12), (cx + h * 0.6, cy - h * 0.45)], r=s * 0.02)
+    ticks = union(*[segment(cx + h * 0.42 * math.cos(math.radians(a)), cy + h * 0.2 + h * 0.42 * math.sin(math.radians(a)),
+                            cx + h * 0.52 * math.cos(math.radians(a)), cy + h * 0.2 + h * 0.52 * math.sin(math.radians(a)),
+                            s * 0.03) for a in (180, 225, 270, 315, 360)])
+    return union(dial, needle, circle(cx, cy + h * 0.2, h * 0.16), ticks)
+
+
+def g_accel(cx, cy, s):
+    """Acceleration: three stacked chevrons pointing up."""
+    h = s * 0.5
+    return union(*[polyline([(cx - h * 0.6, cy + k * h * 0.5 + h * 0.3), (cx, cy + k * h * 0.5 - h * 0.25),
+                             (cx + h * 0.6, cy + k * h * 0.5 + h * 0.3)], s * 0.09) for k in (-1, 0, 1)])
+
+
+def g_nitro(cx, cy, s):
+    """Nitro: a gas bottle with a flame."""
+    h = s * 0.5
+    bottle = union(rect(cx - h * 0.36, cy - h * 0.3, cx + h * 0.36, cy + h * 0.9, s * 0.14),
+                   rect(cx - h * 0.14, cy - h * 0.52, cx + h * 0.14, cy - h * 0.2, s * 0.03),
+                   rect(cx - h * 0.3, cy - h * 0.62, cx + h * 0.3, cy - h * 0.48, s * 0.03))
+    band = rect(cx - h * 0.4, cy + h * 0.1, cx + h * 0.4, cy + h * 0.3)
+    flame = polygon([(cx + h * 0.5, cy - h * 0.95), (cx + h * 0.85, cy - h * 0.45), (cx + h * 0.62, cy - h * 0.2),
+                     (cx + h * 0.45, cy - h * 0.4)], r=s * 0.03)
+    return union(subtract(bottle, band), flame)

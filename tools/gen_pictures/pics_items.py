@@ -813,3 +813,63 @@ def _skin(kind):
 
 for _k, _d in enumerate(('flames', 'racing stripes', 'polka dots', 'lightning')):
     pic('shop/skin_%d.png' % _k, 256, 160, 'Skin shop item %d: hatchback with a %s paint job' % (_k, _d))(_skin(_k))
+
+
+@pic('items/lock_video.png', 128, 128, 'Lock with a video badge: the next level, unlockable by watching a video')
+def lock_video():
+    cv = Canvas(128, 128)
+    draw_lock(cv, 56, 60, 96)
+    from pics_ui import _video_badge
+    _video_badge(cv, 92, 96, 52)
+    return cv
+
+
+@pic('items/trophy.png', 256, 256, 'Gold trophy (win panel)')
+def trophy():
+    cv = Canvas(256, 256)
+    cv.fill(circle(128, 120, 124), radial(128, 120, 124, [rgb('#fff6b0', 0.9), rgb('#ffd860', 0.3), rgb('#ffd860', 0.0)]))
+    cup = union(intersect(circle(128, 70, 74), rect(0, 60, 256, 150)), rect(54, 40, 202, 72, 6))
+    handles = union(ring(58, 92, 30, 12), ring(198, 92, 30, 12))
+    stem = polygon([(114, 140), (142, 140), (150, 186), (106, 186)], r=3)
+    base = union(rect(78, 184, 178, 204, 6), rect(66, 200, 190, 226, 8))
+    metal = [rgb('#fff4a8'), GOLD, rgb('#e08a0a')]
+    whole = union(cup, handles, stem, base)
+    drop_shadow(cv, whole.grow(6), dy=6, blur=7, alpha=0.3)
+    cv.fill(whole.grow(6), rgb('#7a3e06'))
+    for part in (handles, stem, base, cup):
+        cv.fill(part, linear(part.bb[0], 0, part.bb[2], 0, [metal[2], metal[0], metal[1], metal[2]]))
+    cv.fill(rect(90, 196, 166, 212, 4), rgb('#c26a0a'))
+    draw_star(cv, 128, 96, 34)
+    gloss_on(cv, cup, alpha=0.35, height=0.4)
+    spark(cv, 186, 50, 14)
+    spark(cv, 70, 150, 9)
+    return cv
+
+
+@pic('items/stopwatch.png', 128, 128, 'Stopwatch (timed levels; time-out on the lose panel)')
+def stopwatch():
+    cv = Canvas(128, 128)
+    toy(cv, rect(56, 6, 72, 22, 4), rgb('#c5ced9'), ow=3, outline=rgb('#4a5266'), gloss=False, rim=False)
+    toy(cv, rect(88, 20, 102, 32, 3).rotate(40, 95, 26), rgb('#c5ced9'), ow=3, outline=rgb('#4a5266'), gloss=False,
+        rim=False, shadow=False)
+    face = circle(64, 70, 46)
+    toy(cv, face, PAL['orange'], ow=4, outline=rgb('#7a2c06'))
+    cv.fill(circle(64, 70, 36), vgrad(34, 106, [WHITE, rgb('#e8eef8')]))
+    cv.fill(pie(64, 70, 34, -90, 0), with_alpha(PAL['red'], 0.35))
+    for i in range(12):
+        a = math.radians(i * 30)
+        cv.fill(segment(64 + 29 * math.cos(a), 70 + 29 * math.sin(a), 64 + 33 * math.cos(a), 70 + 33 * math.sin(a), 1.6),
+                rgb('#4a5266'))
+    cv.fill(segment(64, 70, 64, 42, 3.2), rgb('#2a2440'))
+    cv.fill(circle(64, 70, 5), PAL['red'])
+    return cv
+
+
+@pic('items/xp.png', 128, 128, 'Experience points badge (classic menus)')
+def xp():
+    cv = Canvas(128, 128)
+    gem = polygon(regular_points(64, 64, 54, 6, rot=-90), r=6)
+    toy(cv, gem, PAL['purple'], ow=4, outline=rgb('#3a1f7a'))
+    cv.fill(polygon(regular_points(64, 64, 40, 6, rot=-90), r=4).shell(2.5), with_alpha(WHITE, 0.45))
+    draw_text(cv, 'XP', 64, 64, 34, 5.5, fill=WHITE, outline=rgb('#3a1f7a'), ow=3, spacing=0.12)
+    return cv

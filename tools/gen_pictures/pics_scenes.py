@@ -684,3 +684,24 @@ def _promo(kind):
 
 for _k, _d in enumerate(('star-jumping game (purple)', 'block puzzle (teal)', 'street racing (orange)')):
     pic('menus/promo_%d.png' % (_k + 1), 256, 256, 'Promotion tile %d: %s' % (_k + 1, _d))(_promo(_k))
+
+
+@pic('logo/app_icon.png', 256, 256, 'Application icon: a bold V over a stunt ramp')
+def app_icon():
+    cv = Canvas(256, 256)
+    tile = rect(8, 6, 248, 246, 56)
+    drop_shadow(cv, tile, dy=5, blur=6, alpha=0.3)
+    cv.fill(tile, vgrad(6, 246, [rgb('#3aa0ff'), rgb('#8fd3ff')]))
+    draw_cloud(cv, 70, 70, 40, alpha=0.9)
+    ramp = intersect(polygon([(8, 246), (8, 200), (248, 140), (248, 246)]), tile)
+    cv.fill(ramp, rgb('#ff8a1f'))
+    cv.fill(intersect(polygon([(8, 214), (248, 154), (248, 170), (8, 230)]), tile), rgb('#4a4d57'))
+    shapes, _ = text_shapes('V', 84, 56, 120, 20, 0.1, italic=0.12)
+    v = shapes[0]
+    cv.fill(v.grow(16), WHITE)
+    cv.fill(v.grow(9), rgb('#2a1a50'))
+    for d in range(8, 0, -2):
+        cv.fill(v.move(0, d), rgb('#c0400e'))
+    cv.fill(v, vgrad(40, 190, [rgb('#fff7a0'), rgb('#ffd21f'), rgb('#ff7a1a')]))
+    gloss_on(cv, tile, alpha=0.25, height=0.35)
+    return cv

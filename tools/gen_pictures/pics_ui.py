@@ -54,6 +54,11 @@ _GLYPH_ICONS = [
     ('control_buttons', G.g_buttons_ctrl, 'steering scheme: on-screen buttons'),
     ('control_tilt', G.g_phone_tilt, 'steering scheme: tilt'),
     ('control_wheel', G.g_steering_wheel, 'steering scheme: steering wheel'),
+    ('mail', G.g_mail, 'customer service e-mail (settings dialog)'),
+    ('stat_speed', G.g_speed, 'garage stat: speed'),
+    ('stat_accel', G.g_accel, 'garage stat: acceleration'),
+    ('stat_control', G.g_steering_wheel, 'garage stat: control'),
+    ('stat_nitro', G.g_nitro, 'garage stat: nitro'),
 ]
 
 
@@ -523,4 +528,14 @@ def video_ad():
 def video_ad_small():
     cv = Canvas(64, 64)
     _video_badge(cv, 32, 31, 52)
+    return cv
+
+
+@pic('panels/ad_tag.png', 64, 32, 'Small "AD" tag for native advertisement cards')
+def ad_tag():
+    cv = Canvas(64, 32)
+    body = rect(2, 2, 62, 30, 9)
+    cv.fill(body, (0.1, 0.1, 0.2, 0.55))
+    cv.fill(body.shell(1.5), (1, 1, 1, 0.7))
+    draw_text(cv, 'AD', 32, 16, 14, 2.2, fill=WHITE, ow=0.01, shadow=False, spacing=0.15)
     return cv
