@@ -1,0 +1,7 @@
+#include "game/ui/game_button.h"
+
+namespace game {
+
+REFLECT(GameButton, onPointerDown, onPointerUp, onPointerEnter);
+
+}  // namespace game
