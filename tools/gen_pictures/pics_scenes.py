@@ -301,7 +301,8 @@ def draw_scene(cv, kind, layout=0):
     paint_sky(cv, sc['sky'], horizon, seed=23 + layout)
     if sc['cloud'] is not None:
         for (x, y, s) in ((180, 120, 90), (520, 70, 60), (980, 150, 110), (760, 250, 55), (1180, 60, 50)):
-            draw_cloud(cv, x * k, y * k * (H / (720 * k)), s * k, col=sc['cloud'], alpha=0.95)
+            draw_cloud(cv, x * k, y * k * (H / (720 * k)), s * k, col=sc['cloud'],
+                       shade_col=mix(sc['cloud'], sc['hills'][1], 0.5), alpha=0.95)
     # far hills with haze
     pts = [(0, hy)]
     for i in range(0, 33):
