@@ -1,0 +1,104 @@
+// Vaulter desktop host — the host application of the desktop game.
+//
+// The game was made to run inside a phone app that owns videos, advertisements, dialogs and the channel
+// configuration. DesktopHost plays that part on the desktop, talking to the game only through host calls and the
+// messages it sends back to "ClientIdeMessage", exactly as the phone's host does:
+//
+//   · rewarded videos ("ADShowVideo", "TestADShowVideo"): an overlay with a countdown of about five seconds; watched
+//     to the end it answers "callMsg", closed early "callFail". --host-video success|fail answer at once instead;
+//   · alerts ("ADShowAlert", "ADShowTost"): toasts at the bottom of the screen;
+//   · the quit request ("ADShowQuit"): a confirmation dialog; "Quit" ends the game;
+//   · the privacy policy ("YinSiZhengCe"): a text window; its text ("YinSiZhengCeVal") is answered with "callYSVal";
+//   · the channel configuration ("onChannelInfo"): answered with "callChannel" from host.json (host_config.h);
+//   · "onReady" is acknowledged, "onAbPath" answered with no bundles, every other call of the host's vocabulary
+//     logged. A name outside the vocabulary throws engine::HostCallError, as a real host without the method would.
+//
+// The screens are UI objects on the host's own canvas (sortingOrder 1000, above every game panel), made when first
+// needed in the current Runtime and kept across scene loads.
+//
+//   hostapp::DesktopHost host({.video = hostapp::VideoMode::Interactive});   // connects itself
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/bridge/host_activity.h"
+#include "engine/core/core.h"
+#include "hostapp/host_config.h"
+
+namespace hostapp {
+
+class VideoOverlay;
+class Toast;
+
+enum class VideoMode { Success, Fail, Interactive };
+/// "success", "fail", "interactive"; nullopt for anything else.
+std::optional<VideoMode> ParseVideoMode(const std::string& text);
+
+class DesktopHost : public engine::HostActivity {
+ public:
+  struct Settings {
+    VideoMode video = VideoMode::Interactive;
+    /// Length of an interactive video, seconds of real time.
+    float videoSeconds = 5.0f;
+    /// Channel configuration file; empty: DefaultConfigPath().
+    std::string configPath;
+    /// Connect as HostActivity::Current() on construction (and disconnect on destruction).
+    bool connect = true;
+  };
+
+  explicit DesktopHost(Settings settings);
+  DesktopHost() : DesktopHost(Settings{}) {}
+  ~DesktopHost() override;
+
+  void Call(const std::string& method, const std::string& text) override;
+
+  const HostConfig& config() const { return config_; }
+  /// What went wrong reading the configuration file (empty when it was fine or absent).
+  const std::vector<std::string>& configProblems() const { return configProblems_; }
+  /// True once the game said "onReady".
+  bool gameReady() const { return ready_; }
+
+  // ---- What the host shows (tests and scripted runs look at it and press its buttons) ----
+  bool videoPlaying() const;
+  float videoSecondsLeft() const;
+  /// The close button of the video.
+  void CloseVideo();
+  /// Texts of the toasts on screen, oldest first.
+  std::vector<std::string> toasts() const;
+  bool quitDialogOpen() const;
+  /// The quit dialog's buttons: true quits the game, false closes the dialog.
+  void AnswerQuit(bool quit);
+  bool privacyWindowOpen() const;
+  void ClosePrivacy();
+  /// The host's canvas in the current Runtime (made if needed).
+  engine::GameObject& Canvas();
+
+  /// The privacy policy the desktop host shows and hands to the game, in the system's language.
+  static std::string PrivacyText();
+  /// Every method name the host understands.
+  static bool KnowsMethod(const std::string& method);
+
+ private:
+  void StartVideo(const std::string& rewardType);
+  void ShowToast(const std::string& text);
+  void ShowQuitDialog();
+  void ShowPrivacyWindow();
+  void LayoutToasts();
+
+  Settings settings_;
+  HostConfig config_;
+  std::vector<std::string> configProblems_;
+  bool ready_ = false;
+  engine::Ref<engine::GameObject> canvas_;
+  engine::Ref<VideoOverlay> video_;
+  std::vector<engine::Ref<Toast>> toasts_;
+  engine::Ref<engine::GameObject> quitDialog_;
+  engine::Ref<engine::GameObject> privacyWindow_;
+  /// Callbacks of the host's screens hold this weakly: they do nothing once the host is gone.
+  std::shared_ptr<DesktopHost*> self_;
+};
+
+}  // namespace hostapp
