@@ -117,8 +117,16 @@ void EventSystem::EnterExit(PointerState& s, GameObject* newEnter) {
     std::vector<Ref<GameObject>> hovered = s.hovered;
     s.hovered.clear();
     s.data.pointerEnter = nullptr;
+    std::vector<GameObject*> order;
+    for (Transform* t = old ? &old->transform() : nullptr; t; t = t->parent())
+      if (std::find(hovered.begin(), hovered.end(), Ref<GameObject>(&t->gameObject())) != hovered.end())
+        order.push_back(&t->gameObject());
     for (auto& h : hovered)
-      if (GameObject* g = h.get()) Execute<IPointerExitHandler>(*g, [&](IPointerExitHandler& x) { x.OnPointerExit(s.data); });
+      if (GameObject* g = h.get(); g && std::find(order.begin(), order.end(), g) == order.end()) order.push_back(g);
+    // Destroys wait for the end of the frame, so every object listed is still alive here.
+    for (GameObject* g : order) {
+      Execute<IPointerExitHandler>(*g, [&](IPointerExitHandler& x) { x.OnPointerExit(s.data); });
+    }
     if (!newEnter) return;
     old = nullptr;
   }

@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 REFLECT_DERIVED(Image, Graphic, sprite, imageType, fillMethod, fillOrigin, fillAmount, fillClockwise, fillCenter,
-                preserveAspect, border, alphaHitTestMinimumThreshold, shape, cornerRadius, shadow, shadowOffset,
+                preserveAspect, border, pixelsPerUnitMultiplier, alphaHitTestMinimumThreshold, shape, cornerRadius, shadow, shadowOffset,
                 shadowColor, shadowSoftness);
 
 namespace {
@@ -106,7 +106,8 @@ void Image::PopulateMesh(UIMeshContext& ctx) {
 
 void Image::AddSliced(UIMeshContext& ctx, const Rect& r, Color c) {
   Vector4 b = activeBorder();
-  float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 1.0f;
+  float ppu = (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 1.0f) *
+              (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f);
   float sw = static_cast<float>(std::max(sprite->textureWidth(), 1));
   float sh = static_cast<float>(std::max(sprite->textureHeight(), 1));
   float left = b.x / ppu, bottom = b.y / ppu, right = b.z / ppu, top = b.w / ppu;
@@ -209,7 +210,8 @@ float Image::AlphaAt(Vector2 local) const {
   if (imageType == ImageType::Sliced) {
     // Undo the nine-slice stretch: borders map 1:1, the middle stretches.
     Vector4 b = activeBorder();
-    float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 1.0f;
+    float ppu = (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 1.0f) *
+                (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f);
     float sw = static_cast<float>(std::max(sprite->textureWidth(), 1));
     float sh = static_cast<float>(std::max(sprite->textureHeight(), 1));
     auto axis = [ppu](float p, float lo, float hi, float bLoPx, float bHiPx, float texSize) {

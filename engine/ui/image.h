@@ -44,6 +44,8 @@ class Image : public Graphic {
   bool preserveAspect = false;
   /// Nine-slice border in sprite pixels (left, bottom, right, top); all zero: the sprite's own.
   Vector4 border;
+  /// Sliced: borders are drawn this many times smaller (2 draws a 52-pixel cap 26 units wide on a smaller button).
+  float pixelsPerUnitMultiplier = 1;
   float alphaHitTestMinimumThreshold = 0;
 
   ImageShape shape = ImageShape::Rect;
