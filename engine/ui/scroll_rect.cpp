@@ -130,7 +130,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; 
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!content || !isActiveAndEnabled()) return;
-  if (!ScreenToContentParent(e.position, &pointerStart_)) return;
+  // From where the press began, so the content stays under the finger instead of losing the drag threshold.
+  if (!ScreenToContentParent(e.pressPosition, &pointerStart_)) return;
   contentStart_ = content->anchoredPosition;
   dragging_ = true;
 }

@@ -75,7 +75,7 @@ void Selectable::Update() {
   if (fadeLength_ > 0) {
     fadeTime_ += Time::unscaledDeltaTime();  // colour fades run while the game is paused
     float t = fadeTime_ / fadeLength_;
-    if (Graphic* g = targetGraphic.get()) g->tintColor = Color::Lerp(fadeFrom_, fadeTo_, t);
+    if (Graphic* g = targetGraphic.get()) g->tintColor = t >= 1 ? fadeTo_ : Color::Lerp(fadeFrom_, fadeTo_, t);
     if (t >= 1) fadeLength_ = 0;
   }
 }

@@ -48,6 +48,9 @@ void Toggle::OnEnable() {
   UpdateGraphic();
 }
 
+// The graphic may be wired after the toggle was enabled (components added in code): show the state once more.
+void Toggle::Start() { UpdateGraphic(); }
+
 void Toggle::OnDisable() {
   Selectable::OnDisable();
   if (ToggleGroup* g = group.get()) g->Unregister(*this);

@@ -26,6 +26,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
   void OnPointerClick(PointerEventData& e) override;
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
 
  private:
