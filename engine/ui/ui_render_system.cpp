@@ -294,14 +294,19 @@ void UIRenderSystem::OnRender() {
     ++drawCalls_;
   }
 
-  // Leave the state the 3D pass expects.
+  // Leave the state the 3D pass hands over (scissor off, blending off with straight-alpha factors, depth test
+  // off, depth writes on), so whatever draws next finds what it expects.
   glDisable(GL_SCISSOR_TEST);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindVertexArray(0);
   glUseProgram(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   g.PurgeDeadSprites();
 }
 
