@@ -50,7 +50,7 @@ void Canvas::OnDisable() {
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform().parent(); t; t = t->parent())
     for (auto& c : t->gameObject().components())
-      if (dynamic_cast<Canvas*>(c.get()) && c->enabled()) return false;
+      if ((detail::KindsOf(*c) & detail::kCanvas) && c->enabled()) return false;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/core/reflect.h"
+#include "engine/ui/ui_tree.h"
 
 namespace engine::ui {
 
@@ -11,8 +12,8 @@ GroupState EffectiveGroupState(const GameObject& obj) {
   for (const Transform* t = &obj.transform(); t; t = t->parent()) {
     bool stop = false;
     for (auto& c : t->gameObject().components()) {
-      auto* g = dynamic_cast<CanvasGroup*>(c.get());
-      if (!g || !g->enabled()) continue;
+      if (!(detail::KindsOf(*c) & detail::kCanvasGroup) || !c->enabled()) continue;
+      auto* g = static_cast<CanvasGroup*>(c.get());
       s.alpha *= g->alpha;
       s.interactable = s.interactable && g->interactable;
       s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

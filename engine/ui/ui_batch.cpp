@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 bool Overlaps(const Rect& a, const Rect& b) {
   return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
@@ -67,11 +67,15 @@ UIVertex UIMeshContext::Vertex(Vector2 local, Vector2 uv, Color c, DrawMode mode
   v.g = ToByte(c.g);
   v.b = ToByte(c.b);
   v.a = ToByte(c.a);
+  if (!textured_) mode = mode == DrawMode::Textured ? DrawMode::Solid : mode == DrawMode::Shape ? DrawMode::ShapeSolid : mode;
   v.mode = static_cast<float>(mode);
   return v;
 }
 
-void UIMeshContext::Use(const Sprite* sprite) { list_.SetState(sprite, node_.clipped, node_.clipRect); }
+void UIMeshContext::Use(const Sprite* sprite) {
+  textured_ = sprite != nullptr;
+  list_.SetState(sprite ? sprite : list_.currentSprite(), node_.clipped, node_.clipRect);
+}
 
 void UIMeshContext::Rectangle(const Rect& r, const Rect& uv, Color color) {
   Color c = Final(color);
@@ -135,7 +139,7 @@ void UIMeshContext::RoundedBox(const Rect& r, float radius, float softness, cons
 }
 
 void UIMeshContext::Glyph(const Rect& r, const Rect& px, Color color) {
-  list_.SetState(list_.batches().empty() ? nullptr : list_.batches().back().sprite, node_.clipped, node_.clipRect);
+  list_.SetState(list_.currentSprite(), node_.clipped, node_.clipRect);
   Color c = Final(color);
   UIVertex bl = Vertex({r.xMin(), r.yMin()}, {px.xMin(), px.yMax()}, c, DrawMode::Glyph);
   UIVertex tl = Vertex({r.xMin(), r.yMax()}, {px.xMin(), px.yMin()}, c, DrawMode::Glyph);

@@ -21,6 +21,8 @@ enum class DrawMode : uint8_t {
   Textured = 0,  // sprite texture (or white) × colour
   Glyph = 1,     // glyph atlas coverage × colour; uv in atlas pixels
   Shape = 2,     // sprite texture × colour × rounded-box coverage (corner radius, soft edge for shadows)
+  Solid = 3,       // colour only (no texture, so it never needs a batch of its own)
+  ShapeSolid = 4,  // colour × rounded-box coverage
 };
 
 struct UIVertex {
@@ -47,6 +49,7 @@ class UIDrawList {
   const std::vector<UIVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UIBatch>& batches() const { return batches_; }
+  const Sprite* currentSprite() const { return sprite_; }
 
   /// Sets the texture and clip for the geometry that follows (starts a new batch when they change).
   void SetState(const Sprite* sprite, bool clipped, const Rect& clip);
@@ -75,7 +78,8 @@ class UIMeshContext {
   /// Colour with the group alpha applied.
   Color Final(Color c) const { return {c.r, c.g, c.b, c.a * node_.alpha}; }
 
-  /// Selects the texture (null: white) for what follows, with the node's clip.
+  /// Selects the texture for what follows, with the node's clip. Null draws plain colour, which keeps whatever
+  /// texture the batch has (so plain panels between sprites of one atlas do not split the batch).
   void Use(const Sprite* sprite);
   /// A local rectangle with texture coordinates uv (x, y, width, height in 0…1).
   void Rectangle(const Rect& local, const Rect& uv, Color color);
@@ -94,6 +98,7 @@ class UIMeshContext {
   UIVertex Vertex(Vector2 local, Vector2 uv, Color c, DrawMode mode) const;
   const UINode& node_;
   UIDrawList& list_;
+  bool textured_ = true;
 };
 
 /// Fills `out` with the UI of `tree` (every visible graphic in draw order).

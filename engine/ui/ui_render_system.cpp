@@ -57,8 +57,8 @@ void main() {
     fragColor = c * texture(uAtlas, vUV / vec2(textureSize(uAtlas, 0))).r;
     return;
   }
-  c *= texture(uTex, vUV);
-  if (vMode == 2) {
+  if (vMode == 0 || vMode == 2) c *= texture(uTex, vUV);
+  if (vMode == 2 || vMode == 4) {
     float d = roundedBox(vLocal, vShape.xy, vShape.z);
     float a;
     if (vShape.w > 0.0) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -31,16 +33,51 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-Affine2 LocalTRS(const Transform& t) {
-  return Affine2::FromMatrix(Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale()));
+Affine2 TRS(Vector3 p, Quaternion q, Vector3 s) {
+  if (q == Quaternion::identity()) return {s.x, 0, 0, s.y, p.x, p.y};
+  return Affine2::FromMatrix(Matrix4x4::TRS(p, q, s));
+}
+
+Affine2 LocalTRS(const Transform& t) { return TRS(t.localPosition(), t.localRotation(), t.localScale()); }
+
+/// The layout of a RectTransform inside its parent's rectangle `pr` (an empty rectangle when the parent is not a
+/// RectTransform) — the same rules as RectTransform::rect() and localPosition(), computed from the parent's
+/// rectangle the walk already has instead of climbing the tree again for every element.
+Rect LayoutRect(const RectTransform& rt, const Rect& pr) {
+  Vector2 size{pr.width * (rt.anchorMax.x - rt.anchorMin.x) + rt.sizeDelta.x,
+               pr.height * (rt.anchorMax.y - rt.anchorMin.y) + rt.sizeDelta.y};
+  return {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
+}
+Vector2 LayoutPosition(const RectTransform& rt, const Rect& pr) {
+  float x0 = pr.x + pr.width * rt.anchorMin.x, x1 = pr.x + pr.width * rt.anchorMax.x;
+  float y0 = pr.y + pr.height * rt.anchorMin.y, y1 = pr.y + pr.height * rt.anchorMax.y;
+  return {x0 + (x1 - x0) * rt.pivot.x + rt.anchoredPosition.x, y0 + (y1 - y0) * rt.pivot.y + rt.anchoredPosition.y};
 }
 
 Canvas* RootCanvasOn(const GameObject& go) {
   for (auto& c : go.components())
-    if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled() && cv->isRootCanvas()) return cv;
+    if (detail::KindsOf(*c) & detail::kCanvas) {
+      auto* cv = static_cast<Canvas*>(c.get());
+      if (cv->enabled() && cv->isRootCanvas()) return cv;
+    }
   return nullptr;
 }
 }  // namespace
+
+uint8_t detail::KindsOf(const Component& c) {
+  static std::unordered_map<const std::type_info*, uint8_t> cache;
+  const std::type_info* type = &typeid(c);
+  if (auto it = cache.find(type); it != cache.end()) return it->second;
+  uint8_t k = 0;
+  if (dynamic_cast<const Graphic*>(&c)) k |= kGraphic;
+  if (dynamic_cast<const CanvasGroup*>(&c)) k |= kCanvasGroup;
+  if (dynamic_cast<const RectMask2D*>(&c)) k |= kRectMask;
+  if (dynamic_cast<const Mask*>(&c)) k |= kMask;
+  if (dynamic_cast<const Canvas*>(&c)) k |= kCanvas;
+  if (dynamic_cast<const ICanvasRaycastFilter*>(&c)) k |= kRaycastFilter;
+  cache.emplace(type, k);
+  return k;
+}
 
 bool Affine2::Invert(Affine2* out) const {
   float dt = det();
@@ -74,24 +111,24 @@ void UITree::Walk(GameObject& go, int parent, const Affine2& m, float alpha, boo
   UINode n;
   n.object = &go;
   n.rect = go.rectTransform();
-  n.localRect = n.rect ? n.rect->rect() : Rect();
   n.toScreen = m;
   n.parent = parent;
   n.canvas = canvas < 0 ? index : canvas;
   n.sortingOrder = order;
+  if (n.rect) n.localRect = parent < 0 ? n.rect->rect() : LayoutRect(*n.rect, nodes_[parent].localRect);
 
   bool masks = false;
   bool resetGroups = false;
   for (auto& c : go.components()) {
     if (!c->enabled()) continue;
-    Component* comp = c.get();
-    if (!n.graphic)
-      if (auto* g = dynamic_cast<Graphic*>(comp)) n.graphic = g;
-    if (auto* g = dynamic_cast<CanvasGroup*>(comp); g && g->ignoreParentGroups) resetGroups = true;
-    if (dynamic_cast<RectMask2D*>(comp)) masks = true;
-    if (auto* mk = dynamic_cast<Mask*>(comp)) {
+    uint8_t k = detail::KindsOf(*c);
+    if (!k) continue;
+    if ((k & detail::kGraphic) && !n.graphic) n.graphic = static_cast<Graphic*>(c.get());
+    if ((k & detail::kCanvasGroup) && static_cast<CanvasGroup*>(c.get())->ignoreParentGroups) resetGroups = true;
+    if (k & detail::kRectMask) masks = true;
+    if (k & detail::kMask) {
       masks = true;
-      if (!mk->showMaskGraphic) n.hiddenByMask = true;
+      if (!static_cast<Mask*>(c.get())->showMaskGraphic) n.hiddenByMask = true;
     }
   }
   if (resetGroups) {
@@ -99,8 +136,8 @@ void UITree::Walk(GameObject& go, int parent, const Affine2& m, float alpha, boo
     blocks = interactable = true;
   }
   for (auto& c : go.components()) {
-    auto* g = dynamic_cast<CanvasGroup*>(c.get());
-    if (!g || !g->enabled()) continue;
+    if (!(detail::KindsOf(*c) & detail::kCanvasGroup) || !c->enabled()) continue;
+    auto* g = static_cast<CanvasGroup*>(c.get());
     alpha *= g->alpha;
     blocks = blocks && g->blocksRaycasts;
     interactable = interactable && g->interactable;
@@ -117,8 +154,17 @@ void UITree::Walk(GameObject& go, int parent, const Affine2& m, float alpha, boo
     clip = clipped ? Intersect(clip, n.screenBounds) : n.screenBounds;
     clipped = true;
   }
-  for (Transform* child : go.transform().children())
-    Walk(child->gameObject(), index, m * LocalTRS(*child), alpha, blocks, interactable, clipped, clip, n.canvas, order);
+  const Rect parentRect = n.localRect;
+  for (Transform* child : go.transform().children()) {
+    Affine2 local;
+    if (RectTransform* crt = child->gameObject().rectTransform()) {
+      Vector2 p = LayoutPosition(*crt, parentRect);
+      local = TRS({p.x, p.y, 0}, crt->localRotation(), crt->localScale());
+    } else {
+      local = LocalTRS(*child);
+    }
+    Walk(child->gameObject(), index, m * local, alpha, blocks, interactable, clipped, clip, n.canvas, order);
+  }
 }
 
 int UITree::IndexOf(const GameObject* obj) const {
@@ -136,9 +182,10 @@ bool UITree::Hits(const UINode& n, Vector2 p) const {
   if (!n.localRect.Contains(inv.Apply(p))) return false;
   if (!n.graphic->IsRaycastLocationValid(p)) return false;
   for (const Transform* t = &n.object->transform(); t; t = t->parent())
-    for (auto& c : t->gameObject().components())
-      if (auto* f = dynamic_cast<ICanvasRaycastFilter*>(c.get()); f && c->enabled() && !f->IsRaycastLocationValid(p))
-        return false;
+    for (auto& c : t->gameObject().components()) {
+      if (!(detail::KindsOf(*c) & detail::kRaycastFilter) || !c->enabled()) continue;
+      if (!dynamic_cast<ICanvasRaycastFilter*>(c.get())->IsRaycastLocationValid(p)) return false;
+    }
   return true;
 }
 

@@ -6,6 +6,7 @@
 // The event system hit-tests this list from the end (top-most first), the renderer draws it from the start.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -72,6 +73,15 @@ class UITree {
   bool Hits(const UINode& n, Vector2 p) const;
   std::vector<UINode> nodes_;
 };
+
+namespace detail {
+/// What UI roles a component plays, found once per component type (dynamic casts across shared libraries compare
+/// type names, which a frame over hundreds of elements cannot afford).
+enum KindBits : uint8_t {
+  kGraphic = 1, kCanvasGroup = 2, kRectMask = 4, kMask = 8, kCanvas = 16, kRaycastFilter = 32
+};
+uint8_t KindsOf(const Component& c);
+}  // namespace detail
 
 /// Local → screen map of any transform under a canvas (walks up to the root canvas; its own layout applies).
 Affine2 LocalToScreen(const Transform& t);

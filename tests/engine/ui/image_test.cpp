@@ -272,15 +272,16 @@ TEST_F(ImageTest, DrawListBatchesByTextureAndClip) {
   MakeImage("Clipped", view, {0, 0}, {10, 10})->sprite = b;
   MakeImage("Hidden", view, {0, 300}, {10, 10})->sprite = b;  // outside its view: not drawn at all
   UIDrawList l = Draw();
-  ASSERT_EQ(l.batches().size(), 4u);
+  // Plain colour needs no texture, so it joins the batch before it.
+  ASSERT_EQ(l.batches().size(), 3u);
   EXPECT_EQ(l.batches()[0].sprite, a.get());
-  EXPECT_EQ(l.batches()[0].indexCount, 12u);
-  EXPECT_EQ(l.batches()[1].sprite, nullptr);
-  EXPECT_EQ(l.batches()[2].sprite, b.get());
-  EXPECT_FALSE(l.batches()[2].clipped);
-  EXPECT_TRUE(l.batches()[3].clipped);
-  EXPECT_EQ(l.batches()[3].indexCount, 6u);
-  ExpectRectNear(l.batches()[3].clipRect, {615, 335, 50, 50});
+  EXPECT_EQ(l.batches()[0].indexCount, 18u);
+  EXPECT_EQ(l.vertices()[8].mode, static_cast<float>(DrawMode::Solid));
+  EXPECT_EQ(l.batches()[1].sprite, b.get());
+  EXPECT_FALSE(l.batches()[1].clipped);
+  EXPECT_TRUE(l.batches()[2].clipped);
+  EXPECT_EQ(l.batches()[2].indexCount, 6u);
+  ExpectRectNear(l.batches()[2].clipRect, {615, 335, 50, 50});
 }
 
 }  // namespace
