@@ -5,9 +5,11 @@
 // Tweens default to OutQuad; sequences default to Linear (their steps carry their own easing).
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
-enum class Ease : int {
+enum class Ease : uint8_t {
   Linear = 0,
   InSine, OutSine, InOutSine,
   InQuad, OutQuad, InOutQuad,

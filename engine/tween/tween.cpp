@@ -258,7 +258,7 @@ void AddStep(SequenceNode& seq, double at, const Tween& t, const char* what) {
   c->isStep = true;
   TweenManager::CurrentOrNull()->NoteStepAdded();
   c->playing = true;
-  seq.steps.push_back({at, c, {}});
+  seq.steps.push_back({at, c, -1});
   seq.duration = std::max(seq.duration, at + c->Total());
   seq.lastAt = at;
   if (!seq.hasTarget && c->hasTarget) {
@@ -290,7 +290,8 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
   if (SequenceNode* s = Buildable(*this, "AppendCallback")) {
-    s->steps.push_back({s->duration, nullptr, std::move(fn)});
+    s->steps.push_back({s->duration, nullptr, static_cast<int>(s->stepCallbacks.size())});
+    s->stepCallbacks.push_back(std::move(fn));
     s->lastAt = s->duration;
   }
   return *this;
@@ -298,7 +299,8 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
 Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
   if (SequenceNode* s = Buildable(*this, "InsertCallback")) {
     double at = Seconds(atTime);
-    s->steps.push_back({at, nullptr, std::move(fn)});
+    s->steps.push_back({at, nullptr, static_cast<int>(s->stepCallbacks.size())});
+    s->stepCallbacks.push_back(std::move(fn));
     s->duration = std::max(s->duration, at);
     s->lastAt = at;
   }

@@ -39,13 +39,13 @@ class Sequence;
 class TweenManager;
 
 /// What happens when a looping tween starts its next loop.
-enum class LoopType {
+enum class LoopType : uint8_t {
   Restart,  // jump back to the start value
   Yoyo,     // play backwards to the start value, then forwards again
 };
 
 /// How a rotation tween interprets its end value (Euler degrees).
-enum class RotateMode {
+enum class RotateMode : uint8_t {
   Fast,           // to the end angles by the shortest way on each axis (never more than 180° per axis)
   FastBeyond360,  // to the end angles literally: 0 → 720 turns twice
   WorldAxisAdd,   // by the angles, added about the world (parent for local rotations) axes

@@ -16,6 +16,7 @@ TweenManager::TweenManager() {
   slots_.reserve(256);
   running_.reserve(256);
   pending_.reserve(64);
+  graveyard_.reserve(64);
 }
 
 TweenManager::~TweenManager() = default;
@@ -68,18 +69,21 @@ void TweenManager::OnAfterUpdate(float dt, float unscaledDt) {
   }
   if (!structureChanged_) return;
   structureChanged_ = false;
-  // Compact in place, keeping creation order (a later tween on the same value keeps the last word).
+  // Compact in place, keeping creation order (a later tween on the same value keeps the last word). Killed nodes are
+  // freed only after the whole list has been walked: freeing a sequence frees its steps, which may still be listed.
   size_t w = 0;
   for (size_t r = 0; r < running_.size(); ++r) {
     Node* node = running_[r];
     if (node->isStep) continue;  // became a sequence step: the sequence owns its updates
     if (node->killed) {
-      Free(node);
+      graveyard_.push_back(node);
       continue;
     }
     running_[w++] = node;
   }
   running_.resize(w);
+  for (Node* node : graveyard_) Free(node);
+  graveyard_.clear();
 }
 
 void TweenManager::UpdateTopLevel(Node& node, double dt) {

@@ -54,6 +54,7 @@ class TweenManager : public RuntimeSystem {
   std::vector<uint32_t> freeSlots_;
   std::vector<tween_detail::Node*> running_;
   std::vector<tween_detail::Node*> pending_;  // created since the last pass
+  std::vector<tween_detail::Node*> graveyard_;  // killed, freed at the end of the pass
   bool structureChanged_ = false;              // something was killed or became a step: compact the running list
 };
 

@@ -118,9 +118,7 @@ void RotateTweener::Set(float e) {
 
 // ---- SequenceNode -------------------------------------------------------------------------------------------------
 void SequenceNode::Startup() {
-  order.resize(steps.size());
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) { return steps[a].at < steps[b].at; });
+  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
 }
 
 double SequenceNode::Inner(int64_t loopIndex, double pos) const {
@@ -154,11 +152,10 @@ void SequenceNode::Apply(int64_t loopIndex, double pos, bool fire) {
 void SequenceNode::MoveTo(double to, bool fire) {
   const double from = innerPos;
   if (to >= from) {
-    for (uint32_t i : order) {
-      Step& s = steps[i];
+    for (Step& s : steps) {
       if (!s.node) {
-        if (fire && s.callback && s.at > from && s.at <= to) {
-          s.callback();
+        if (fire && s.at > from && s.at <= to && stepCallbacks[s.callback]) {
+          stepCallbacks[s.callback]();
           if (killed) return;
         }
         continue;
@@ -171,11 +168,11 @@ void SequenceNode::MoveTo(double to, bool fire) {
       if (killed) return;
     }
   } else {
-    for (size_t k = order.size(); k-- > 0;) {
-      Step& s = steps[order[k]];
+    for (size_t k = steps.size(); k-- > 0;) {
+      Step& s = steps[k];
       if (!s.node) {
-        if (fire && s.callback && s.at < from && s.at >= to) {
-          s.callback();
+        if (fire && s.at < from && s.at >= to && stepCallbacks[s.callback]) {
+          stepCallbacks[s.callback]();
           if (killed) return;
         }
         continue;

@@ -43,16 +43,16 @@ struct Node {
   int64_t loop = 0;  // loop whose values were applied last
   int loops = 1;     // < 0: endless
   Ease ease = Ease::OutQuad;
-  ObjectTable::Id target{};
-
-  // Cold.
   LoopType loopType = LoopType::Restart;
   bool autoKill = true;
   bool relative = false;
-  uint32_t slot = 0;
-  uint32_t serial = 0;
+  ObjectTable::Id target{};
+
+  // Cold.
   Node* parent = nullptr;  // the sequence this node is a step of
   std::unique_ptr<Callbacks> callbacks;
+  uint32_t slot = 0;
+  uint32_t serial = 0;
 
   Callbacks& EnsureCallbacks() {
     if (!callbacks) callbacks = std::make_unique<Callbacks>();
@@ -101,10 +101,11 @@ inline Color AddValue(Color a, Color b) { return a + b; }
 
 template <class T>
 struct ValueTweener final : Tweener {
-  std::function<T()> getter;  // empty: a virtual tween starting at `start`
+  // The setter and the values are read every update, the getter once: the getter comes last, out of the way.
   std::function<void(T)> setter;
   T start{}, end{};
-  bool angle = false;  // float only: the shortest way round
+  bool angle = false;         // float only: the shortest way round
+  std::function<T()> getter;  // empty: a virtual tween starting at `start`
 
  protected:
   void Startup() override {
@@ -135,8 +136,8 @@ struct RotateTweener final : Tweener {
 
 struct Step {
   double at = 0;
-  Node* node = nullptr;            // a tween, or
-  std::function<void()> callback;  // a callback
+  Node* node = nullptr;  // a tween, or
+  int callback = -1;     // a callback (index into SequenceNode::callbacks)
 };
 
 struct SequenceNode final : Node {
@@ -144,8 +145,8 @@ struct SequenceNode final : Node {
     isSequence = true;
     ease = Ease::Linear;
   }
-  std::vector<Step> steps;
-  std::vector<uint32_t> order;  // steps by start time (stable), built at startup
+  std::vector<Step> steps;  // sorted by start time (stably) when the sequence starts
+  std::vector<std::function<void()>> stepCallbacks;
   double lastAt = 0;            // start of the step added last (Join)
   double innerPos = -1;         // position on the steps' time line; -1: before anything, so steps at 0 fire
 

@@ -227,6 +227,22 @@ TEST_F(SequenceTest, AStepIsControlledThroughItsSequence) {
   EXPECT_FALSE(step.IsActive());
 }
 
+TEST_F(SequenceTest, KillingASequenceBeforeItsFirstUpdateFreesItsStepsCleanly) {
+  // The sequence is created before its steps, so it comes first in the manager's lists.
+  Probe p, q;
+  for (int round = 0; round < 3; ++round) {
+    Sequence s = Sequence::Create();
+    Tween a = p.To(1, 1), b = q.To(1, 1);
+    s.Append(a).Join(b);
+    s.Kill();
+    Frames(1);
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_FALSE(b.IsActive());
+  }
+  EXPECT_EQ(p.sets + q.sets, 0);
+  EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
 TEST_F(SequenceTest, ASequenceOfCallbacksOnlyRunsThemAllAtOnce) {
   std::vector<int> order;
   Sequence s = Sequence::Create();

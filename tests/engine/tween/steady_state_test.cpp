@@ -12,6 +12,10 @@ std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 }  // namespace
 
+// Address sanitizer builds keep their own allocator: the count is taken in ordinary builds only.
+#if !defined(__SANITIZE_ADDRESS__)
+#define VAULTER_COUNT_ALLOCATIONS 1
+
 // Counting replacements of the global allocation functions (malloc/free underneath, as the defaults are).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -23,6 +27,7 @@ void* operator new(std::size_t n) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace engine {
 namespace {
@@ -30,6 +35,9 @@ namespace {
 using SteadyStateTest = TweenFixture;
 
 TEST_F(SteadyStateTest, RunningTweensAndSequencesAllocateNothingPerFrame) {
+#if !defined(VAULTER_COUNT_ALLOCATIONS)
+  GTEST_SKIP() << "allocation counting is off under the address sanitizer";
+#endif
   std::vector<Probe> probes(64);
   std::vector<GameObject*> objects;
   for (int i = 0; i < 16; ++i) objects.push_back(GameObject::Create("T" + std::to_string(i)));
