@@ -1,0 +1,281 @@
+#include "app/script_runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+
+#include "engine/ui/event_system.h"
+#include "game/state/brawn_manager.h"
+#include "game/state/m_constants.h"
+#include "game/state/player_data_controller.h"
+#include "game/state/save_json.h"
+#include "game/ui/ui_manager.h"
+
+namespace app {
+
+using engine::Json;
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+
+std::string Where(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
+}  // namespace
+
+// ---- Parsing ----------------------------------------------------------------------------------------------------
+
+std::optional<std::vector<ScriptStep>> ParseScript(std::istream& in, const std::string& fileName, std::string* error) {
+  std::vector<ScriptStep> steps;
+  std::string text;
+  int lineNo = 0;
+  auto fail = [&](const std::string& what) {
+    if (error) *error = Where(fileName, lineNo) + what;
+    return std::nullopt;
+  };
+  while (std::getline(in, text)) {
+    ++lineNo;
+    auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos || text[first] == '#') continue;
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object: " + text);
+    ScriptStep s;
+    s.line = lineNo;
+    if (j.size() == 1 && j.contains("wait")) {
+      if (!j["wait"].is_number() || j["wait"].get<double>() < 0) return fail("\"wait\" takes seconds (a number >= 0)");
+      s.kind = ScriptStep::Kind::Wait;
+      s.seconds = j["wait"].get<double>();
+    } else if (j.size() == 1 && j.contains("click")) {
+      if (!j["click"].is_string() || j["click"].get<std::string>().empty())
+        return fail("\"click\" takes an element: \"Type.field\", \"Type.field[i]\" or an object path");
+      s.kind = ScriptStep::Kind::Click;
+      s.target = j["click"].get<std::string>();
+    } else if (j.size() == 1 && j.contains("key")) {
+      if (!j["key"].is_string()) return fail("\"key\" takes a key name such as \"Escape\"");
+      s.kind = ScriptStep::Kind::Key;
+      s.target = j["key"].get<std::string>();
+      if (engine::KeyCodeFromName(s.target) == engine::KeyCode::None) return fail("unknown key \"" + s.target + "\"");
+    } else if (j.contains("host") && (j.size() == 1 || (j.size() == 2 && j.contains("arg")))) {
+      if (!j["host"].is_string() || j["host"].get<std::string>().empty())
+        return fail("\"host\" takes the name of the receiver method (\"callMsg\", \"callChannel\", ...)");
+      if (j.contains("arg") && !j["arg"].is_string()) return fail("\"arg\" of a host step is a string");
+      s.kind = ScriptStep::Kind::Host;
+      s.target = j["host"].get<std::string>();
+      s.arg = j.value("arg", std::string());
+    } else if (j.size() == 1 && j.contains("wall")) {
+      if (!j["wall"].is_number()) return fail("\"wall\" takes seconds (a number)");
+      s.kind = ScriptStep::Kind::Wall;
+      s.seconds = j["wall"].get<double>();
+    } else if (j.size() == 1 && j.contains("state")) {
+      if (j["state"] != true) return fail("\"state\" is written {\"state\": true}");
+      s.kind = ScriptStep::Kind::State;
+    } else if (j.size() == 1 && j.contains("screenshot")) {
+      if (!j["screenshot"].is_string() || j["screenshot"].get<std::string>().empty())
+        return fail("\"screenshot\" takes a file name");
+      s.kind = ScriptStep::Kind::Screenshot;
+      s.target = j["screenshot"].get<std::string>();
+    } else {
+      return fail("unknown step " + j.dump() +
+                  " (steps: wait, click, key, host [+ arg], wall, state, screenshot; one per line)");
+    }
+    steps.push_back(std::move(s));
+  }
+  return steps;
+}
+
+// ---- The scripted host --------------------------------------------------------------------------------------------
+
+PrintingHost::PrintingHost(std::ostream& out, bool connect) : out_(out) {
+  if (!connect) return;
+  previous_ = Current();
+  SetCurrent(this);
+}
+
+PrintingHost::~PrintingHost() {
+  if (Current() == this) SetCurrent(previous_);
+}
+
+void PrintingHost::Call(const std::string& method, const std::string& text) {
+  out_ << Json{{"host_call", method}, {"arg", text}}.dump() << "\n";
+  out_.flush();
+}
+
+// ---- Elements -----------------------------------------------------------------------------------------------------
+
+namespace {
+
+/// The live component of the registered type `type`, preferring one that is active.
+engine::Component* LiveComponent(const std::string& type) {
+  engine::Component* inactive = nullptr;
+  for (engine::GameObject* g : engine::Objects::All()) {
+    if (g->destroyRequested()) continue;
+    for (auto& c : g->components()) {
+      if (c->typeName() != type) continue;
+      if (g->activeInHierarchy()) return c.get();
+      if (!inactive) inactive = c.get();
+    }
+  }
+  return inactive;
+}
+
+engine::GameObject* ObjectOfLink(const Json& link) {
+  if (!link.is_string()) return nullptr;
+  return engine::detail::ReadObjectLink(link.get<std::string>());
+}
+
+}  // namespace
+
+engine::GameObject* ResolveElement(const std::string& path, std::string* error) {
+  static const std::regex field(R"(^([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)(?:\[([0-9]+)\])?$)");
+  std::smatch m;
+  if (std::regex_match(path, m, field) && engine::TypeRegistry::Find(m[1].str())) {
+    const std::string type = m[1].str(), name = m[2].str();
+    const engine::TypeInfo* info = engine::TypeRegistry::Find(type);
+    const engine::FieldInfo* f = info->FindField(name);
+    if (!f) {
+      if (error) *error = "\"" + path + "\": " + type + " has no field \"" + name + "\"";
+      return nullptr;
+    }
+    engine::Component* c = LiveComponent(type);
+    if (!c) {
+      if (error) *error = "\"" + path + "\": no " + type + " is live now";
+      return nullptr;
+    }
+    engine::SaveContext ctx;
+    ctx.pathOf = [](const engine::GameObject*) { return std::string(); };  // every object as a live link
+    Json value = f->write(c, ctx);
+    if (m[3].matched) {
+      size_t i = std::stoul(m[3].str());
+      if (!value.is_array()) {
+        if (error) *error = "\"" + path + "\": " + type + "." + name + " is not a list";
+        return nullptr;
+      }
+      if (i >= value.size()) {
+        if (error)
+          *error = "\"" + path + "\": " + type + "." + name + " has " + std::to_string(value.size()) + " elements";
+        return nullptr;
+      }
+      value = value[i];
+    }
+    engine::GameObject* g = ObjectOfLink(value);
+    if (!g) {
+      if (error) *error = "\"" + path + "\": the field names no live object (" + value.dump() + ")";
+      return nullptr;
+    }
+    return g;
+  }
+  engine::GameObject* g = engine::Objects::Find(path);
+  if (!g && error) *error = "\"" + path + "\" names no active object and no \"Type.field\" of a live component";
+  return g;
+}
+
+// ---- State --------------------------------------------------------------------------------------------------------
+
+std::string StateLine() {
+  Json state;
+  state["scene"] = engine::SceneManager::GetActiveScene().name;
+  Json panels = Json::array();
+  std::vector<std::string> names;
+  for (auto& [name, ref] : game::UIManager::Instance().panelDic)
+    if (ref && ref->gameObject().activeSelf()) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  for (auto& n : names) panels.push_back(n);
+  state["panels"] = panels;
+  state["timeScale"] = engine::Time::timeScale();
+  game::BrawnManager& bm = game::BrawnManager::Instance();
+  state["coins"] = bm.Coins();
+  state["brawns"] = bm.Brawns();
+  state["levels"] = bm.Levels();
+  state["currentLevel"] = game::MConstants::CurrentLevelNumber;
+  Json prefs = Json::parse(engine::PlayerPrefs::ToJson(), nullptr, false);
+  state["prefs"] = prefs.is_discarded() ? Json::object() : prefs;
+  if (game::PlayerDataController* pdc = game::PlayerDataController::Instance.get())
+    state["save"] = game::SaveRecordToJson(pdc->playerData);
+  else
+    state["save"] = nullptr;
+  return state.dump();
+}
+
+// ---- Running ------------------------------------------------------------------------------------------------------
+
+int RunScript(const std::vector<ScriptStep>& steps, const ScriptHooks& hooks) {
+  std::ostream& out = hooks.out ? *hooks.out : std::cout;
+  std::ostream& err = hooks.err ? *hooks.err : std::cerr;
+  auto frame = [&] { return hooks.frame ? hooks.frame(kFrame) : (engine::Runtime::Current().RunFrame(kFrame), true); };
+  auto stop = [&](const ScriptStep& s, const std::string& what) {
+    err << "script: line " << s.line << ": " << what << "\n";
+    return 2;
+  };
+
+  for (const ScriptStep& s : steps) {
+    switch (s.kind) {
+      case ScriptStep::Kind::Wait: {
+        const long frames = std::lround(s.seconds / kFrame);
+        for (long i = 0; i < frames; ++i)
+          if (!frame()) return 0;
+        break;
+      }
+      case ScriptStep::Kind::Click: {
+        std::string why;
+        engine::GameObject* g = ResolveElement(s.target, &why);
+        if (!g) return stop(s, why);
+        if (!g->activeInHierarchy()) return stop(s, "\"" + s.target + "\" (" + g->transform().path() + ") is hidden");
+        if (!engine::ui::SimulateClick(*g))
+          return stop(s, "\"" + s.target + "\" (" + g->transform().path() + ") is covered or outside every canvas");
+        break;
+      }
+      case ScriptStep::Kind::Key: {
+        engine::KeyCode k = engine::KeyCodeFromName(s.target);
+        engine::Input::SetKey(k, true);
+        bool alive = frame();
+        engine::Input::SetKey(k, false);
+        if (!alive || !frame()) return 0;
+        break;
+      }
+      case ScriptStep::Kind::Host:
+        engine::Runtime::Current().SendMessage(engine::HostActivity::kReceiverName, s.target, s.arg);
+        if (!frame()) return 0;
+        break;
+      case ScriptStep::Kind::Wall:
+        engine::Runtime::Current().JumpWallClock(s.seconds);
+        break;
+      case ScriptStep::Kind::State:
+        out << StateLine() << "\n";
+        out.flush();
+        break;
+      case ScriptStep::Kind::Screenshot: {
+        if (!hooks.screenshot) {
+          err << "script: line " << s.line << ": no window in a headless run; screenshot \"" << s.target
+              << "\" skipped\n";
+          break;
+        }
+        std::string why;
+        if (!hooks.screenshot(s.target, &why)) return stop(s, "screenshot \"" + s.target + "\" failed: " + why);
+        break;
+      }
+    }
+    if (engine::Runtime::Current().quitRequested()) return 0;
+  }
+  return 0;
+}
+
+int RunScriptFile(const std::string& file, bool scriptedHost, const ScriptHooks& hooks) {
+  std::ostream& err = hooks.err ? *hooks.err : std::cerr;
+  std::ifstream in(file);
+  if (!in) {
+    err << "script: cannot read \"" << file << "\"\n";
+    return 2;
+  }
+  std::string error;
+  auto steps = ParseScript(in, file, &error);
+  if (!steps) {
+    err << "script: " << error << "\n";
+    return 2;
+  }
+  std::optional<PrintingHost> host;
+  if (scriptedHost) host.emplace(hooks.out ? *hooks.out : std::cout);
+  return RunScript(*steps, hooks);
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+// Scripted runs: a scenario of JSON lines played on the simulated clock, for automation and bug reports.
+//
+//   vaulter --headless --host scripted --data-dir /tmp/run --now "2024-05-01 12:00:00" --script flow.jsonl
+//
+// One step per line (blank lines and lines starting with # are skipped):
+//   {"wait": 1.5}                       frames of 1/60 s until 1.5 s of frame time have passed
+//   {"click": "MainPanel.playBtn"}      press and release the element: a live component's type and its field,
+//   {"click": "LevelPanel.levelButtons[2]"}   an element of an array field, or an object path
+//   {"click": "Canvas/MainPanel/Form/PlayBtn"}  ("Canvas/..." — any active object by path)
+//   {"key": "Escape"}                   the key goes down for one frame and up in the next
+//   {"host": "callMsg", "arg": "ok"}    the host answers the game; one frame runs so the answer arrives
+//   {"wall": 301}                       the wall clock jumps forward by 301 s (it also moves with frame time)
+//   {"state": true}                     prints a state line
+//   {"screenshot": "/tmp/hub.png"}      a PNG of the current frame (window runs only; skipped with a note headless)
+//
+// A state line is one JSON object: scene, panels (open panel names), timeScale, coins, brawns, levels,
+// currentLevel, prefs (every preference with its value) and save (the save record as `vaulter-save dump` prints it).
+// With --host scripted every host call is printed as {"host_call": NAME, "arg": TEXT} and only the script answers.
+// An unknown step, a malformed line or a click on a path that names no element ends the run with exit status 2 and
+// a message naming the line.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/bridge/host_activity.h"
+#include "engine/core/core.h"
+
+namespace app {
+
+struct ScriptStep {
+  enum class Kind { Wait, Click, Key, Host, Wall, State, Screenshot } kind = Kind::Wait;
+  double seconds = 0;  // Wait, Wall
+  std::string target;  // Click: element; Key: key name; Host: receiver method; Screenshot: file
+  std::string arg;     // Host: the answer's text
+  int line = 0;        // 1-based line in the scenario, for messages
+};
+
+/// Reads a scenario. On a bad line returns nullopt and sets `error` to "<file>:<line>: <what>".
+std::optional<std::vector<ScriptStep>> ParseScript(std::istream& in, const std::string& fileName, std::string* error);
+
+/// What the runner needs from the main loop it runs in.
+struct ScriptHooks {
+  /// Runs one frame of `dt` seconds (input, game, drawing in a window). False ends the run (window closed).
+  std::function<bool(double dt)> frame;
+  /// Writes a PNG of the last frame; empty in headless runs.
+  std::function<bool(const std::string& file, std::string* error)> screenshot;
+  /// State and host-call lines go here (stdout by default); messages go to stderr.
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
+};
+
+/// The host of `--host scripted`: prints every call as a {"host_call": NAME, "arg": TEXT} line and never answers.
+/// While it lives it replaces the host that was connected before, and puts that one back when it goes.
+class PrintingHost : public engine::HostActivity {
+ public:
+  explicit PrintingHost(std::ostream& out, bool connect = true);
+  ~PrintingHost() override;
+  void Call(const std::string& method, const std::string& text) override;
+
+ private:
+  std::ostream& out_;
+  engine::HostActivity* previous_ = nullptr;
+};
+
+/// The element a click step names: "Type.field", "Type.field[i]" or an object path. nullptr with `error` set
+/// when nothing live matches.
+engine::GameObject* ResolveElement(const std::string& path, std::string* error);
+
+/// The state line (without the newline).
+std::string StateLine();
+
+/// Plays the steps; returns the exit status: 0 when every step ran, 2 for a step that cannot run.
+int RunScript(const std::vector<ScriptStep>& steps, const ScriptHooks& hooks);
+
+/// Reads the file and plays it (a PrintingHost is connected for the run when `scriptedHost` is set).
+/// Returns the exit status (2 when the file cannot be read or has a bad line).
+int RunScriptFile(const std::string& file, bool scriptedHost, const ScriptHooks& hooks);
+
+}  // namespace app

@@ -1,0 +1,159 @@
+#include "game/panels/main_panel.h"
+
+#include "engine/bridge/host_activity.h"
+#include "game/host/ad_show.h"
+#include "game/host/client_ide.h"
+#include "game/host/client_ide_system.h"
+#include "game/panels/click_sound.h"
+#include "game/panels/level_panel.h"
+#include "game/state/brawn_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+using engine::DateTime;
+using engine::PlayerPrefs::GetInt;
+using engine::PlayerPrefs::Save;
+using engine::PlayerPrefs::SetInt;
+
+REFLECT_DERIVED(MainPanel, BasePanel, coins, brawns, brawnsTime, playBtn, privacyBtn, moveBtn, settingBtn, coinsBtn,
+                brawnBtn, signBtn, shopBtn, turnBtn, girdBtn, biggiftBtn, debugBtn);
+
+namespace {
+/// Opens a panel by its class name; a panel whose template is not in the game yet only logs that.
+void Open(const char* panel) { UIManager::Instance().ShowPanel(panel); }
+}  // namespace
+
+void MainPanel::Init() {
+  BrawnManager& bm = BrawnManager::Instance();
+  if (GetInt("FirstKestraValue") == 0) {
+    bm.Brawns(bm.BrawnsMax);
+    bm.GetBrawnsTime(DateTime::Now().ToString());
+    bm.Levels(1);
+    SetInt("FirstKestraValue", 1);
+    Save();
+    SetInt("KestraShootGun0", 1);
+    Save();
+  }
+
+  // The channel decides whether the more-games and privacy buttons exist; until it answers they keep the
+  // template's visibility.
+  engine::Ref<MainPanel> self(this);
+  try {
+    ClientIdeSystem::Control(ClientIde::ChannelInfo, ClientIdeSystem::ChannelCallback([self](ChannelObj c) {
+                               MainPanel* hub = self.get();
+                               if (!hub) return;
+                               if (auto* b = hub->moveBtn.get()) b->gameObject().SetActive(c.moreGames());
+                               if (auto* b = hub->privacyBtn.get()) b->gameObject().SetActive(c.ysclBtn());
+                             }));
+  } catch (const engine::HostCallError& e) {
+    engine::Debug::LogError(std::string("MainPanel: ") + e.what());
+  }
+
+  Wire(playBtn.get(), [] {
+    AdShow::AdStartToGame();
+    PlayButtonSound();
+    UIManager::Instance().ShowPanel<LevelPanel>();
+  });
+  Wire(privacyBtn.get(), [] {
+    AdShow::AdYscl();
+    PlayButtonSound();
+  });
+  Wire(moveBtn.get(), [] {
+    AdShow::AdMore();
+    PlayButtonSound();
+  });
+  Wire(settingBtn.get(), [] {
+    Open("SettingPanel");
+    PlayButtonSound();
+  });
+  Wire(coinsBtn.get(), [] {
+    Open("GetCoinsPanel");
+    PlayButtonSound();
+  });
+  Wire(brawnBtn.get(), [] {
+    Open("BrawnPanel");
+    PlayButtonSound();
+  });
+  Wire(signBtn.get(), [] {
+    Open("SignPanel");
+    PlayButtonSound();
+  });
+  Wire(shopBtn.get(), [] {
+    Open("CarShopPanel");
+    PlayButtonSound();
+  });
+  Wire(turnBtn.get(), [] {
+    Open("TurnPanel");
+    PlayButtonSound();
+  });
+  Wire(girdBtn.get(), [] {
+    Open("GirdPanel");
+    PlayButtonSound();
+  });
+  Wire(biggiftBtn.get(), [] {
+    Open("SummaGiftPanel");
+    PlayButtonSound();
+  });
+  Wire(debugBtn.get(), [] { Open("GirdPanel"); });
+
+  ChangeCoins();
+  ChangeBrawn();
+}
+
+void MainPanel::Wire(engine::ui::Button* button, std::function<void()> handler) {
+  if (!button) {
+    engine::Debug::LogError("MainPanel: a hub button is missing from the template \"" + transform().path() + "\"");
+    return;
+  }
+  button->onClick.AddListener(std::move(handler));
+}
+
+void MainPanel::Update() { GetBrawn(); }
+
+void MainPanel::ChangeCoins() {
+  if (auto* t = coins.get()) t->text = std::to_string(BrawnManager::Instance().Coins());
+}
+
+void MainPanel::ChangeBrawn() {
+  BrawnManager& bm = BrawnManager::Instance();
+  if (auto* t = brawns.get()) t->text = std::to_string(bm.Brawns()) + "/" + std::to_string(bm.BrawnsMax);
+  if (auto* t = brawnsTime.get()) t->gameObject().SetActive(bm.Brawns() < bm.BrawnsMax);
+}
+
+void MainPanel::GetBrawn() {
+  BrawnManager& bm = BrawnManager::Instance();
+  DateTime now = DateTime::Now();
+  auto last = DateTime::TryParse(bm.GetBrawnsTime());
+  if (!last) {
+    // A grant time that does not read back (never set, or written in another form) starts a fresh period now,
+    // so the hub keeps refilling instead of stalling.
+    bm.GetBrawnsTime(now.ToString());
+    last = DateTime::TryParse(bm.GetBrawnsTime());
+    if (!last) last = now;
+  }
+  timeSpan = now - *last;
+  if (auto* t = brawnsTime.get()) t->text = std::to_string(timeSpan.Minutes()) + ":" + std::to_string(timeSpan.Seconds());
+
+  if (timeSpan.TotalSeconds() > bm.BrawnsTime) {
+    const int64_t wholeSeconds = timeSpan.ticks / engine::TimeSpan::TicksPerSecond;
+    const int count = static_cast<int>(wholeSeconds / bm.BrawnsTime);
+    bm.AddBrawnByTime(count);
+    bm.GetBrawnsTime(DateTime::Now().ToString());
+    ChangeBrawn();
+  } else {
+    bm.nextGetBrawnsTime = timeSpan;
+  }
+}
+
+void MainPanel::ShowPanel() {
+  gameObject().SetActive(true);
+  AdShow::AdHome();
+}
+
+void MainPanel::HidePanel(std::function<void()> cellBack) {
+  gameObject().SetActive(false);
+  BasePanel::HidePanel(std::move(cellBack));
+}
+
+}  // namespace game
