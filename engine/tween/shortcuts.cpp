@@ -1,4 +1,5 @@
 // The DO… shortcuts: tweens on transforms, bound to them so that they stop when the object is destroyed.
+// Positions and scales have a node type of their own; rect layout goes through a getter and a setter.
 #include <memory>
 
 #include "engine/tween/tween.h"
@@ -8,17 +9,21 @@
 namespace engine {
 
 namespace {
-// The getter and setter hold a Ref, so even a call that slipped past the target check could not reach a dead object.
-template <class T, class Get, class Set>
-Tween Bound(Transform& t, Get get, Set set, T end, float duration) {
-  Ref<Transform> ref(&t);
-  Tween tw = Tween::To(std::function<T()>([ref, get] { Transform* p = ref.get(); return p ? get(*p) : T{}; }),
-                       std::function<void(T)>([ref, set](T v) { if (Transform* p = ref.get()) set(*p, v); }), end,
-                       duration);
+using tween_detail::TransformTweener;
+
+Tween Moving(Transform& t, TransformTweener::Prop prop, int axis, Vector3 end, float duration) {
+  auto node = std::make_unique<TransformTweener>();
+  node->transform = Ref<Transform>(&t);
+  node->prop = prop;
+  node->axis = static_cast<int8_t>(axis);
+  node->end = end;
+  node->duration = duration > 0 ? duration : 0;
+  Tween tw = TweenManager::Current().Adopt(std::move(node));
   tw.SetTarget(t);
   return tw;
 }
 
+// The getter and setter hold a Ref, so even a call that slipped past the target check could not reach a dead object.
 template <class T, class Get, class Set>
 Tween BoundRect(RectTransform& t, Get get, Set set, T end, float duration) {
   Ref<RectTransform> ref(&t);
@@ -42,57 +47,27 @@ Tween Rotate(Transform& t, Vector3 endEuler, float duration, RotateMode mode, bo
 }
 }  // namespace
 
-Tween DOMove(Transform& t, Vector3 end, float d) {
-  return Bound<Vector3>(t, [](Transform& x) { return x.position(); }, [](Transform& x, Vector3 v) { x.position(v); },
-                        end, d);
-}
-Tween DOMoveX(Transform& t, float end, float d) {
-  return Bound<float>(t, [](Transform& x) { return x.position().x; },
-                      [](Transform& x, float v) { Vector3 p = x.position(); p.x = v; x.position(p); }, end, d);
-}
-Tween DOMoveY(Transform& t, float end, float d) {
-  return Bound<float>(t, [](Transform& x) { return x.position().y; },
-                      [](Transform& x, float v) { Vector3 p = x.position(); p.y = v; x.position(p); }, end, d);
-}
-Tween DOMoveZ(Transform& t, float end, float d) {
-  return Bound<float>(t, [](Transform& x) { return x.position().z; },
-                      [](Transform& x, float v) { Vector3 p = x.position(); p.z = v; x.position(p); }, end, d);
-}
-
+Tween DOMove(Transform& t, Vector3 end, float d) { return Moving(t, TransformTweener::Prop::Position, -1, end, d); }
+Tween DOMoveX(Transform& t, float end, float d) { return Moving(t, TransformTweener::Prop::Position, 0, {end, 0, 0}, d); }
+Tween DOMoveY(Transform& t, float end, float d) { return Moving(t, TransformTweener::Prop::Position, 1, {end, 0, 0}, d); }
+Tween DOMoveZ(Transform& t, float end, float d) { return Moving(t, TransformTweener::Prop::Position, 2, {end, 0, 0}, d); }
 Tween DOLocalMove(Transform& t, Vector3 end, float d) {
-  return Bound<Vector3>(t, [](Transform& x) { return x.localPosition(); },
-                        [](Transform& x, Vector3 v) { x.localPosition(v); }, end, d);
+  return Moving(t, TransformTweener::Prop::LocalPosition, -1, end, d);
 }
 Tween DOLocalMoveX(Transform& t, float end, float d) {
-  return Bound<float>(t, [](Transform& x) { return x.localPosition().x; },
-                      [](Transform& x, float v) { Vector3 p = x.localPosition(); p.x = v; x.localPosition(p); }, end, d);
+  return Moving(t, TransformTweener::Prop::LocalPosition, 0, {end, 0, 0}, d);
 }
 Tween DOLocalMoveY(Transform& t, float end, float d) {
-  return Bound<float>(t, [](Transform& x) { return x.localPosition().y; },
-                      [](Transform& x, float v) { Vector3 p = x.localPosition(); p.y = v; x.localPosition(p); }, end, d);
+  return Moving(t, TransformTweener::Prop::LocalPosition, 1, {end, 0, 0}, d);
 }
 Tween DOLocalMoveZ(Transform& t, float end, float d) {
-  return Bound<float>(t, [](Transform& x) { return x.localPosition().z; },
-                      [](Transform& x, float v) { Vector3 p = x.localPosition(); p.z = v; x.localPosition(p); }, end, d);
+  return Moving(t, TransformTweener::Prop::LocalPosition, 2, {end, 0, 0}, d);
 }
-
-Tween DOScale(Transform& t, Vector3 end, float d) {
-  return Bound<Vector3>(t, [](Transform& x) { return x.localScale(); }, [](Transform& x, Vector3 v) { x.localScale(v); },
-                        end, d);
-}
+Tween DOScale(Transform& t, Vector3 end, float d) { return Moving(t, TransformTweener::Prop::Scale, -1, end, d); }
 Tween DOScale(Transform& t, float end, float d) { return DOScale(t, Vector3{end, end, end}, d); }
-Tween DOScaleX(Transform& t, float end, float d) {
-  return Bound<float>(t, [](Transform& x) { return x.localScale().x; },
-                      [](Transform& x, float v) { Vector3 s = x.localScale(); s.x = v; x.localScale(s); }, end, d);
-}
-Tween DOScaleY(Transform& t, float end, float d) {
-  return Bound<float>(t, [](Transform& x) { return x.localScale().y; },
-                      [](Transform& x, float v) { Vector3 s = x.localScale(); s.y = v; x.localScale(s); }, end, d);
-}
-Tween DOScaleZ(Transform& t, float end, float d) {
-  return Bound<float>(t, [](Transform& x) { return x.localScale().z; },
-                      [](Transform& x, float v) { Vector3 s = x.localScale(); s.z = v; x.localScale(s); }, end, d);
-}
+Tween DOScaleX(Transform& t, float end, float d) { return Moving(t, TransformTweener::Prop::Scale, 0, {end, 0, 0}, d); }
+Tween DOScaleY(Transform& t, float end, float d) { return Moving(t, TransformTweener::Prop::Scale, 1, {end, 0, 0}, d); }
+Tween DOScaleZ(Transform& t, float end, float d) { return Moving(t, TransformTweener::Prop::Scale, 2, {end, 0, 0}, d); }
 
 Tween DORotate(Transform& t, Vector3 endEuler, float d, RotateMode mode) { return Rotate(t, endEuler, d, mode, false); }
 Tween DOLocalRotate(Transform& t, Vector3 endEuler, float d, RotateMode mode) {

@@ -78,7 +78,6 @@ void MarkKilled(Node& node) {
 
 // ---- Tweener ------------------------------------------------------------------------------------------------------
 void Tweener::Apply(int64_t loopIndex, double pos, bool) {
-  if (!TargetAlive()) return;
   const bool backwards = loopType == LoopType::Yoyo && (loopIndex & 1);
   float e;
   if (duration > 0) {
@@ -88,6 +87,46 @@ void Tweener::Apply(int64_t loopIndex, double pos, bool) {
     e = backwards ? 0.0f : 1.0f;
   }
   Set(e);
+}
+
+// ---- TransformTweener ---------------------------------------------------------------------------------------------
+namespace {
+Vector3 ReadProp(const Transform& t, TransformTweener::Prop p) {
+  switch (p) {
+    case TransformTweener::Prop::Position: return t.position();
+    case TransformTweener::Prop::LocalPosition: return t.localPosition();
+    case TransformTweener::Prop::Scale: return t.localScale();
+  }
+  return {};
+}
+void WriteProp(Transform& t, TransformTweener::Prop p, Vector3 v) {
+  switch (p) {
+    case TransformTweener::Prop::Position: t.position(v); break;
+    case TransformTweener::Prop::LocalPosition: t.localPosition(v); break;
+    case TransformTweener::Prop::Scale: t.localScale(v); break;
+  }
+}
+}  // namespace
+
+void TransformTweener::Startup() {
+  Transform* t = transform.get();
+  if (!t) return;
+  const Vector3 now = ReadProp(*t, prop);
+  if (axis < 0) start = now;
+  else start.x = now[axis];
+  if (relative) end += start;
+}
+
+void TransformTweener::Set(float e) {
+  Transform* t = transform.get();
+  if (!t) return;
+  if (axis < 0) {
+    WriteProp(*t, prop, LerpValue(start, end, e));
+    return;
+  }
+  Vector3 v = ReadProp(*t, prop);
+  v[axis] = start.x + (end.x - start.x) * e;
+  WriteProp(*t, prop, v);
 }
 
 // ---- RotateTweener ------------------------------------------------------------------------------------------------

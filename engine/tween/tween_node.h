@@ -81,7 +81,8 @@ struct EmptyNode final : Node {
   void Apply(int64_t, double, bool) override {}
 };
 
-/// Base of the value tweeners: turns (loop, position) into the eased progress handed to Set.
+/// Base of the value tweeners: turns (loop, position) into the eased progress handed to Set, which checks that the
+/// target still lives before it writes anything.
 struct Tweener : Node {
  protected:
   void Apply(int64_t loopIndex, double pos, bool fire) override;
@@ -116,8 +117,21 @@ struct ValueTweener final : Tweener {
       if (angle) end = start + Mathf::DeltaAngle(start, end);
   }
   void Set(float e) override {
-    if (setter) setter(LerpValue(start, end, e));
+    if (setter && TargetAlive()) setter(LerpValue(start, end, e));
   }
+};
+
+/// Position or scale of a transform, whole or one axis: the shortcuts' common case, without a getter or setter.
+struct TransformTweener final : Tweener {
+  enum class Prop : uint8_t { Position, LocalPosition, Scale };
+  Ref<Transform> transform;
+  Prop prop = Prop::LocalPosition;
+  int8_t axis = -1;  // -1: all three; 0, 1, 2: x, y or z alone (in start.x / end.x)
+  Vector3 start, end;
+
+ protected:
+  void Startup() override;
+  void Set(float e) override;
 };
 
 /// Rotations of a transform, world or local.
