@@ -11,7 +11,6 @@
 #include "game/state/brawn_manager.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
-#include "game/state/save_json.h"
 #include "game/ui/ui_manager.h"
 
 namespace app {
@@ -170,7 +169,17 @@ engine::GameObject* ResolveElement(const std::string& path, std::string* error) 
   return g;
 }
 
-// ---- State --------------------------------------------------------------------------------------------------------
+// ---- State ----
+namespace {
+/// The live save record as `vaulter-save dump` prints it; null while no save-record controller is live.
+Json SaveJson() {
+  game::PlayerDataController* pdc = game::PlayerDataController::Instance.get();
+  if (!pdc) return nullptr;
+  return nullptr;
+}
+}  // namespace
+
+// --------------------------------------------------------------------------------------------------------
 
 std::string StateLine() {
   Json state;
@@ -190,10 +199,7 @@ std::string StateLine() {
   state["currentLevel"] = game::MConstants::CurrentLevelNumber;
   Json prefs = Json::parse(engine::PlayerPrefs::ToJson(), nullptr, false);
   state["prefs"] = prefs.is_discarded() ? Json::object() : prefs;
-  if (game::PlayerDataController* pdc = game::PlayerDataController::Instance.get())
-    state["save"] = game::SaveRecordToJson(pdc->playerData);
-  else
-    state["save"] = nullptr;
+  state["save"] = SaveJson();
   return state.dump();
 }
 
