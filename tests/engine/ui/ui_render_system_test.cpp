@@ -1,0 +1,182 @@
+// The GL side of the UI: draws a small UI into an off-screen window and reads the pixels back.
+// Without a display it starts its own Xvfb; without one of those (or without OpenGL 3.3) it is skipped.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/ui/ui_render_system.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+extern char** environ;
+
+namespace engine::ui {
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+/// One hidden window with a GL 3.3 core context for the whole test program.
+class GlWindow {
+ public:
+  static GlWindow& Get() {
+    static GlWindow w;
+    return w;
+  }
+  bool ok() const { return context_ != nullptr; }
+  const std::string& why() const { return why_; }
+
+ private:
+  GlWindow() {
+    if (!std::getenv("DISPLAY") && !StartXvfb()) return;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      why_ = std::string("SDL video: ") + SDL_GetError();
+      return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    window_ = SDL_CreateWindow("ui test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+      why_ = std::string("window: ") + SDL_GetError();
+      return;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) why_ = std::string("OpenGL 3.3: ") + SDL_GetError();
+  }
+  ~GlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+    if (xvfb_ > 0) {
+      kill(xvfb_, SIGTERM);
+      waitpid(xvfb_, nullptr, 0);
+    }
+  }
+  bool StartXvfb() {
+    const std::string display = ":" + std::to_string(90 + getpid() % 400);
+    std::vector<std::string> args{"Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&xvfb_, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) {
+      xvfb_ = 0;
+      why_ = "no display and no Xvfb";
+      return false;
+    }
+    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+    for (int i = 0; i < 100; ++i) {
+      struct stat st {};
+      if (::stat(socket.c_str(), &st) == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    why_ = "Xvfb did not start";
+    return false;
+  }
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  pid_t xvfb_ = 0;
+  std::string why_;
+};
+
+struct Pixel {
+  int r, g, b;
+};
+
+class UIRenderSystemTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    if (!GlWindow::Get().ok()) GTEST_SKIP() << GlWindow::Get().why();
+    UiFixture::SetUp();
+    Input::SetScreenSize({kW, kH});
+    canvas = MakeCanvas();
+  }
+  /// Draws the UI over black and reads the picture back (rows bottom-up, like the UI's y).
+  void Draw() {
+    glViewport(0, 0, kW, kH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    rt->System<UIRenderSystem>().OnRender();
+    pixels.assign(kW * kH * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
+  Pixel At(int x, int y) const {
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * kW + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  GameObject* canvas = nullptr;
+  std::vector<uint8_t> pixels;
+};
+
+TEST_F(UIRenderSystemTest, DrawsShapesTextClipsAndBlends) {
+  // A white rounded card spanning x 30…130, y 70…170 with corners of radius 30.
+  Image* card = MakeImage("Card", canvas, {-80, 0}, {100, 100});
+  card->shape = ImageShape::Rounded;
+  card->cornerRadius = 30;
+  // Half-transparent red over black.
+  Image* glass = MakeImage("Glass", canvas, {20, 80}, {40, 30});
+  glass->color = {1, 0, 0, 0.5f};
+  // A big white ideograph at x 170…250.
+  GameObject* label = MakeBox("Label", canvas, {50, 20}, {80, 80});
+  Text* text = label->AddComponent<Text>();
+  text->text = "开";
+  text->fontSize = 64;
+  text->alignment = TextAnchor::MiddleCenter;
+  // A green square 100 wide, seen through a 40×40 view at x 250…290, y 10…50.
+  GameObject* view = MakeBox("View", canvas, {110, -90}, {40, 40});
+  view->AddComponent<RectMask2D>();
+  Image* green = MakeImage("Green", view, {0, 0}, {100, 100});
+  green->color = {0, 1, 0, 1};
+  // A sprite with a red and a blue half, drawn as it is.
+  Image* pic = MakeImage("Picture", canvas, {-120, -90}, {40, 20});
+  pic->sprite = Sprite::Create(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+
+  Draw();
+  GLenum err = glGetError();
+  EXPECT_EQ(err, static_cast<GLenum>(GL_NO_ERROR));
+
+  EXPECT_GT(At(80, 120).r, 250) << "inside the card";
+  EXPECT_GT(At(31, 120).r, 200) << "on the card's straight edge";
+  EXPECT_LT(At(31, 71).r, 10) << "outside its rounded corner";
+  Pixel g = At(180, 195);
+  EXPECT_NEAR(g.r, 128, 3) << "half-transparent red over black";
+  EXPECT_EQ(g.g, 0);
+
+  int lit = 0, total = 0;
+  for (int y = 100; y < 180; ++y)
+    for (int x = 170; x < 250; ++x, ++total) lit += At(x, y).r > 128;
+  EXPECT_GT(lit, total / 20) << "the glyph drew pixels";
+  EXPECT_LT(lit, total / 2) << "the glyph is not a filled box";
+
+  EXPECT_GT(At(270, 30).g, 250) << "inside the view";
+  EXPECT_LT(At(245, 30).g, 5) << "left of the view, still inside the green square";
+  EXPECT_LT(At(270, 55).g, 5) << "above the view";
+
+  Pixel left = At(30, 30), right = At(50, 30);
+  EXPECT_GT(left.r, 200);
+  EXPECT_LT(left.b, 60);
+  EXPECT_GT(right.b, 200);
+  EXPECT_LT(right.r, 60);
+
+  // A CanvasGroup fades everything below it.
+  canvas->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  Draw();
+  EXPECT_NEAR(At(80, 120).r, 128, 3);
+}
+
+}  // namespace
+}  // namespace engine::ui
