@@ -1,0 +1,94 @@
+#include "game/state/brawn_manager.h"
+
+#include "engine/core/prefs.h"
+#include "game/state/m_constants.h"
+
+namespace game {
+
+namespace prefs = engine::PlayerPrefs;
+
+std::unique_ptr<BrawnManager>& BrawnManager::instance() {
+  static std::unique_ptr<BrawnManager> the;
+  return the;
+}
+
+BrawnManager& BrawnManager::Instance() {
+  auto& the = instance();
+  if (!the) the = std::make_unique<BrawnManager>();
+  return *the;
+}
+
+void BrawnManager::ResetInstance() { instance().reset(); }
+
+int BrawnManager::Coins() {
+  if (coins == 0) coins = prefs::GetInt(CoinsPPName, 0);
+  return coins;
+}
+
+void BrawnManager::Coins(int value) {
+  coins = value;
+  prefs::SetInt(CoinsPPName, value);
+  prefs::Save();
+}
+
+void BrawnManager::AddCoins(int coinsNum) { Coins(Coins() + coinsNum); }
+void BrawnManager::DelCoins(int coinsNum) { Coins(Coins() - coinsNum); }
+
+int BrawnManager::Brawns() {
+  if (brawns == -1) brawns = prefs::GetInt("Brawns", 0);
+  return brawns;
+}
+
+void BrawnManager::Brawns(int value) {
+  brawns = value;
+  prefs::SetInt("Brawns", value);
+  prefs::Save();
+}
+
+void BrawnManager::AddBrawns(int brawnNum) { Brawns(Brawns() + brawnNum); }
+
+void BrawnManager::AddBrawnByTime(int brawnNum) {
+  const int s = Brawns() + brawnNum;
+  Brawns(s > BrawnsMax ? BrawnsMax : s);
+}
+
+std::string BrawnManager::GetBrawnsTime() {
+  if (getBrawnsTime.empty()) getBrawnsTime = prefs::GetString("BrawnsTime", "");
+  return getBrawnsTime;
+}
+
+void BrawnManager::GetBrawnsTime(const std::string& text) {
+  getBrawnsTime = text;
+  prefs::SetString("BrawnsTime", text);
+  prefs::Save();
+}
+
+std::string BrawnManager::RefillTimeText(const engine::DateTime& t) { return t.ToString(); }
+
+engine::DateTime BrawnManager::LastRefillTime() {
+  if (auto t = engine::DateTime::TryParse(GetBrawnsTime())) return *t;
+  StartRefillPeriod();
+  // What was stored, read back: the same second the next call will see.
+  if (auto t = engine::DateTime::TryParse(GetBrawnsTime())) return *t;
+  return engine::DateTime::Now();
+}
+
+void BrawnManager::StartRefillPeriod() { GetBrawnsTime(RefillTimeText(engine::DateTime::Now())); }
+
+int BrawnManager::Levels() {
+  if (levels == 1) levels = prefs::GetInt(levelSaveName, 0);
+  return levels;
+}
+
+void BrawnManager::Levels(int value) {
+  levels = value;
+  prefs::SetInt(levelSaveName, value);
+  prefs::Save();
+}
+
+void BrawnManager::NextLevel() {
+  Levels(Levels() + 1);
+  MConstants::CurrentLevelNumber = MConstants::CurrentLevelNumber + 1;
+}
+
+}  // namespace game

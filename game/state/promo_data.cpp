@@ -1,0 +1,7 @@
+#include "game/state/promo_data.h"
+
+namespace game {
+
+REFLECT(PromoData, PromoListList);
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/state/promo_data_script.h"
+
+namespace game {
+
+REFLECT(PromoDataScript, Id, gameLink, isPromoClicked);
+
+}  // namespace game

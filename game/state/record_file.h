@@ -1,0 +1,84 @@
+// Vaulter — a record file in the persistent data folder: read whole and checked, or written whole and atomically.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/file_util.h"
+#include "engine/nrbf/reader.h"
+#include "engine/nrbf/writer.h"
+
+namespace game::record_file {
+
+/// A save file larger than this is not one of ours (the save record is about 2 KB); it is refused unread.
+inline constexpr std::uintmax_t kMaxBytes = 16u << 20;
+
+/// A file name as the controllers keep it ("/GameState.Gd"): a slash and one plain name, so the record can only
+/// ever land directly in the data folder.
+inline bool IsPlainFileName(const std::string& fileName) {
+  if (fileName.size() < 2 || fileName[0] != '/') return false;
+  const std::string name = fileName.substr(1);
+  return name != "." && name != ".." && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+/// Reads `path` into `out` (Record has FromNrbf). False with a reason when the file cannot be read or is not the
+/// record.
+template <class Record>
+bool Read(const std::string& path, Record& out, std::string* error) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    if (error) *error = "cannot read it: " + ec.message();
+    return false;
+  }
+  if (size > kMaxBytes) {
+    if (error) *error = "it is " + std::to_string(size) + " bytes, too large for a record";
+    return false;
+  }
+  const auto bytes = engine::files::Read(path);
+  if (!bytes) {
+    if (error) *error = "cannot read it";
+    return false;
+  }
+  engine::nrbf::Value tree;
+  std::string why;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  if (!engine::nrbf::TryRead(std::span<const std::uint8_t>(data, bytes->size()), tree, why)) {
+    if (error) *error = why;
+    return false;
+  }
+  Record r;
+  if (!FromNrbf(tree, r, &why)) {
+    if (error) *error = "not the expected record: " + why;
+    return false;
+  }
+  out = std::move(r);
+  return true;
+}
+
+/// The bytes of a record's file.
+template <class Record>
+std::string Bytes(const Record& r) {
+  const std::vector<std::uint8_t> b = engine::nrbf::Write(ToNrbf(r));
+  return std::string(b.begin(), b.end());
+}
+
+/// Replaces `path` with the record: temporary file, flushed to disk, renamed over the old one.
+template <class Record>
+bool Write(const std::string& path, const Record& r, std::string* error) {
+  std::string bytes;
+  try {
+    bytes = Bytes(r);
+  } catch (const engine::nrbf::WriteError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  engine::files::MakeDirs(std::filesystem::path(path).parent_path().string());
+  return engine::files::WriteAtomic(path, bytes, error);
+}
+
+}  // namespace game::record_file
