@@ -2,31 +2,89 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
+#include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_render_system.h"
+#include "hostapp/desktop_host.h"
 
 namespace app {
 
 namespace {
-constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr double kSimulatedFrame = 1.0 / 60.0;
 
-bool ApplyServices(const Options& o) {
+void ApplyServices(const Options& o) {
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
   if (o.lang == "zh") engine::Application::SetSystemLanguage(engine::SystemLanguage::ChineseSimplified);
   if (o.lang == "en") engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
   if (o.seed) engine::Random::InitState(*o.seed);
-  return true;
+  // Headless runs are for machines: keep standard error for what they print, the log file has every line.
+  if (o.headless) engine::Debug::SetEchoToStderr(false);
 }
 
 bool StartFirstScene(const Options& o) {
   if (!o.scene.empty()) return engine::SceneManager::LoadScene(o.scene);
   return engine::SceneManager::LoadScene(0);
 }
+
+/// The host the game talks to: the embedded desktop host, or (for automation) a scripted one.
+struct HostChoice {
+  std::unique_ptr<hostapp::DesktopHost> desktop;
+  std::unique_ptr<engine::ScriptedHost> scripted;
+};
+
+HostChoice MakeHost(const Options& o) {
+  HostChoice h;
+  if (o.host == "scripted") {
+    h.scripted = std::make_unique<engine::ScriptedHost>();
+    engine::HostActivity::SetCurrent(h.scripted.get());
+    return h;
+  }
+  hostapp::DesktopHost::Settings s;
+  s.video = hostapp::ParseVideoMode(o.hostVideo).value_or(hostapp::VideoMode::Interactive);
+  h.desktop = std::make_unique<hostapp::DesktopHost>(s);
+  return h;
+}
+
+/// Platform systems every run has; the window adds the two renderers.
+void InstallSystems(engine::Runtime& rt, bool withWindow) {
+  rt.System<engine::ui::EventSystem>();
+  rt.System<engine::TweenManager>();
+  rt.System<engine::AudioSystem>().Open(withWindow);
+  if (withWindow) {
+    rt.System<engine::RenderSystem>();
+    rt.System<engine::ui::UIRenderSystem>();
+  }
+}
+
+bool StopAt(const Options& o, double elapsed, int frame) {
+  if (o.seconds > 0 && elapsed + 1e-9 >= o.seconds) return true;
+  if (!o.screenshot.empty() && frame >= o.frames) return true;
+  return false;
+}
 }  // namespace
 
 int RunGame(const Options& o) {
   ApplyServices(o);
+  // The window outlives the runtime: the renderers release their GL objects while its context still exists.
+  std::unique_ptr<engine::Window> window;
+  if (!o.headless) {
+    std::string error;
+    window = engine::Window::Open(o.width, o.height, "Vaulter", &error);
+    if (!window) {
+      std::fprintf(stderr, "vaulter: cannot open the window (%s); try --headless\n", error.c_str());
+      return 1;
+    }
+  } else {
+    engine::Input::SetScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
+  }
   engine::Runtime runtime;
   if (!o.now.empty()) {
     auto start = engine::DateTime::TryParse(o.now);
@@ -35,19 +93,38 @@ int RunGame(const Options& o) {
       return 2;
     }
     runtime.SetWallClock(*start);
-  } else if (o.headless) {
+  } else if (o.headless || !o.script.empty()) {
     runtime.SetWallClock(engine::DateTime::Now());
   }
-  engine::Input::SetScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
+
+  InstallSystems(runtime, window != nullptr);
+  HostChoice host = MakeHost(o);
   if (!StartFirstScene(o)) return 2;
 
-  // The main loop: headless runs go as fast as they can on the simulated clock.
+  // Headless and scripted runs go on the simulated clock as fast as they can; the window runs on real time, except
+  // for screenshots, which are taken on the simulated clock so that frame N always shows the same moment.
+  bool simulated = !window || !o.screenshot.empty() || !o.script.empty();
   double elapsed = 0;
+  int frame = 0;
+  auto last = std::chrono::steady_clock::now();
   while (!runtime.quitRequested()) {
-    runtime.RunFrame(kHeadlessFrame);
-    elapsed += kHeadlessFrame;
-    if (o.seconds > 0 && elapsed + 1e-9 >= o.seconds) break;
+    if (window && !window->PollEvents()) break;
+    double dt = kSimulatedFrame;
+    if (!simulated) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+    }
+    runtime.RunFrame(dt);
+    elapsed += dt;
+    ++frame;
+    if (window) {
+      if (!o.screenshot.empty() && frame == o.frames && !window->SaveScreenshot(o.screenshot)) return 1;
+      window->Present();
+    }
+    if (StopAt(o, elapsed, frame)) break;
   }
+  engine::HostActivity::SetCurrent(nullptr);
   return 0;
 }
 
