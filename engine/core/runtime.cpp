@@ -12,6 +12,19 @@ namespace engine {
 
 namespace {
 Runtime* g_current = nullptr;
+
+// A failing component callback is logged and the frame goes on, as the phone game's engine did: one broken
+// handler must not end the game.
+template <class F>
+void Guarded(const char* what, const Component* c, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(what) + " of " + (c ? c->name() : std::string("?")) + " failed: " + e.what());
+  } catch (...) {
+    Debug::LogError(std::string(what) + " of " + (c ? c->name() : std::string("?")) + " failed");
+  }
+}
 constexpr double kFixedDt = 0.02;
 constexpr int kMaxFixedStepsPerFrame = 8;
 constexpr double kMaxDeltaTime = 1.0 / 3.0;  // a long hitch never turns into a burst of game time
@@ -83,7 +96,7 @@ void Runtime::Impl::Awaken(Component* c) {
   if (c->destroying_ || !c->gameObject_->activeInHierarchy()) return;
   if (!c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
+    Guarded("Awake", c, [c] { c->Awake(); });
     // Awake may have deactivated the object or disabled the component.
     if (c->destroying_ || !c->gameObject_->activeInHierarchy()) return;
   }
@@ -93,14 +106,14 @@ void Runtime::Impl::Awaken(Component* c) {
 void Runtime::Impl::EnableCallbacks(Component* c) {
   if (c->enabledCalled_) return;
   c->enabledCalled_ = true;
-  c->OnEnable();
+  Guarded("OnEnable", c, [c] { c->OnEnable(); });
   if (!c->started_) pendingStart.emplace_back(c);
 }
 
 void Runtime::Impl::DisableCallbacks(Component* c) {
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
-    c->OnDisable();
+    Guarded("OnDisable", c, [c] { c->OnDisable(); });
   }
   // Routines belong to an active object: deactivation ends them.
   if (!c->gameObject_->activeInHierarchy()) StopRoutinesOf(c);
@@ -170,7 +183,7 @@ void Runtime::Impl::DestroyNow(GameObject* g) {
     }
   }
   for (auto& c : g->components_)
-    if (c->awoken_ && c.get() != &g->transform()) c->OnDestroy();
+    if (c->awoken_ && c.get() != &g->transform()) Guarded("OnDestroy", c.get(), [&c] { c->OnDestroy(); });
   for (auto& s : systems) s->OnObjectDestroyed(*g);
   for (auto& c : g->components_) {
     StopRoutinesOf(c.get());
@@ -412,7 +425,7 @@ void RunInvokes(Runtime::Impl& im) {
     std::function<void()> fn = im.invokes[i].fn;  // the call may add invokes (and grow the vector)
     if (im.invokes[i].repeat > 0) im.invokes[i].due += im.invokes[i].repeat;
     else im.invokes[i].dead = true;
-    fn();
+    Guarded(("Invoke " + im.invokes[i].name).c_str(), im.invokes[i].owner, fn);
   }
   auto& v = im.invokes;
   v.erase(std::remove_if(v.begin(), v.end(), [](const InvokeEntry& e) { return e.dead; }), v.end());
@@ -464,7 +477,9 @@ void Runtime::RunFrame(double realDt) {
         Debug::LogWarning("SendMessage: no live object named '" + m.object + "' for " + m.method);
         continue;
       }
-      if (!g->SendMessage(m.method, m.text))
+      bool received = false;
+      Guarded(m.method.c_str(), nullptr, [&] { received = g->SendMessage(m.method, m.text); });
+      if (!received)
         Debug::LogWarning("SendMessage: '" + m.object + "' has no receiver for " + m.method);
     }
   }
@@ -478,7 +493,7 @@ void Runtime::RunFrame(double realDt) {
       if (!c || c->started_ || c->destroying_) continue;
       if (!c->isActiveAndEnabled()) continue;  // re-queued by the next OnEnable
       c->started_ = true;
-      c->Start();
+      Guarded("Start", c, [c] { c->Start(); });
     }
   }
 
@@ -493,7 +508,7 @@ void Runtime::RunFrame(double realDt) {
     im.deltaTime = static_cast<float>(kFixedDt);
     im.fixedTime += kFixedDt;
     ForEachBehaviour(im, [](Component* c) {
-      if (c->started_ && c->gameObject().activeInHierarchy()) c->FixedUpdate();
+      if (c->started_ && c->gameObject().activeInHierarchy()) Guarded("FixedUpdate", c, [c] { c->FixedUpdate(); });
     });
     for (size_t i = 0; i < im.systems.size(); ++i) im.systems[i]->OnFixedStep(static_cast<float>(kFixedDt));
     RunRoutines(im, Phase::Fixed);
@@ -507,7 +522,7 @@ void Runtime::RunFrame(double realDt) {
 
   // 5 Update, routines, delayed calls, tweens.
   ForEachBehaviour(im, [](Component* c) {
-    if (c->started_ && c->gameObject().activeInHierarchy()) c->Update();
+    if (c->started_ && c->gameObject().activeInHierarchy()) Guarded("Update", c, [c] { c->Update(); });
   });
   RunRoutines(im, Phase::Frame);
   RunInvokes(im);
@@ -516,7 +531,7 @@ void Runtime::RunFrame(double realDt) {
 
   // 6 LateUpdate, end-of-frame work.
   ForEachBehaviour(im, [](Component* c) {
-    if (c->started_ && c->gameObject().activeInHierarchy()) c->LateUpdate();
+    if (c->started_ && c->gameObject().activeInHierarchy()) Guarded("LateUpdate", c, [c] { c->LateUpdate(); });
   });
   for (size_t i = 0; i < im.systems.size(); ++i) im.systems[i]->OnEndOfFrame();
 

@@ -185,5 +185,20 @@ TEST_F(LifecycleTest, MessagesQueuedDuringDeliveryWaitForNextFrame) {
   EXPECT_EQ(got, (std::vector<std::string>{"first", "second"}));
 }
 
+class Thrower : public Component {
+ public:
+  void Update() override { throw std::runtime_error("boom"); }
+};
+REFLECT(Thrower);
+
+TEST_F(LifecycleTest, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
+  GameObject::Create("bad")->AddComponent<Thrower>();
+  Make("good");
+  Debug::Capture log;
+  rt->RunFrame(0.016);
+  EXPECT_TRUE(log.Contains("Update of bad failed: boom"));
+  EXPECT_NE(std::find(g_log.begin(), g_log.end(), "good.Update"), g_log.end());
+}
+
 }  // namespace
 }  // namespace engine
