@@ -17,15 +17,8 @@ void Node::Goto(double t, bool fire) {
     return;
   }
   if (!started) {
-    started = true;
-    // An endless loop of nothing, or loops of an endless sequence, would never move on: play them once.
-    if (Endless() && !(duration > 0)) loops = 1;
-    if (!std::isfinite(duration)) loops = 1;
-    Startup();
-    if (fire && callbacks && callbacks->onStart) {
-      callbacks->onStart();
-      if (killed) return;
-    }
+    Start(fire);
+    if (killed) return;
   }
   const double total = Total();
   if (t > total) t = total;
@@ -37,8 +30,8 @@ void Node::Goto(double t, bool fire) {
     newLoop = loops - 1;
     pos = duration;
   } else if (duration > 0 && std::isfinite(duration)) {
-    double in = t - delay;
-    newLoop = static_cast<int64_t>(std::floor(in / duration));
+    const double in = t - delay;  // never negative here, so truncation is the floor
+    newLoop = static_cast<int64_t>(in / duration);
     pos = std::clamp(in - static_cast<double>(newLoop) * duration, 0.0, duration);
   } else {
     pos = t - delay;  // an endless sequence: its time line is the elapsed time
@@ -48,13 +41,25 @@ void Node::Goto(double t, bool fire) {
   loop = newLoop;
   const bool justFinished = finished && !completed;
   completed = finished;
-  if (!fire || killed || !callbacks) return;
+  if (fire && callbacks && !killed) Notify(newLoop > oldLoop, justFinished);
+}
+
+void Node::Start(bool fire) {
+  started = true;
+  // An endless loop of nothing, or loops of an endless sequence, would never move on: play them once.
+  if (Endless() && !(duration > 0)) loops = 1;
+  if (!std::isfinite(duration)) loops = 1;
+  Startup();
+  if (fire && callbacks && callbacks->onStart) callbacks->onStart();
+}
+
+void Node::Notify(bool loopEnded, bool justFinished) {
   Callbacks& cb = *callbacks;  // stays put: a node and its callbacks are freed only between passes
   if (cb.onUpdate) {
     cb.onUpdate();
     if (killed) return;
   }
-  if (cb.onStepComplete && (newLoop > oldLoop || justFinished)) {
+  if (cb.onStepComplete && (loopEnded || justFinished)) {
     cb.onStepComplete();
     if (killed) return;
   }

@@ -71,6 +71,9 @@ struct Node {
  protected:
   /// Reads the start values (once, when the delay is over).
   virtual void Startup() {}
+  // The rare parts of Goto, kept out of line so that the common path stays short.
+  [[gnu::noinline]] void Start(bool fire);
+  [[gnu::noinline]] void Notify(bool loopEnded, bool justFinished);
   /// Applies position `pos` (0 … duration) of loop `loopIndex`.
   virtual void Apply(int64_t loopIndex, double pos, bool fire) = 0;
 };
