@@ -184,6 +184,10 @@ void Tween::Restart() {
 void Tween::Complete() {
   Node* n = Live(*this);
   if (!n || !TopLevel(*n, "Complete") || n->Endless() || n->completed) return;
+  if (!n->TargetAlive()) {
+    TweenManager::CurrentOrNull()->Kill(*n, false);  // silently: its object is gone
+    return;
+  }
   n->Goto(n->Total(), true);
   if (n->killed) return;
   n->playing = false;

@@ -101,6 +101,12 @@ void TweenManager::UpdateTopLevel(Node& node, double dt) {
 
 void TweenManager::Kill(Node& node, bool complete) {
   if (node.killed) return;
+  if (!node.TargetAlive()) {
+    // Its object is gone: no end value and no callbacks, whoever asks.
+    tween_detail::MarkKilled(node);
+    structureChanged_ = true;
+    return;
+  }
   if (complete && !node.Endless()) {
     node.Goto(node.Total(), true);
     if (node.killed) return;

@@ -146,6 +146,21 @@ TEST_F(TweenTest, DestroyedTargetStopsTheTweenWithoutTouchingIt) {
   EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, KillingOrCompletingATweenOfADestroyedObjectCallsNothing) {
+  for (int how = 0; how < 3; ++how) {
+    GameObject* go = GameObject::Create("Bag");
+    int calls = 0;
+    Tween t = DOLocalMoveY(go->transform(), -1400.0f, 1).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
+    Destroy(go);
+    rt->RunFrame(0);  // the object is gone at the end of this frame; the tween has not been updated since
+    if (how == 0) t.Kill(true);
+    if (how == 1) t.Complete();
+    if (how == 2) Tween::KillAll(true);
+    EXPECT_EQ(calls, 0) << how;
+    EXPECT_FALSE(t.IsActive()) << how;
+  }
+}
+
 TEST_F(TweenTest, TweenCreatedInACallbackStartsInTheNextPass) {
   Probe a, b;
   a.To(1, 1.0f / 64).OnComplete([&] { b.To(1, 0.25f).SetEase(Ease::Linear); });
