@@ -17,7 +17,8 @@
 // - Game time by default (scaled: frozen while the time scale is 0); SetUpdate(true) runs on real time.
 // - A tween with a target (every DO… shortcut has one; Tween::To gets one with SetTarget) stops silently, without
 //   calling its setter or any callback, once the target object has been destroyed. A sequence without an explicit
-//   target takes the target of the first step that has one.
+//   target takes the target of the first step that has one. The shortcuts' target is the transform or component
+//   they animate: Tween::Kill(transform) finds them, Tween::Kill(gameObject) does not.
 // - On completion a tween calls OnComplete and is killed (OnKill), unless SetAutoKill(false).
 // - Handles are light values with a generation: a handle to a killed tween reads IsActive() == false and every call
 //   on it does nothing. Keep handles, never pointers.
