@@ -65,14 +65,3 @@ class Text : public Graphic {
 
 }  // namespace engine::ui
 
-namespace engine {
-VLT_UI_ENUM_NAMES(ui::TextAnchor, {"UpperLeft", ui::TextAnchor::UpperLeft}, {"UpperCenter", ui::TextAnchor::UpperCenter},
-                  {"UpperRight", ui::TextAnchor::UpperRight}, {"MiddleLeft", ui::TextAnchor::MiddleLeft},
-                  {"MiddleCenter", ui::TextAnchor::MiddleCenter}, {"MiddleRight", ui::TextAnchor::MiddleRight},
-                  {"LowerLeft", ui::TextAnchor::LowerLeft}, {"LowerCenter", ui::TextAnchor::LowerCenter},
-                  {"LowerRight", ui::TextAnchor::LowerRight});
-VLT_UI_ENUM_NAMES(ui::HorizontalWrapMode, {"Wrap", ui::HorizontalWrapMode::Wrap},
-                  {"Overflow", ui::HorizontalWrapMode::Overflow});
-VLT_UI_ENUM_NAMES(ui::VerticalWrapMode, {"Truncate", ui::VerticalWrapMode::Truncate},
-                  {"Overflow", ui::VerticalWrapMode::Overflow});
-}  // namespace engine

@@ -8,6 +8,7 @@
 //   image.h          Image: sprites (simple, sliced, filled), procedural rounded shapes with drop shadows
 //   text.h           Text: UTF-8 Chinese and Latin, alignment, wrapping, best fit, outline; text_layout.h, font.h
 //   sprite.h         Sprite assets (PNG under assets/, optional nine-slice border file)
+//   layout_group.h   rows, columns, grids of children; ContentSizeFitter
 //   selectable.h     Selectable: colour tint by pointer state; button.h, toggle.h, slider.h, scroll_rect.h, mask.h
 //   pointer_events.h the handler interfaces a component implements to hear the pointer (PointerHandler, ...)
 //   event_system.h   EventSystem; SimulateClick, PointerDown/Up/Move, Scroll for tests and scripts
@@ -30,6 +31,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/scroll_rect.h"

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/pointer_events.h"
 
@@ -75,6 +76,8 @@ uint8_t detail::KindsOf(const Component& c) {
   if (dynamic_cast<const Mask*>(&c)) k |= kMask;
   if (dynamic_cast<const Canvas*>(&c)) k |= kCanvas;
   if (dynamic_cast<const ICanvasRaycastFilter*>(&c)) k |= kRaycastFilter;
+  if (dynamic_cast<const LayoutGroup*>(&c)) k |= kLayoutGroup;
+  if (dynamic_cast<const ContentSizeFitter*>(&c)) k |= kSizeFitter;
   cache.emplace(type, k);
   return k;
 }
@@ -100,6 +103,7 @@ void UITree::Build() {
   nodes_.clear();
   for (Canvas* c : Canvas::RootCanvases()) {
     c->ApplyScreenLayout();
+    if (AnyLayoutComponents()) RebuildLayout(c->gameObject());
     Walk(c->gameObject(), -1, c->RootToScreen(), 1.0f, true, true, false, Rect(), -1, c->sortingOrder);
   }
 }

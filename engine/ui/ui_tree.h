@@ -78,7 +78,8 @@ namespace detail {
 /// What UI roles a component plays, found once per component type (dynamic casts across shared libraries compare
 /// type names, which a frame over hundreds of elements cannot afford).
 enum KindBits : uint8_t {
-  kGraphic = 1, kCanvasGroup = 2, kRectMask = 4, kMask = 8, kCanvas = 16, kRaycastFilter = 32
+  kGraphic = 1, kCanvasGroup = 2, kRectMask = 4, kMask = 8, kCanvas = 16, kRaycastFilter = 32, kLayoutGroup = 64,
+  kSizeFitter = 128
 };
 uint8_t KindsOf(const Component& c);
 }  // namespace detail
