@@ -1,0 +1,253 @@
+#include "game/level/track_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using engine::Mathf::Deg2Rad;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A climb that starts and ends level and keeps one steady grade in between (no kink at either joint).
+// Returns the height fraction at t and its derivative.
+void EaseClimb(double t, double& y, double& dy) {
+  constexpr double b = 0.25;  // the first and last quarter bend into and out of the grade
+  constexpr double k = 1.0 / (2.0 * b * (1.0 - b));
+  if (t < b) {
+    y = t * t * k;
+    dy = 2.0 * t * k;
+  } else if (t > 1.0 - b) {
+    double u = 1.0 - t;
+    y = 1.0 - u * u * k;
+    dy = 2.0 * u * k;
+  } else {
+    y = (t - b / 2.0) / (1.0 - b);
+    dy = 1.0 / (1.0 - b);
+  }
+}
+
+double SmoothStep(double t) { return t * t * (3.0 - 2.0 * t); }
+double SmoothStepSlope(double t) { return 6.0 * t * (1.0 - t); }
+
+struct Local {
+  double x, y, z;     // right, up, forward of the segment's start pose
+  double dx, dy, dz;  // derivative by t
+};
+
+// The centre line of one segment in its start pose's frame, at fraction t.
+Local LocalPoint(const SegmentSpec& s, double t, double shift) {
+  Local p{};
+  const double sigma = s.turnRight ? 1.0 : -1.0;
+  switch (s.type) {
+    case SegmentType::Straight:
+    case SegmentType::Slope:
+    case SegmentType::Beam: {
+      double e, de;
+      EaseClimb(t, e, de);
+      p = {0, s.rise * e, s.length * t, 0, s.rise * de, s.length};
+      break;
+    }
+    case SegmentType::Ramp:
+      // Level where the car drives on, steepest at the lip: a kicker.
+      p = {0, s.rise * t * t, s.length * t, 0, 2.0 * s.rise * t, s.length};
+      break;
+    case SegmentType::Gap:
+      p = {0, -s.drop * t, s.length * t, 0, -s.drop, s.length};
+      break;
+    case SegmentType::Curve:
+    case SegmentType::Spiral: {
+      double a = s.angle * kPi / 180.0;
+      double phi = a * t;
+      double e, de;
+      EaseClimb(t, e, de);
+      p = {sigma * s.radius * (1.0 - std::cos(phi)), s.rise * e, s.radius * std::sin(phi),
+           sigma * s.radius * a * std::sin(phi), s.rise * de, s.radius * a * std::cos(phi)};
+      break;
+    }
+    case SegmentType::Loop: {
+      double th = 2.0 * kPi * t;
+      double r = s.radius;
+      p = {sigma * shift * SmoothStep(t), r * (1.0 - std::cos(th)), r * std::sin(th),
+           sigma * shift * SmoothStepSlope(t), 2.0 * kPi * r * std::sin(th), 2.0 * kPi * r * std::cos(th)};
+      break;
+    }
+  }
+  return p;
+}
+
+double HeadingChange(const SegmentSpec& s, double t) {
+  if (s.type == SegmentType::Curve || s.type == SegmentType::Spiral) return (s.turnRight ? 1.0 : -1.0) * s.angle * t;
+  return 0;
+}
+
+double LoopShift(const SegmentSpec& s, float width) { return s.shift > 0 ? s.shift : width + 4.0; }
+
+// How far the road leans at t: none at the joints, the full bank through the middle of the curve.
+double BankAt(const SegmentSpec& s, double t, double arcLength) {
+  if (s.bank == 0 || (s.type != SegmentType::Curve && s.type != SegmentType::Spiral)) return 0;
+  double f = std::clamp(18.0 / std::max(arcLength, 1.0), 0.12, 0.4);
+  double in = SmoothStep(std::clamp(t / f, 0.0, 1.0));
+  double out = SmoothStep(std::clamp((1.0 - t) / f, 0.0, 1.0));
+  return s.bank * in * out;
+}
+
+Vector3 ToWorld(const TrackPose& start, double x, double y, double z) {
+  Vector3 f = start.forward(), r = start.right();
+  return start.position + r * static_cast<float>(x) + Vector3::up() * static_cast<float>(y) + f * static_cast<float>(z);
+}
+
+Vector3 DirToWorld(const TrackPose& start, double x, double y, double z) {
+  Vector3 f = start.forward(), r = start.right();
+  return (r * static_cast<float>(x) + Vector3::up() * static_cast<float>(y) + f * static_cast<float>(z)).normalized();
+}
+
+constexpr int kArcSteps = 64;
+
+}  // namespace
+
+Vector3 TrackPose::forward() const {
+  float h = heading * Deg2Rad;
+  return {std::sin(h), 0, std::cos(h)};
+}
+Vector3 TrackPose::right() const {
+  float h = heading * Deg2Rad;
+  return {std::cos(h), 0, -std::sin(h)};
+}
+
+Quaternion RoadFrame::rotation() const { return Quaternion::LookRotation(forward, up); }
+
+TrackPose SegmentEnd(const TrackPose& start, const SegmentSpec& spec, float roadWidth) {
+  Local p = LocalPoint(spec, 1.0, LoopShift(spec, roadWidth));
+  TrackPose end;
+  end.position = ToWorld(start, p.x, p.y, p.z);
+  end.heading = start.heading + static_cast<float>(HeadingChange(spec, 1.0));
+  // Keep headings in (-360, 360) so long tracks do not drift into large numbers.
+  end.heading = std::fmod(end.heading, 360.0f);
+  return end;
+}
+
+RoadFrame PlacedSegment::Frame(float tf) const {
+  double t = std::clamp(static_cast<double>(tf), 0.0, 1.0);
+  Local p = LocalPoint(spec, t, LoopShift(spec, width));
+  RoadFrame f;
+  f.position = ToWorld(start, p.x, p.y, p.z);
+  f.forward = DirToWorld(start, p.dx, p.dy, p.dz);
+  f.heading = start.heading + static_cast<float>(HeadingChange(spec, t));
+  f.width = width;
+  f.air = spec.type == SegmentType::Gap;
+  // Distance: interpolate the arc table later filled by TrackPath; a lone segment measures itself.
+  f.distance = startDistance + static_cast<float>(t) * length;
+
+  TrackPose here{f.position, f.heading};
+  Vector3 rightFlat = spec.type == SegmentType::Loop ? start.right() : here.right();
+  Vector3 up = Vector3::Cross(f.forward, rightFlat).normalized();
+  double bank = BankAt(spec, t, length);
+  if (bank != 0) {
+    Vector3 r = Vector3::Cross(up, f.forward).normalized();
+    float b = static_cast<float>(bank) * Deg2Rad * (spec.turnRight ? 1.0f : -1.0f);
+    up = (up * std::cos(b) + r * std::sin(b)).normalized();
+  }
+  f.up = up;
+  f.right = Vector3::Cross(up, f.forward).normalized();
+  return f;
+}
+
+int PlacedSegment::Pieces() const {
+  auto atLeast = [](double v) { return std::max(1, static_cast<int>(std::ceil(v))); };
+  switch (spec.type) {
+    case SegmentType::Straight:
+    case SegmentType::Slope:
+    case SegmentType::Beam:
+      return spec.rise == 0 ? atLeast(length / 6.0) : atLeast(length / 2.0);
+    case SegmentType::Ramp: return atLeast(length / 1.0);
+    case SegmentType::Gap: return 1;
+    case SegmentType::Curve:
+    case SegmentType::Spiral: return std::max(atLeast(spec.angle / 3.0), atLeast(length / 2.5));
+    case SegmentType::Loop: return atLeast(length / 1.0);
+  }
+  return 1;
+}
+
+TrackPath::TrackPath(const TrackSpec& spec, TrackPose start) {
+  TrackPose pose = start;
+  float width = spec.road.width;
+  float distance = 0;
+  for (const SegmentSpec& s : spec.segments) {
+    PlacedSegment seg;
+    seg.spec = s;
+    seg.start = pose;
+    // A gap keeps the width of the road before it (its catch zone and the driver's line use it).
+    if (s.type != SegmentType::Gap) width = s.width > 0 ? s.width : spec.road.width;
+    seg.width = width;
+    seg.rails = s.rails == Rails::Default ? spec.road.rails : s.rails;
+    seg.kerbs = s.kerbs.value_or(s.type == SegmentType::Curve || s.type == SegmentType::Spiral);
+    seg.startDistance = distance;
+    // Length along the road: integrate the speed of the centre line over t.
+    double len = 0;
+    double shift = LoopShift(s, width);
+    for (int i = 0; i < kArcSteps; ++i) {
+      Local p = LocalPoint(s, (i + 0.5) / kArcSteps, shift);
+      len += std::sqrt(p.dx * p.dx + p.dy * p.dy + p.dz * p.dz) / kArcSteps;
+    }
+    seg.length = static_cast<float>(len);
+    seg.end = SegmentEnd(pose, s, width);
+    seg.lowest = std::min(seg.start.position.y, seg.end.position.y);
+    seg.highest = std::max(seg.start.position.y, seg.end.position.y);
+    for (int i = 1; i < 32; ++i) {
+      float y = seg.Frame(i / 32.0f).position.y;
+      seg.lowest = std::min(seg.lowest, y);
+      seg.highest = std::max(seg.highest, y);
+    }
+    distance += seg.length;
+    pose = seg.end;
+    segments_.push_back(std::move(seg));
+  }
+  length_ = distance;
+  coarse_ = Sample(2.0f);
+}
+
+RoadFrame TrackPath::FrameAt(const TrackPlace& place) const {
+  if (segments_.empty()) return {};
+  int i = std::clamp(place.segment, 0, static_cast<int>(segments_.size()) - 1);
+  RoadFrame f = segments_[static_cast<size_t>(i)].Frame(place.at);
+  f.position = f.position + f.right * place.side;
+  return f;
+}
+
+RoadFrame TrackPath::FrameAtDistance(float d) const {
+  if (segments_.empty()) return {};
+  d = std::clamp(d, 0.0f, length_);
+  for (const PlacedSegment& s : segments_)
+    if (d <= s.startDistance + s.length || &s == &segments_.back())
+      return s.Frame(s.length > 0 ? (d - s.startDistance) / s.length : 0.0f);
+  return segments_.back().Frame(1);
+}
+
+float TrackPath::NearestDistance(Vector3 p) const {
+  float best = 1e30f, at = 0;
+  for (const RoadFrame& f : coarse_) {
+    float d = (f.position - p).sqrMagnitude();
+    if (d < best) {
+      best = d;
+      at = f.distance;
+    }
+  }
+  return at;
+}
+
+std::vector<RoadFrame> TrackPath::Sample(float step) const {
+  std::vector<RoadFrame> out;
+  step = std::max(step, 0.05f);
+  for (const PlacedSegment& s : segments_) {
+    int n = std::max(1, static_cast<int>(std::ceil(s.length / step)));
+    for (int i = (out.empty() ? 0 : 1); i <= n; ++i) out.push_back(s.Frame(static_cast<float>(i) / n));
+  }
+  return out;
+}
+
+}  // namespace game

@@ -1,0 +1,458 @@
+#include "game/level/track_spec.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <set>
+#include <stdexcept>
+
+#include "engine/core/file_util.h"
+#include "engine/core/prefab.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Json;
+
+namespace {
+
+struct SpecError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string TypeOf(const Json& j) {
+  if (j.is_null()) return "null";
+  if (j.is_boolean()) return "true/false";
+  if (j.is_number()) return "a number";
+  if (j.is_string()) return "a string";
+  if (j.is_array()) return "an array";
+  return "an object";
+}
+
+// One JSON object of the file, read key by key. Every key the object holds must be taken by one of the getters,
+// so a misspelt key is an error instead of a silently ignored setting.
+class Node {
+ public:
+  Node(const Json& j, std::string file, std::string path) : j_(j), file_(std::move(file)), path_(std::move(path)) {
+    if (!j_.is_object()) Fail("", "expected an object, got " + TypeOf(j_));
+  }
+
+  [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
+    std::string where = path_;
+    if (!key.empty()) where += (where.empty() ? "" : ".") + key;
+    throw SpecError(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+  }
+
+  bool Has(const std::string& key) const { return j_.contains(key); }
+
+  const Json* Raw(const std::string& key) {
+    seen_.insert(key);
+    auto it = j_.find(key);
+    return it == j_.end() ? nullptr : &*it;
+  }
+
+  float Number(const std::string& key, float def, float lo = -1e6f, float hi = 1e6f) {
+    const Json* v = Raw(key);
+    if (!v) return def;
+    if (!v->is_number()) Fail(key, "expected a number, got " + TypeOf(*v));
+    double d = v->get<double>();
+    if (!std::isfinite(d)) Fail(key, "must be a finite number");
+    if (d < lo) Fail(key, "must be at least " + Short(lo));
+    if (d > hi) Fail(key, "must be at most " + Short(hi));
+    return static_cast<float>(d);
+  }
+  float RequiredNumber(const std::string& key, float lo = -1e6f, float hi = 1e6f) {
+    if (!Has(key)) Fail(key, "is required");
+    return Number(key, 0, lo, hi);
+  }
+  int Int(const std::string& key, int def, int lo, int hi) {
+    const Json* v = Raw(key);
+    if (!v) return def;
+    if (!v->is_number_integer()) Fail(key, "expected a whole number, got " + TypeOf(*v));
+    long long n = v->get<long long>();
+    if (n < lo) Fail(key, "must be at least " + std::to_string(lo));
+    if (n > hi) Fail(key, "must be at most " + std::to_string(hi));
+    return static_cast<int>(n);
+  }
+  bool Bool(const std::string& key, bool def) {
+    const Json* v = Raw(key);
+    if (!v) return def;
+    if (!v->is_boolean()) Fail(key, "expected true/false, got " + TypeOf(*v));
+    return v->get<bool>();
+  }
+  std::optional<bool> OptBool(const std::string& key) {
+    if (!Has(key)) {
+      Raw(key);
+      return std::nullopt;
+    }
+    return Bool(key, false);
+  }
+  std::string String(const std::string& key, const std::string& def) {
+    const Json* v = Raw(key);
+    if (!v) return def;
+    if (!v->is_string()) Fail(key, "expected a string, got " + TypeOf(*v));
+    return v->get<std::string>();
+  }
+  /// One of the listed words; returns its index.
+  int Choice(const std::string& key, std::initializer_list<const char*> words, int def) {
+    const Json* v = Raw(key);
+    if (!v) return def;
+    std::string list;
+    int i = 0;
+    for (const char* w : words) {
+      if (v->is_string() && v->get<std::string>() == w) return i;
+      list += (i ? ", " : "") + std::string("\"") + w + "\"";
+      ++i;
+    }
+    Fail(key, "expected one of " + list + ", got " + (v->is_string() ? "\"" + v->get<std::string>() + "\"" : TypeOf(*v)));
+  }
+  Color ColorValue(const std::string& key, Color def) {
+    const Json* v = Raw(key);
+    if (!v) return def;
+    return ParseColor(*v, key);
+  }
+  engine::Vector3 Vec3(const std::string& key, engine::Vector3 def) {
+    const Json* v = Raw(key);
+    if (!v) return def;
+    if (!v->is_array() || v->size() != 3) Fail(key, "expected an array of 3 numbers, got " + TypeOf(*v));
+    for (auto& e : *v)
+      if (!e.is_number()) Fail(key, "expected an array of 3 numbers");
+    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+  }
+  std::optional<Node> Child(const std::string& key) {
+    const Json* v = Raw(key);
+    if (!v) return std::nullopt;
+    return Node(*v, file_, Join(key));
+  }
+  /// The elements of an array of objects.
+  std::vector<Node> Array(const std::string& key, bool required = false) {
+    const Json* v = Raw(key);
+    std::vector<Node> out;
+    if (!v) {
+      if (required) Fail(key, "is required");
+      return out;
+    }
+    if (!v->is_array()) Fail(key, "expected an array, got " + TypeOf(*v));
+    for (size_t i = 0; i < v->size(); ++i) out.emplace_back((*v)[i], file_, Join(key) + "[" + std::to_string(i) + "]");
+    return out;
+  }
+  /// Fails on the first key that no getter asked for.
+  void Done() const {
+    for (auto it = j_.begin(); it != j_.end(); ++it)
+      if (!seen_.count(it.key())) Fail(it.key(), "unknown key");
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string Join(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+  static std::string Short(float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", f);
+    return buf;
+  }
+  Color ParseColor(const Json& v, const std::string& key) const {
+    if (v.is_string()) {
+      const std::string s = v.get<std::string>();
+      bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+      for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
+      if (!ok) Fail(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+      return Color::FromHex(s.c_str());
+    }
+    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+      float c[4] = {1, 1, 1, 1};
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) Fail(key, "expected colour components as numbers");
+        c[i] = v[i].get<float>();
+        if (c[i] < 0 || c[i] > 1) Fail(key, "colour components must lie between 0 and 1");
+      }
+      return {c[0], c[1], c[2], c[3]};
+    }
+    Fail(key, "expected a colour \"#rrggbb\" or [r, g, b], got " + TypeOf(v));
+  }
+
+  const Json& j_;
+  std::string file_;
+  std::string path_;
+  std::set<std::string> seen_;
+};
+
+TextPair ReadText(Node& n, const std::string& key) {
+  TextPair t;
+  if (auto c = n.Child(key)) {
+    t.zh = c->String("zh", "");
+    t.en = c->String("en", "");
+    if (t.zh.empty() || t.en.empty()) c->Fail(t.zh.empty() ? "zh" : "en", "both languages are required");
+    c->Done();
+  }
+  return t;
+}
+
+Rails ReadRails(Node& n, Rails def) {
+  int r = n.Choice("rails", {"none", "left", "right", "both"}, -1);
+  if (r < 0) return def;
+  return static_cast<Rails>(r + 1);
+}
+
+TrackPlace ReadPlace(Node& n, const TrackSpec& spec, float defaultAt = 1.0f) {
+  TrackPlace p;
+  p.segment = n.Int("segment", -1, 0, 100000);
+  if (p.segment < 0) n.Fail("segment", "is required");
+  if (p.segment >= static_cast<int>(spec.segments.size()))
+    n.Fail("segment", "there is no segment " + std::to_string(p.segment) + " (the level has " +
+                          std::to_string(spec.segments.size()) + ")");
+  p.at = n.Number("at", defaultAt, 0, 1);
+  p.side = n.Number("side", 0, -100, 100);
+  return p;
+}
+
+SegmentSpec ReadSegment(Node& n) {
+  SegmentSpec s;
+  int type = n.Choice("type", {"straight", "slope", "curve", "spiral", "ramp", "gap", "beam", "loop"}, -1);
+  if (type < 0) n.Fail("type", "is required");
+  s.type = static_cast<SegmentType>(type);
+  s.width = n.Number("width", 0, 2.5f, 200);
+  s.rails = ReadRails(n, Rails::Default);
+  s.kerbs = n.OptBool("kerbs");
+  switch (s.type) {
+    case SegmentType::Straight:
+      s.length = n.RequiredNumber("length", 1, 2000);
+      s.rise = n.Number("rise", 0, -200, 200);
+      break;
+    case SegmentType::Slope:
+      s.length = n.RequiredNumber("length", 1, 2000);
+      s.rise = n.RequiredNumber("rise", -200, 200);
+      break;
+    case SegmentType::Beam:
+      s.length = n.RequiredNumber("length", 1, 2000);
+      s.rise = n.Number("rise", 0, -200, 200);
+      if (s.width == 0) s.width = 4;
+      break;
+    case SegmentType::Curve:
+    case SegmentType::Spiral:
+      s.turnRight = n.Choice("turn", {"left", "right"}, -1) == 1;
+      if (!n.Has("turn")) n.Fail("turn", "is required (\"left\" or \"right\")");
+      s.radius = n.RequiredNumber("radius", 6, 2000);
+      s.angle = s.type == SegmentType::Spiral ? n.Number("angle", 360, 1, 1800) : n.RequiredNumber("angle", 1, 360);
+      s.rise = s.type == SegmentType::Spiral ? n.RequiredNumber("rise", -400, 400) : n.Number("rise", 0, -200, 200);
+      s.bank = n.Number("bank", 0, -45, 45);
+      break;
+    case SegmentType::Ramp:
+      s.length = n.RequiredNumber("length", 2, 200);
+      s.rise = n.RequiredNumber("rise", 0.2f, 40);
+      s.camera = n.Bool("camera", false);
+      break;
+    case SegmentType::Gap:
+      s.length = n.RequiredNumber("length", 1, 200);
+      s.drop = n.Number("drop", 0, -40, 80);
+      break;
+    case SegmentType::Loop:
+      s.radius = n.RequiredNumber("radius", 5, 100);
+      s.turnRight = n.Choice("turn", {"left", "right"}, 1) == 1;
+      s.shift = n.Number("shift", 0, 0, 100);
+      break;
+  }
+  n.Done();
+  return s;
+}
+
+void ReadLook(Node& n, LookSpec& look) {
+  look.sky = n.String("sky", "");
+  if (!look.sky.empty() && !engine::Resources::Exists(look.sky, ".png"))
+    n.Fail("sky", "no picture \"" + look.sky + ".png\" in the assets");
+  look.skyTop = n.ColorValue("skyTop", look.skyTop);
+  look.skyHorizon = n.ColorValue("skyHorizon", look.skyHorizon);
+  look.skyBottom = n.ColorValue("skyBottom", look.skyBottom);
+  if (auto fog = n.Child("fog")) {
+    look.fogColor = fog->ColorValue("color", look.fogColor);
+    look.fogStart = fog->Number("start", look.fogStart, 0, 5000);
+    look.fogEnd = fog->Number("end", look.fogEnd, 1, 10000);
+    if (look.fogEnd <= look.fogStart) fog->Fail("end", "must lie beyond \"start\"");
+    fog->Done();
+  }
+  look.ambient = n.ColorValue("ambient", look.ambient);
+  if (auto sun = n.Child("sun")) {
+    look.sun.color = sun->ColorValue("color", look.sun.color);
+    look.sun.intensity = sun->Number("intensity", look.sun.intensity, 0, 8);
+    look.sun.pitch = sun->Number("pitch", look.sun.pitch, 1, 90);
+    look.sun.yaw = sun->Number("yaw", look.sun.yaw, -360, 360);
+    sun->Done();
+  }
+  look.slab = n.ColorValue("slab", look.slab);
+  look.slabDepth = n.Number("slabDepth", look.slabDepth, 0.2f, 20);
+  look.accent = n.ColorValue("accent", look.accent);
+  look.rail = n.ColorValue("rail", look.rail);
+  look.road = n.ColorValue("road", look.road);
+  look.weather = static_cast<Weather>(n.Choice("weather", {"clear", "rain", "snow"}, 0));
+  look.pillarSpacing = n.Number("pillars", 0, 0, 2000);
+  look.lampSpacing = n.Number("lamps", 0, 0, 2000);
+  look.flagSpacing = n.Number("flags", 0, 0, 2000);
+  look.hazeHeight = n.Number("hazeHeight", look.hazeHeight, -2000, 0);
+  n.Done();
+}
+
+TrackSpec Read(const Json& json, const std::string& file) {
+  TrackSpec spec;
+  spec.file = file;
+  Node root(json, file, "");
+  spec.name = root.String("name", "");
+  if (spec.name.empty()) root.Fail("name", "is required");
+
+  if (auto m = root.Child("mission")) {
+    spec.mission.kind = static_cast<MissionKind>(m->Choice("kind", {"race", "survival", "laps", "free"}, 0));
+    spec.mission.timed = m->Bool("timed", spec.mission.kind == MissionKind::Survival);
+    spec.mission.time = m->Number("time", spec.mission.time, 0, 36000);
+    spec.mission.laps = m->Int("laps", spec.mission.laps, 1, 99);
+    spec.mission.title = ReadText(*m, "title");
+    spec.mission.text = ReadText(*m, "text");
+    if (spec.mission.kind == MissionKind::Survival && !spec.mission.timed)
+      m->Fail("timed", "a survival level is won when its clock runs out, so it must be timed");
+    m->Done();
+  }
+  if (auto look = root.Child("look")) ReadLook(*look, spec.look);
+  if (auto road = root.Child("road")) {
+    spec.road.width = road->Number("width", spec.road.width, 2.5f, 200);
+    spec.road.rails = ReadRails(*road, Rails::None);
+    road->Done();
+  }
+  spec.closed = root.Bool("closed", false);
+  spec.catchDepth = root.Number("catchDepth", spec.catchDepth, 3, 100);
+
+  for (Node& s : root.Array("segments", true)) spec.segments.push_back(ReadSegment(s));
+  if (spec.segments.empty()) root.Fail("segments", "a level needs at least one segment");
+  if (spec.segments.front().type == SegmentType::Gap) root.Fail("segments[0].type", "a level cannot start with a gap");
+  if (spec.segments.back().type == SegmentType::Gap) root.Fail("segments", "a level cannot end with a gap");
+  for (size_t i = 1; i < spec.segments.size(); ++i)
+    if (spec.segments[i].type == SegmentType::Gap && spec.segments[i - 1].type == SegmentType::Gap)
+      root.Fail("segments[" + std::to_string(i) + "].type", "two gaps in a row");
+
+  float lastGate = -1;
+  for (Node& g : root.Array("gates")) {
+    GateSpec gate;
+    gate.place = ReadPlace(g, spec);
+    if (spec.segments[gate.place.segment].type == SegmentType::Gap)
+      g.Fail("segment", "a gate cannot stand over a gap");
+    float order = static_cast<float>(gate.place.segment) + gate.place.at;
+    if (order <= lastGate) g.Fail("segment", "gates must follow the driving order");
+    lastGate = order;
+    g.Done();
+    spec.gates.push_back(gate);
+  }
+  if (spec.mission.kind != MissionKind::Free && spec.gates.empty())
+    root.Fail("gates", "a level needs at least its finish gate");
+  if (spec.mission.kind == MissionKind::Free && !spec.gates.empty())
+    root.Fail("gates", "free drive has no gates");
+
+  for (Node& p : root.Array("pickups")) {
+    PickupSpec pick;
+    pick.kind = static_cast<PickupKind>(p.Choice("kind", {"health"}, 0));
+    pick.place = ReadPlace(p, spec, 0.5f);
+    p.Done();
+    spec.pickups.push_back(pick);
+  }
+  for (Node& s : root.Array("swaps")) {
+    SwapSpec swap;
+    swap.place = ReadPlace(s, spec, 0.5f);
+    swap.car = s.String("car", "");
+    if (swap.car.empty()) s.Fail("car", "is required");
+    if (!engine::Resources::Exists(swap.car, ".json")) s.Fail("car", "no car \"" + swap.car + "\" in the assets");
+    if (auto c = s.Child("carPlace")) {
+      swap.carPlace = ReadPlace(*c, spec, 0.5f);
+      c->Done();
+    } else {
+      swap.carPlace = swap.place;
+    }
+    s.Done();
+    spec.swaps.push_back(swap);
+  }
+  for (Node& o : root.Array("obstacles")) {
+    ObstacleSpec ob;
+    o.Choice("kind", {"pendulum"}, 0);
+    ob.place = ReadPlace(o, spec, 0.5f);
+    ob.angle = o.Number("angle", ob.angle, 1, 89);
+    ob.period = o.Number("period", ob.period, 0.05f, 20);
+    ob.phase = o.Number("phase", 0, -1000, 1000);
+    ob.height = o.Number("height", ob.height, 3, 30);
+    ob.length = o.Number("length", 0, 0, 30);
+    if (ob.length > ob.height - 0.3f) o.Fail("length", "the bar would dig into the road (keep it shorter than \"height\")");
+    o.Done();
+    spec.obstacles.push_back(ob);
+  }
+  for (Node& p : root.Array("props")) {
+    PropSpec prop;
+    prop.kind = static_cast<PropKind>(
+        p.Choice("kind", {"arch", "flag", "pillar", "lamp", "cone", "crate", "ramp", "tower", "balloon"}, -1));
+    if (!p.Has("kind")) p.Fail("kind", "is required");
+    prop.place = ReadPlace(p, spec, 0.5f);
+    prop.offset = p.Vec3("offset", {});
+    prop.scale = p.Vec3("scale", {1, 1, 1});
+    prop.yaw = p.Number("yaw", 0, -360, 360);
+    if (p.Has("color")) prop.color = p.ColorValue("color", {});
+    p.Done();
+    spec.props.push_back(prop);
+  }
+  if (auto st = root.Child("story")) {
+    StorySpec story;
+    story.lookAhead = st->Number("lookAhead", story.lookAhead, 0, 500);
+    float lastTime = -1;
+    for (Node& k : st->Array("keys", true)) {
+      StoryKey key;
+      key.place = ReadPlace(k, spec, 0);
+      key.height = k.Number("height", key.height, -50, 500);
+      key.time = k.RequiredNumber("time", 0, 120);
+      if (key.time <= lastTime) k.Fail("time", "keys must come in time order");
+      lastTime = key.time;
+      k.Done();
+      story.keys.push_back(key);
+    }
+    if (story.keys.size() < 2) st->Fail("keys", "the story camera needs at least two keys");
+    st->Done();
+    spec.story = story;
+    if (spec.mission.text.empty()) root.Fail("mission.text", "a level with a story camera needs its mission text");
+  }
+  root.Done();
+  return spec;
+}
+
+}  // namespace
+
+std::optional<TrackSpec> ParseTrackSpec(const Json& json, const std::string& file, std::string* error) {
+  try {
+    return Read(json, file);
+  } catch (const SpecError& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  }
+}
+
+std::optional<TrackSpec> LoadTrackSpec(const std::string& path, std::string* error) {
+  auto text = engine::files::Read(path);
+  if (!text) {
+    if (error) *error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  Json json;
+  try {
+    json = Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
+  } catch (const Json::parse_error& e) {
+    if (error) *error = path + ": not valid JSON (" + e.what() + ")";
+    return std::nullopt;
+  }
+  return ParseTrackSpec(json, path, error);
+}
+
+std::string LevelFilePath(const std::string& resourcePath) { return engine::Resources::FullPath(resourcePath, ".json"); }
+
+const char* SegmentTypeName(SegmentType t) {
+  switch (t) {
+    case SegmentType::Straight: return "straight";
+    case SegmentType::Slope: return "slope";
+    case SegmentType::Curve: return "curve";
+    case SegmentType::Spiral: return "spiral";
+    case SegmentType::Ramp: return "ramp";
+    case SegmentType::Gap: return "gap";
+    case SegmentType::Beam: return "beam";
+    case SegmentType::Loop: return "loop";
+  }
+  return "?";
+}
+
+}  // namespace game

@@ -1,0 +1,202 @@
+// Vaulter level files — what a level is made of, as read from assets/levels/<name>.json.
+//
+// A level is a floating ribbon of road described as a chain of segments, each one starting where the previous one
+// ended, plus what stands on it (gates, pick-ups, ramps, obstacles, props), how it looks (sky, fog, light, the slab
+// colour) and its rule (time limit, timed or not, survival, laps). The file is plain JSON that a person edits by hand:
+//
+//   { "name": "First Flight",
+//     "mission": { "kind": "race", "timed": false, "time": 120,
+//                  "text": { "zh": "...", "en": "..." } },                // optional mission description
+//     "look": { "sky": "UI/Sprites/sky/sky_dawn", "slab": "#ff8a3c", "fog": { "color": "#f3c9a8", "start": 60, "end": 420 },
+//               "ambient": "#8c8296", "sun": { "color": "#ffd9a8", "intensity": 1.1, "pitch": 30, "yaw": 40 } },
+//     "road": { "width": 12, "rails": "none" },                           // defaults for every segment
+//     "segments": [ { "type": "straight", "length": 60 },
+//                   { "type": "curve", "turn": "left", "radius": 40, "angle": 90, "bank": 8 },
+//                   { "type": "ramp", "length": 14, "rise": 2.5 }, { "type": "gap", "length": 14, "drop": 2 }, ... ],
+//     "gates": [ { "segment": 1, "at": 1.0 }, ... ],                      // in driving order; the last is the finish
+//     "pickups": [ { "kind": "health", "segment": 4, "at": 0.5, "side": 0 } ], ... }
+//
+// Places on the track are always written as { "segment": i, "at": t, "side": x }: segment index from 0, the fraction
+// t (0 … 1) along it, and a sideways offset x in metres from the centre line (positive to the right).
+//
+// Every key is checked when the file is read: an unknown key, a value of the wrong type or out of range, a segment
+// index that does not exist, names the file and the key ("levels/level3.json: segments[4].radius: must be at least
+// 6") and nothing of the level is built.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/reflect.h"
+
+namespace game {
+
+// ---- Segments ---------------------------------------------------------------------------------------------------
+enum class SegmentType {
+  Straight,  // a straight piece, flat or (with "rise") a smooth slope up or down
+  Slope,     // the same as a straight, but "rise" is required (negative goes down)
+  Curve,     // an arc to the left or right, optionally banked and climbing
+  Spiral,    // a climbing curve that may turn more than once around
+  Ramp,      // a kicker: flat at its start, steepest at its lip, launching the car into the next gap
+  Gap,       // no road: the car flies over it; the next piece starts `length` ahead and `drop` lower
+  Beam,      // a narrow straight (a tightrope), 4 m wide unless given
+  Loop,      // a loop-the-loop standing up over the road, coming down shifted sideways
+};
+
+enum class Rails { Default, None, Left, Right, Both };
+
+struct SegmentSpec {
+  SegmentType type = SegmentType::Straight;
+  float length = 0;       // metres along the ground (straight, slope, ramp, gap, beam)
+  float rise = 0;         // metres up over the segment (negative: down); a gap's next piece starts `drop` lower
+  float drop = 0;         // gap only
+  bool turnRight = false; // curve, spiral, loop (the loop's sideways shift)
+  float radius = 0;       // curve, spiral, loop
+  float angle = 0;        // degrees turned (curve, spiral)
+  float bank = 0;         // degrees the road leans into a curve at its middle
+  float width = 0;        // road width in metres; 0: the road default
+  float shift = 0;        // loop: how far the exit lies beside the entry; 0: road width + 4
+  Rails rails = Rails::Default;
+  std::optional<bool> kerbs;  // red-white kerbs at the edges; default: on curves and spirals
+  bool camera = false;        // ramp: the ramp camera watches the jump
+};
+
+// ---- Places and things on the track -----------------------------------------------------------------------------
+struct TrackPlace {
+  int segment = 0;
+  float at = 1.0f;   // fraction along the segment
+  float side = 0.0f; // metres to the right of the centre line
+};
+
+struct GateSpec {
+  TrackPlace place;
+};
+
+enum class PickupKind { Health };
+struct PickupSpec {
+  PickupKind kind = PickupKind::Health;
+  TrackPlace place;
+};
+
+/// A car waiting beside the road; driving through its trigger hands the player that car.
+struct SwapSpec {
+  TrackPlace place;        // where the trigger spans the road
+  TrackPlace carPlace;     // where the new car stands (facing along the road)
+  std::string car;         // car prefab, "Cars/Car5"
+};
+
+/// A bar hanging from a gantry over the road, swinging across it (a pendulum).
+struct ObstacleSpec {
+  TrackPlace place;
+  float angle = 50;       // swing amplitude in degrees
+  float period = 0.5f;    // the swing is sin(time / period): one full swing takes 2π · period seconds
+  float phase = 0;        // seconds added to the swing clock, so neighbours do not move in step
+  float length = 0;       // bar length from the pivot; 0: reaches to 0.6 m above the road
+  float height = 7.5f;    // pivot height above the road
+};
+
+enum class PropKind { Arch, Flag, Pillar, Lamp, Cone, Crate, Ramp, Tower, Balloon };
+struct PropSpec {
+  PropKind kind = PropKind::Flag;
+  TrackPlace place;
+  engine::Vector3 offset;                   // extra world-space offset (metres)
+  engine::Vector3 scale{1, 1, 1};
+  float yaw = 0;                            // extra turn about the vertical, degrees
+  std::optional<engine::Color> color;       // default: the level's accent colour
+};
+
+/// A point the story camera passes, given along the track, with its height above the road and distance aside.
+struct StoryKey {
+  TrackPlace place;
+  float height = 20;
+  float time = 0;  // seconds from the start of the flight
+};
+
+struct StorySpec {
+  std::vector<StoryKey> keys;  // in time order; the camera looks ahead along the track
+  float lookAhead = 40;        // metres ahead along the track the camera looks at
+};
+
+struct TextPair {
+  std::string zh, en;
+  bool empty() const { return zh.empty() && en.empty(); }
+};
+
+enum class MissionKind { Race, Survival, Laps, Free };
+
+struct MissionSpec {
+  MissionKind kind = MissionKind::Race;
+  bool timed = false;      // isTimedMission
+  float time = 120;        // seconds: the limit of timed levels, the star scale of the others
+  int laps = 2;            // lap levels: laps to drive (currentLevelsNumbersOfLaps)
+  TextPair title;          // the level's name shown to the player
+  TextPair text;           // mission description (levels with a story camera)
+};
+
+struct SunSpec {
+  engine::Color color{1.0f, 0.96f, 0.88f, 1};
+  float intensity = 1.0f;
+  float pitch = 45;  // degrees below the horizon the light shines down
+  float yaw = 30;    // compass direction it shines towards
+};
+
+enum class Weather { Clear, Rain, Snow };
+
+struct LookSpec {
+  std::string sky;  // gradient picture; empty: the three colours
+  engine::Color skyTop{0.36f, 0.62f, 0.96f, 1};
+  engine::Color skyHorizon{0.80f, 0.90f, 0.98f, 1};
+  engine::Color skyBottom{0.55f, 0.62f, 0.70f, 1};
+  engine::Color fogColor{0.78f, 0.86f, 0.95f, 1};
+  float fogStart = 80, fogEnd = 450;
+  engine::Color ambient{0.52f, 0.56f, 0.64f, 1};
+  SunSpec sun;
+  engine::Color slab{1.0f, 0.55f, 0.2f, 1};     // colour of the slab under the road
+  float slabDepth = 1.6f;                       // its thickness, metres
+  engine::Color accent{1.0f, 0.85f, 0.2f, 1};   // pillars, flags, props
+  engine::Color rail{0.95f, 0.95f, 0.97f, 1};
+  engine::Color road{0.42f, 0.44f, 0.50f, 1};   // tint of the asphalt picture
+  Weather weather = Weather::Clear;
+  float pillarSpacing = 0;  // metres between support pillars dropping into the haze; 0: none
+  float lampSpacing = 0;    // metres between street lamps along the road; 0: none
+  float flagSpacing = 0;    // metres between flags on the edges; 0: none
+  float hazeHeight = -140;  // where the pillars end (the haze floor)
+};
+
+struct RoadDefaults {
+  float width = 12;
+  Rails rails = Rails::None;
+};
+
+struct TrackSpec {
+  std::string file;  // the file it was read from, for messages
+  std::string name;
+  MissionSpec mission;
+  LookSpec look;
+  RoadDefaults road;
+  std::vector<SegmentSpec> segments;
+  std::vector<GateSpec> gates;
+  std::vector<PickupSpec> pickups;
+  std::vector<SwapSpec> swaps;
+  std::vector<ObstacleSpec> obstacles;
+  std::vector<PropSpec> props;
+  std::optional<StorySpec> story;
+  /// How far below the road the catch zones start (metres); a fall is caught this far down.
+  float catchDepth = 9;
+  /// For loops back to the start (lap levels): the last segment should end where the first began.
+  bool closed = false;
+};
+
+// ---- Reading ----------------------------------------------------------------------------------------------------
+/// Reads and checks a level file (a full path). On failure returns nullopt and puts "file: key: what" in `error`.
+std::optional<TrackSpec> LoadTrackSpec(const std::string& path, std::string* error);
+/// Checks and reads JSON already parsed; `file` is used in messages.
+std::optional<TrackSpec> ParseTrackSpec(const engine::Json& json, const std::string& file, std::string* error);
+/// Resource path ("levels/level3") to the full file path of a level file; empty when it leaves the asset folder.
+std::string LevelFilePath(const std::string& resourcePath);
+
+const char* SegmentTypeName(SegmentType t);
+
+}  // namespace game

@@ -1,0 +1,241 @@
+// The centre line of a track: end poses after each kind of segment, frames inside them, and places on the track.
+#include "game/level/track_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace game {
+namespace {
+
+using engine::Vector3;
+
+constexpr float kPi = 3.14159265f;
+
+SegmentSpec Straight(float length, float rise = 0) {
+  SegmentSpec s;
+  s.type = rise == 0 ? SegmentType::Straight : SegmentType::Slope;
+  s.length = length;
+  s.rise = rise;
+  return s;
+}
+SegmentSpec Curve(bool right, float radius, float angle, float rise = 0, float bank = 0) {
+  SegmentSpec s;
+  s.type = SegmentType::Curve;
+  s.turnRight = right;
+  s.radius = radius;
+  s.angle = angle;
+  s.rise = rise;
+  s.bank = bank;
+  return s;
+}
+SegmentSpec Spiral(bool right, float radius, float angle, float rise) {
+  SegmentSpec s = Curve(right, radius, angle, rise);
+  s.type = SegmentType::Spiral;
+  return s;
+}
+SegmentSpec Ramp(float length, float rise) {
+  SegmentSpec s;
+  s.type = SegmentType::Ramp;
+  s.length = length;
+  s.rise = rise;
+  return s;
+}
+SegmentSpec Gap(float length, float drop) {
+  SegmentSpec s;
+  s.type = SegmentType::Gap;
+  s.length = length;
+  s.drop = drop;
+  return s;
+}
+SegmentSpec Loop(bool right, float radius, float shift = 0) {
+  SegmentSpec s;
+  s.type = SegmentType::Loop;
+  s.turnRight = right;
+  s.radius = radius;
+  s.shift = shift;
+  return s;
+}
+
+float Heading360(float h) {
+  float r = std::fmod(h, 360.0f);
+  if (r < 0) r += 360.0f;
+  if (r > 359.99f) r = 0;
+  return r;
+}
+
+void ExpectNear(Vector3 a, Vector3 b, float tol, const std::string& what) {
+  EXPECT_NEAR(a.x, b.x, tol) << what;
+  EXPECT_NEAR(a.y, b.y, tol) << what;
+  EXPECT_NEAR(a.z, b.z, tol) << what;
+}
+
+TEST(TrackPathTest, EndPoseOfEachSegmentKind) {
+  struct Case {
+    const char* name;
+    TrackPose start;
+    SegmentSpec seg;
+    Vector3 endPosition;
+    float endHeading;
+  };
+  const Case cases[] = {
+      {"straight", {}, Straight(50), {0, 0, 50}, 0},
+      {"slope up", {}, Straight(30, 5), {0, 5, 30}, 0},
+      {"slope down", {}, Straight(40, -8), {0, -8, 40}, 0},
+      {"quarter right", {}, Curve(true, 20, 90), {20, 0, 20}, 90},
+      {"quarter left", {}, Curve(false, 20, 90), {-20, 0, 20}, 270},
+      {"hairpin right", {}, Curve(true, 10, 180), {20, 0, 0}, 180},
+      {"climbing curve", {}, Curve(true, 30, 90, 6), {30, 6, 30}, 90},
+      {"spiral turn", {}, Spiral(false, 15, 360, 12), {0, 12, 0}, 0},
+      {"spiral and a half", {}, Spiral(true, 15, 540, 18), {30, 18, 0}, 180},
+      {"ramp", {}, Ramp(10, 2), {0, 2, 10}, 0},
+      {"gap with drop", {}, Gap(12, 3), {0, -3, 12}, 0},
+      {"loop shifts right by width + 4", {}, Loop(true, 8), {16, 0, 0}, 0},
+      {"loop shifts left by its shift", {}, Loop(false, 8, 10), {-10, 0, 0}, 0},
+      {"straight heading east", {{5, 1, 5}, 90}, Straight(10), {15, 1, 5}, 90},
+      {"right turn from heading east", {{0, 0, 0}, 90}, Curve(true, 10, 90), {10, 0, -10}, 180},
+      {"left turn from heading south", {{0, 0, 0}, 180}, Curve(false, 10, 90), {10, 0, -10}, 90},
+  };
+  for (const Case& c : cases) {
+    TrackPose end = SegmentEnd(c.start, c.seg, 12);
+    ExpectNear(end.position, c.endPosition, 1e-3f, c.name);
+    EXPECT_NEAR(Heading360(end.heading), c.endHeading, 1e-3f) << c.name;
+  }
+}
+
+TEST(TrackPathTest, SegmentsChainAndLengthsAddUp) {
+  TrackSpec spec;
+  spec.road.width = 10;
+  spec.segments = {Straight(40), Curve(true, 20, 90), Straight(30, 4), Gap(10, 2), Straight(20)};
+  TrackPath path(spec);
+  ASSERT_EQ(path.segments().size(), 5u);
+  for (size_t i = 1; i < path.segments().size(); ++i) {
+    const auto& prev = path.segments()[i - 1];
+    const auto& seg = path.segments()[i];
+    ExpectNear(seg.start.position, prev.end.position, 1e-4f, "joint " + std::to_string(i));
+    EXPECT_FLOAT_EQ(seg.start.heading, prev.end.heading);
+    EXPECT_NEAR(seg.startDistance, prev.startDistance + prev.length, 1e-3f);
+  }
+  EXPECT_NEAR(path.segments()[0].length, 40, 1e-3f);
+  EXPECT_NEAR(path.segments()[1].length, 20 * kPi / 2, 1e-2f);
+  // A slope is a little longer than its ground length.
+  EXPECT_GT(path.segments()[2].length, 30.0f);
+  EXPECT_LT(path.segments()[2].length, std::sqrt(30.0f * 30 + 4 * 4) + 0.2f);
+  // Where it all ends: 40 north, 20 round to the east, 30 east climbing 4, 10 over the gap dropping 2, 20 more.
+  ExpectNear(path.end().position, {20 + 30 + 10 + 20, 2, 60}, 1e-3f, "end");
+  EXPECT_NEAR(path.length(), path.segments().back().startDistance + 20, 1e-3f);
+}
+
+TEST(TrackPathTest, RoadWidthPerSegment) {
+  TrackSpec spec;
+  spec.road.width = 12;
+  SegmentSpec beam = Straight(20);
+  beam.type = SegmentType::Beam;
+  beam.width = 4;
+  SegmentSpec wide = Straight(20);
+  wide.width = 30;
+  spec.segments = {Straight(20), beam, Gap(8, 0), wide, Straight(10)};
+  TrackPath path(spec);
+  const float expected[] = {12, 4, 4, 30, 12};  // the gap keeps the width before it
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_FLOAT_EQ(path.segments()[i].width, expected[i]) << "segment " << i;
+    EXPECT_FLOAT_EQ(path.segments()[i].Frame(0.5f).width, expected[i]) << "segment " << i;
+  }
+  EXPECT_TRUE(path.segments()[2].Frame(0.5f).air);
+  EXPECT_FALSE(path.segments()[3].Frame(0.5f).air);
+}
+
+TEST(TrackPathTest, FramesAreOrthonormalEverywhere) {
+  TrackSpec spec;
+  spec.segments = {Straight(20, 3), Curve(false, 25, 120, 5, 12), Spiral(true, 18, 400, 20), Ramp(12, 2.5f),
+                   Gap(10, 1), Loop(true, 9), Straight(10)};
+  TrackPath path(spec);
+  for (const RoadFrame& f : path.Sample(1.5f)) {
+    EXPECT_NEAR(f.forward.magnitude(), 1, 1e-4f);
+    EXPECT_NEAR(f.up.magnitude(), 1, 1e-4f);
+    EXPECT_NEAR(f.right.magnitude(), 1, 1e-4f);
+    EXPECT_NEAR(Vector3::Dot(f.forward, f.up), 0, 1e-4f) << "at " << f.distance;
+    EXPECT_NEAR(Vector3::Dot(f.forward, f.right), 0, 1e-4f) << "at " << f.distance;
+    // Left-handed: right × up = forward.
+    Vector3 fw = Vector3::Cross(f.right, f.up);
+    EXPECT_NEAR(Vector3::Dot(fw, f.forward), 1, 1e-3f) << "at " << f.distance;
+  }
+}
+
+TEST(TrackPathTest, BankLeansIntoTheCurveOnlyInsideIt) {
+  for (bool right : {true, false}) {
+    TrackSpec spec;
+    spec.segments = {Curve(right, 40, 90, 0, 10)};
+    TrackPath path(spec);
+    const PlacedSegment& s = path.segments()[0];
+    for (float t : {0.0f, 1.0f}) {
+      RoadFrame f = s.Frame(t);
+      EXPECT_NEAR(f.up.y, 1, 1e-5f) << "level at the joint t=" << t;
+    }
+    RoadFrame mid = s.Frame(0.5f);
+    float lean = std::asin(std::clamp(Vector3::Dot(mid.up, TrackPose{mid.position, mid.heading}.right()), -1.0f, 1.0f));
+    EXPECT_NEAR(lean * 180 / kPi, right ? 10 : -10, 0.05f) << (right ? "right" : "left");
+  }
+}
+
+TEST(TrackPathTest, SlopesStartAndEndLevel) {
+  TrackSpec spec;
+  spec.segments = {Straight(40, 8), Curve(true, 30, 90, -6)};
+  TrackPath path(spec);
+  for (const PlacedSegment& s : path.segments()) {
+    EXPECT_NEAR(s.Frame(0).forward.y, 0, 1e-5f);
+    EXPECT_NEAR(s.Frame(1).forward.y, 0, 1e-5f);
+  }
+  // The steady grade in the middle of the 40 m slope: 8 m over 30 m of steady climb (a quarter eases in and out).
+  float grade = path.segments()[0].Frame(0.5f).forward.y / std::hypot(path.segments()[0].Frame(0.5f).forward.z, 0.0f);
+  EXPECT_NEAR(grade, 8.0f / (40 * 0.75f), 1e-3f);
+  EXPECT_LT(path.segments()[1].Frame(0.5f).forward.y, 0);
+}
+
+TEST(TrackPathTest, RampLaunchesAtItsLipAngle) {
+  TrackSpec spec;
+  spec.segments = {Ramp(12, 2)};
+  TrackPath path(spec);
+  RoadFrame start = path.segments()[0].Frame(0), lip = path.segments()[0].Frame(1);
+  EXPECT_NEAR(start.forward.y, 0, 1e-5f);
+  float pitch = std::atan2(lip.forward.y, lip.forward.z) * 180 / kPi;
+  EXPECT_NEAR(pitch, std::atan(2.0f * 2 / 12) * 180 / kPi, 1e-2f);
+}
+
+TEST(TrackPathTest, LoopStandsUpAndComesBackDown) {
+  TrackSpec spec;
+  spec.road.width = 10;
+  spec.segments = {Loop(true, 10)};
+  TrackPath path(spec);
+  const PlacedSegment& s = path.segments()[0];
+  RoadFrame top = s.Frame(0.5f);
+  EXPECT_NEAR(top.position.y, 20, 1e-3f);
+  EXPECT_NEAR(top.up.y, -1, 1e-3f);          // upside down at the top
+  EXPECT_LT(top.forward.z, -0.9f);           // driving backwards there (and sideways towards the exit)
+  EXPECT_GT(top.forward.x, 0.1f);
+  RoadFrame quarter = s.Frame(0.25f);
+  EXPECT_NEAR(quarter.forward.y, 1, 0.05f);  // straight up
+  EXPECT_GT(s.length, 2 * kPi * 10);
+  EXPECT_LT(s.length, 2 * kPi * 10 + 14);  // the way round plus at most the sideways shift
+  EXPECT_NEAR(s.highest, 20, 0.1f);
+}
+
+TEST(TrackPathTest, PlacesAlongTheTrack) {
+  TrackSpec spec;
+  spec.segments = {Straight(40), Curve(true, 20, 90)};
+  TrackPath path(spec);
+  RoadFrame gate = path.FrameAt({0, 0.5f, 0});
+  ExpectNear(gate.position, {0, 0, 20}, 1e-4f, "half way");
+  RoadFrame aside = path.FrameAt({0, 0.5f, 3});
+  ExpectNear(aside.position, {3, 0, 20}, 1e-4f, "3 m to the right");
+  RoadFrame endOfCurve = path.FrameAt({1, 1.0f, -2});
+  ExpectNear(endOfCurve.position, {20, 0, 60 + 2}, 1e-3f, "end of the curve, 2 m left (north)");
+  EXPECT_NEAR(endOfCurve.distance, 40 + 10 * kPi, 1e-2f);
+  // Distances map back to places.
+  ExpectNear(path.FrameAtDistance(10).position, {0, 0, 10}, 1e-3f, "10 m");
+  EXPECT_NEAR(path.NearestDistance({1, 0.5f, 31}), 31, 1.1f);
+  EXPECT_NEAR(path.FrameAtDistance(1e6f).distance, path.length(), 1e-3f);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,182 @@
+// Level files: what a good file reads as, and how a broken one names its file and key.
+#include "game/level/track_spec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+#include "engine/core/prefab.h"
+
+namespace game {
+namespace {
+
+using engine::Json;
+
+Json Minimal() {
+  return Json::parse(R"({
+    "name": "Test",
+    "segments": [ { "type": "straight", "length": 40 }, { "type": "curve", "turn": "left", "radius": 20, "angle": 90 } ],
+    "gates": [ { "segment": 1 } ]
+  })");
+}
+
+TEST(TrackSpecTest, ReadsEveryPartOfAGoodFile) {
+  Json j = Json::parse(R"({
+    "name": "Everything",
+    "mission": { "kind": "race", "timed": true, "time": 95, "title": { "zh": "全部", "en": "Everything" },
+                 "text": { "zh": "开到终点", "en": "Reach the finish" } },
+    "look": { "sky": "UI/Sprites/sky/sky_dawn", "slab": "#ff8000", "fog": { "color": [0.5, 0.6, 0.7], "start": 50, "end": 300 },
+              "sun": { "pitch": 20, "yaw": 45, "intensity": 1.2 }, "weather": "rain", "pillars": 40, "lamps": 25 },
+    "road": { "width": 10, "rails": "both" },
+    "segments": [
+      { "type": "straight", "length": 40 },
+      { "type": "curve", "turn": "right", "radius": 30, "angle": 60, "bank": 8, "kerbs": false },
+      { "type": "ramp", "length": 12, "rise": 2, "camera": true },
+      { "type": "gap", "length": 14, "drop": 1.5 },
+      { "type": "beam", "length": 30, "rails": "none" },
+      { "type": "spiral", "turn": "left", "radius": 20, "rise": 12 },
+      { "type": "loop", "radius": 9 }
+    ],
+    "gates": [ { "segment": 0, "at": 0.5 }, { "segment": 6 } ],
+    "pickups": [ { "kind": "health", "segment": 4, "side": -1 } ],
+    "swaps": [ { "segment": 1, "car": "UI/Canvas", "carPlace": { "segment": 1, "at": 0.6, "side": 4 } } ],
+    "obstacles": [ { "kind": "pendulum", "segment": 0, "at": 0.3, "angle": 40, "period": 0.6, "height": 7, "length": 6 } ],
+    "props": [ { "kind": "arch", "segment": 0, "at": 0.1, "color": "#00ff00" } ],
+    "story": { "keys": [ { "segment": 0, "time": 0 }, { "segment": 6, "time": 6, "height": 30 } ] }
+  })");
+  std::string error;
+  auto spec = ParseTrackSpec(j, "levels/x.json", &error);
+  ASSERT_TRUE(spec) << error;
+  EXPECT_EQ(spec->name, "Everything");
+  EXPECT_TRUE(spec->mission.timed);
+  EXPECT_FLOAT_EQ(spec->mission.time, 95);
+  EXPECT_EQ(spec->mission.text.en, "Reach the finish");
+  EXPECT_EQ(spec->mission.title.zh, "全部");
+  EXPECT_EQ(spec->look.weather, Weather::Rain);
+  EXPECT_FLOAT_EQ(spec->look.fogColor.g, 0.6f);
+  EXPECT_FLOAT_EQ(spec->road.width, 10);
+  EXPECT_EQ(spec->road.rails, Rails::Both);
+  ASSERT_EQ(spec->segments.size(), 7u);
+  EXPECT_TRUE(spec->segments[1].turnRight);
+  EXPECT_EQ(spec->segments[1].kerbs, std::optional<bool>(false));
+  EXPECT_TRUE(spec->segments[2].camera);
+  EXPECT_FLOAT_EQ(spec->segments[4].width, 4);  // a beam is narrow unless told otherwise
+  EXPECT_EQ(spec->segments[4].rails, Rails::None);
+  EXPECT_FLOAT_EQ(spec->segments[5].angle, 360);
+  EXPECT_TRUE(spec->segments[6].turnRight);  // loops shift right unless told
+  ASSERT_EQ(spec->gates.size(), 2u);
+  EXPECT_FLOAT_EQ(spec->gates[0].place.at, 0.5f);
+  EXPECT_FLOAT_EQ(spec->gates[1].place.at, 1.0f);
+  EXPECT_FLOAT_EQ(spec->pickups[0].place.at, 0.5f);
+  EXPECT_FLOAT_EQ(spec->swaps[0].carPlace.side, 4);
+  EXPECT_FLOAT_EQ(spec->obstacles[0].length, 6);
+  ASSERT_TRUE(spec->props[0].color);
+  EXPECT_FLOAT_EQ(spec->props[0].color->g, 1);
+  ASSERT_TRUE(spec->story);
+  EXPECT_FLOAT_EQ(spec->story->keys[1].height, 30);
+}
+
+TEST(TrackSpecTest, SurvivalLevelsAreTimedByDefault) {
+  Json j = Minimal();
+  j["mission"] = {{"kind", "survival"}, {"time", 60}};
+  std::string error;
+  auto spec = ParseTrackSpec(j, "levels/s.json", &error);
+  ASSERT_TRUE(spec) << error;
+  EXPECT_TRUE(spec->mission.timed);
+  EXPECT_EQ(spec->mission.kind, MissionKind::Survival);
+}
+
+TEST(TrackSpecTest, BrokenFilesNameTheFileAndTheKey) {
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> breakIt;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unknown key at the top", [](Json& j) { j["colour"] = "#fff"; }, "levels/bad.json: colour: unknown key"},
+      {"missing name", [](Json& j) { j.erase("name"); }, "levels/bad.json: name: is required"},
+      {"unknown key in a segment", [](Json& j) { j["segments"][1]["radious"] = 3; },
+       "levels/bad.json: segments[1].radious: unknown key"},
+      {"unknown segment type", [](Json& j) { j["segments"][0]["type"] = "zigzag"; },
+       "levels/bad.json: segments[0].type: expected one of"},
+      {"radius too tight", [](Json& j) { j["segments"][1]["radius"] = 2; },
+       "levels/bad.json: segments[1].radius: must be at least 6"},
+      {"length of the wrong type", [](Json& j) { j["segments"][0]["length"] = "long"; },
+       "levels/bad.json: segments[0].length: expected a number, got a string"},
+      {"curve without a direction", [](Json& j) { j["segments"][1].erase("turn"); },
+       "levels/bad.json: segments[1].turn: is required"},
+      {"gate on a missing segment", [](Json& j) { j["gates"][0]["segment"] = 7; },
+       "levels/bad.json: gates[0].segment: there is no segment 7"},
+      {"gates out of order",
+       [](Json& j) {
+         j["gates"] = Json::array({{{"segment", 1}}, {{"segment", 0}}});
+       },
+       "levels/bad.json: gates[1].segment: gates must follow the driving order"},
+      {"no finish gate", [](Json& j) { j["gates"] = Json::array(); }, "levels/bad.json: gates: a level needs"},
+      {"fraction beyond the segment", [](Json& j) { j["gates"][0]["at"] = 1.5; },
+       "levels/bad.json: gates[0].at: must be at most 1"},
+      {"missing sky picture", [](Json& j) { j["look"] = {{"sky", "UI/Sprites/sky/none"}}; },
+       "levels/bad.json: look.sky: no picture"},
+      {"bad colour", [](Json& j) { j["look"] = {{"slab", "#12"}}; }, "levels/bad.json: look.slab: expected a colour"},
+      {"fog ending before it starts", [](Json& j) { j["look"] = {{"fog", {{"start", 100}, {"end", 50}}}}; },
+       "levels/bad.json: look.fog.end: must lie beyond"},
+      {"story without mission text",
+       [](Json& j) {
+         j["story"] = {{"keys", Json::array({{{"segment", 0}, {"time", 0}}, {{"segment", 1}, {"time", 4}}})}};
+       },
+       "levels/bad.json: mission.text: a level with a story camera needs its mission text"},
+      {"mission text in one language",
+       [](Json& j) { j["mission"] = {{"text", {{"en", "Go"}}}}; }, "levels/bad.json: mission.text.zh:"},
+      {"survival without a clock", [](Json& j) { j["mission"] = {{"kind", "survival"}, {"timed", false}}; },
+       "levels/bad.json: mission.timed:"},
+      {"starting with a gap", [](Json& j) { j["segments"][0] = {{"type", "gap"}, {"length", 5}}; },
+       "levels/bad.json: segments[0].type: a level cannot start with a gap"},
+      {"gate over a gap",
+       [](Json& j) {
+         j["segments"] = Json::array({{{"type", "straight"}, {"length", 10}}, {{"type", "gap"}, {"length", 5}},
+                                      {{"type", "straight"}, {"length", 10}}});
+         j["gates"] = Json::array({{{"segment", 1}}, {{"segment", 2}}});
+       },
+       "levels/bad.json: gates[0].segment: a gate cannot stand over a gap"},
+      {"swap car that does not exist",
+       [](Json& j) { j["swaps"] = Json::array({{{"segment", 0}, {"car", "Cars/NoSuchCar"}}}); },
+       "levels/bad.json: swaps[0].car: no car"},
+      {"pendulum digging into the road",
+       [](Json& j) { j["obstacles"] = Json::array({{{"segment", 0}, {"height", 5}, {"length", 6}}}); },
+       "levels/bad.json: obstacles[0].length:"},
+      {"segments not a list", [](Json& j) { j["segments"] = 3; }, "levels/bad.json: segments: expected an array"},
+  };
+  for (const Case& c : cases) {
+    Json j = Minimal();
+    c.breakIt(j);
+    std::string error;
+    auto spec = ParseTrackSpec(j, "levels/bad.json", &error);
+    EXPECT_FALSE(spec) << c.name;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": got \"" << error << "\"";
+  }
+}
+
+TEST(TrackSpecTest, FilesThatCannotBeReadOrParsed) {
+  std::string error;
+  EXPECT_FALSE(LoadTrackSpec("/nonexistent/level.json", &error));
+  EXPECT_NE(error.find("/nonexistent/level.json: cannot be read"), std::string::npos) << error;
+
+  auto dir = std::filesystem::temp_directory_path() / ("vaulter_track_spec_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto file = (dir / "broken.json").string();
+  std::ofstream(file) << "{ \"name\": \"Broken\", \"segments\": [ { \"type\": \"straight\" ";
+  EXPECT_FALSE(LoadTrackSpec(file, &error));
+  EXPECT_NE(error.find(file + ": not valid JSON"), std::string::npos) << error;
+
+  // Comments are allowed: people edit these files by hand.
+  std::ofstream(file) << "// the test level\n" << Minimal().dump(2);
+  EXPECT_TRUE(LoadTrackSpec(file, &error)) << error;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace game
