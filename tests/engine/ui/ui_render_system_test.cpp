@@ -4,16 +4,14 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/ui/ui_render_system.h"
@@ -63,28 +61,37 @@ class GlWindow {
       waitpid(xvfb_, nullptr, 0);
     }
   }
+  /// Starts a private Xvfb on a display number it picks itself (so parallel tests never collide).
   bool StartXvfb() {
-    const std::string display = ":" + std::to_string(90 + getpid() % 400);
-    std::vector<std::string> args{"Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 3);
+    std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawnp(&xvfb_, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) {
+    int rc = posix_spawnp(&xvfb_, "Xvfb", &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    if (rc != 0) {
+      close(fds[0]);
       xvfb_ = 0;
       why_ = "no display and no Xvfb";
       return false;
     }
-    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-    for (int i = 0; i < 100; ++i) {
-      struct stat st {};
-      if (::stat(socket.c_str(), &st) == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string number;
+    pollfd pfd{fds[0], POLLIN, 0};
+    char ch;
+    while (poll(&pfd, 1, 5000) > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(fds[0]);
+    if (number.empty()) {
+      why_ = "Xvfb did not start";
+      return false;
     }
-    why_ = "Xvfb did not start";
-    return false;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
   }
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
