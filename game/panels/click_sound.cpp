@@ -1,9 +1,9 @@
 #include "game/panels/click_sound.h"
 
+#include "game/ui/bk_music.h"
+
 namespace game {
 
-void PlayButtonSound() {
-  // The audio manager (BKMusic) plays "Sounds/Button"; until it is part of the build the click is silent.
-}
+void PlayButtonSound() { BKMusic::Instance().PlaySound("Sounds/Button"); }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// Plays "Sounds/Button" through the audio manager (nothing when no audio manager is live).
+/// Plays "Sounds/Button" through the audio manager.
 void PlayButtonSound();
 
 }  // namespace game

@@ -1,0 +1,128 @@
+#include "game/level/player_car_spawner.h"
+
+#include "engine/vehicle/driving_camera.h"
+#include "engine/vehicle/vehicle_settings.h"
+#include "game/level/levels_manager.h"
+#include "game/state/m_constants.h"
+#include "game/state/player_data_controller.h"
+
+namespace game {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+REFLECT(PlayerCarSpawner, selectableVehicles, selectedCarIndex, PlayerFollower, PauseMenu, behaviorIndex);
+
+engine::Ref<PlayerCarSpawner> PlayerCarSpawner::instance;
+
+void PlayerCarSpawner::Awake() {
+  instance = this;
+  RegisterMessage("RestartScene", [this](const std::string&) { RestartScene(); });
+  RegisterMessage("SelectVehicle", [this](const std::string& a) { SelectVehicle(std::atoi(a.c_str())); });
+  RegisterMessage("SelectBehavior", [this](const std::string& a) { SelectBehavior(std::atoi(a.c_str())); });
+  RegisterMessage("InitBehavior", [this](const std::string&) { InitBehavior(); });
+  RegisterMessage("PauseGame", [this](const std::string&) { PauseGame(); });
+  RegisterMessage("Quit", [this](const std::string&) { Quit(); });
+}
+
+void PlayerCarSpawner::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+void PlayerCarSpawner::Start() {
+  if (PlayerDataController* pdc = PlayerDataController::Instance.get())
+    selectedCarIndex = pdc->playerData.CurrentSelectedVehicle - 1;
+  engine::VehicleSettings::SetBehavior(static_cast<int>(engine::BehaviorType::Racing));
+  Spawn();
+}
+
+void PlayerCarSpawner::Spawn() {
+  std::vector<engine::CarController*> cars = engine::Objects::FindObjectsOfType<engine::CarController>();
+
+  Vector3 p{};
+  Quaternion q{};
+  LevelsManager* levels = LevelsManager::instance.get();
+  Level* level = levels ? levels->CurrentLevel() : nullptr;
+  if (level) {
+    if (engine::GameObject* start = level->LastKnownPosition.get()) {
+      p = start->transform().position();
+      q = start->transform().rotation();
+      resetPoint = start;
+      start->SetActive(false);
+    }
+  } else {
+    engine::Debug::LogError("PlayerCarSpawner: level " + std::to_string(MConstants::CurrentLevelNumber) +
+                            " is not in this scene; the car starts where the scene puts it");
+  }
+
+  // Free drive starts at a random level's start point; falls still go back to the current level's.
+  if (MConstants::CurrentGameMode == GAME_MODES::FREE && levels && !levels->Levels.empty()) {
+    int r = engine::Random::Range(0, static_cast<int>(levels->Levels.size()));
+    if (Level* l = levels->Levels[static_cast<size_t>(r)].get())
+      if (engine::GameObject* start = l->LastKnownPosition.get()) {
+        p = start->transform().position();
+        q = start->transform().rotation();
+      }
+  }
+
+  for (engine::CarController* car : cars)
+    if (car->canControl) {
+      p = car->transform().position();
+      q = car->transform().rotation();
+      break;
+    }
+
+  engine::DrivingCamera* camera = engine::Objects::FindObjectOfType<engine::DrivingCamera>();
+  if (p == Vector3{} && camera) {
+    p = camera->transform().position();
+    q = camera->transform().rotation();
+  }
+
+  for (engine::CarController* car : cars)
+    if (car->canControl) engine::Destroy(&car->gameObject());
+
+  if (selectedCarIndex < 0 || selectedCarIndex >= static_cast<int>(selectableVehicles.size()) ||
+      !selectableVehicles[static_cast<size_t>(selectedCarIndex)]) {
+    engine::Debug::LogError("PlayerCarSpawner: there is no car template " + std::to_string(selectedCarIndex + 1) +
+                            " (" + std::to_string(selectableVehicles.size()) + " templates); no car is spawned");
+    return;
+  }
+  engine::GameObject* spawned =
+      engine::Instantiate(*selectableVehicles[static_cast<size_t>(selectedCarIndex)].prefab, p + Vector3{0, 1, 0}, q);
+  if (!spawned) return;
+  auto* controller = spawned->GetComponent<engine::CarController>();
+  if (!controller) controller = spawned->GetComponentInChildren<engine::CarController>(true);
+  if (engine::FollowTarget* follower = PlayerFollower.get()) {
+    follower->target = &spawned->transform();
+    follower->enabled(true);
+  }
+  if (!controller) {
+    engine::Debug::LogError("PlayerCarSpawner: the car template \"" +
+                            selectableVehicles[static_cast<size_t>(selectedCarIndex)].path + "\" has no CarController");
+    return;
+  }
+  controller->canControl = true;
+  playerCar = controller;
+  if (camera) camera->SetPlayerCar(controller);
+}
+
+void PlayerCarSpawner::PauseGame() {
+  if (engine::GameObject* menu = PauseMenu.get()) menu->SetActive(true);
+}
+
+void PlayerCarSpawner::RestartScene() {
+  engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
+}
+
+void PlayerCarSpawner::SelectVehicle(int index) { selectedCarIndex = index; }
+
+void PlayerCarSpawner::SelectBehavior(int index) { behaviorIndex = index; }
+
+void PlayerCarSpawner::InitBehavior() {
+  engine::VehicleSettings::SetBehavior(behaviorIndex);
+  RestartScene();
+}
+
+void PlayerCarSpawner::Quit() { engine::Application::Quit(); }
+
+}  // namespace game

@@ -1,0 +1,124 @@
+// The player's car at the start: the level's start point, free drive, a car already in the scene.
+#include "game/level/player_car_spawner.h"
+
+#include <set>
+
+#include "engine/vehicle/driving_camera.h"
+#include "game/level/levels_manager.h"
+#include "game/state/player_data_controller.h"
+#include "tests/game/game_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class PlayerCarSpawnerTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    carPrefab = std::make_shared<engine::Prefab>(
+        "Test/Car", "test car",
+        engine::Json::parse(R"({"name": "TestCar", "components": [{"type": "CarController"}]})"));
+  }
+
+  /// Three levels with their start points at x = 100, 200, 300, a manager and a spawner (not started yet).
+  void MakeScene() {
+    std::vector<Level*> levels;
+    for (int i = 0; i < 3; ++i) {
+      engine::GameObject* root = engine::GameObject::Create("Level" + std::to_string(i + 1));
+      root->SetActive(false);
+      engine::GameObject* start = engine::GameObject::Create("StartPoint");
+      start->transform().SetParent(&root->transform());
+      start->transform().position({100.0f * static_cast<float>(i + 1), 0.5f, 0});
+      start->transform().eulerAngles({0, 30.0f * static_cast<float>(i), 0});
+      Level* level = root->AddComponent<Level>();
+      level->LastKnownPosition = start;
+      levels.push_back(level);
+    }
+    engine::GameObject* manager = engine::GameObject::Create("LevelsManager");
+    manager->SetActive(false);
+    LevelsManager* lm = manager->AddComponent<LevelsManager>();
+    for (Level* l : levels) lm->Levels.push_back(l);
+    spawner = manager->AddComponent<PlayerCarSpawner>();
+    engine::PrefabRef ref;
+    ref.path = "Test/Car";
+    ref.prefab = carPrefab;
+    spawner->selectableVehicles = {ref};
+    camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::DrivingCamera>();
+    manager->SetActive(true);
+  }
+  engine::Vector3 StartOf(int level) const {
+    return LevelsManager::instance->Levels[static_cast<size_t>(level - 1)]->LastKnownPosition->transform().position();
+  }
+
+  std::shared_ptr<engine::Prefab> carPrefab;
+  PlayerCarSpawner* spawner = nullptr;
+  engine::DrivingCamera* camera = nullptr;
+};
+
+TEST_F(PlayerCarSpawnerTest, LevelModeSpawnsAboveTheLevelsStartPoint) {
+  MConstants::CurrentLevelNumber = 2;
+  MakeScene();
+  Frame();  // Start: Spawn
+  ASSERT_TRUE(spawner->playerCar);
+  engine::CarController* car = spawner->playerCar.get();
+  EXPECT_TRUE(car->canControl);
+  engine::Vector3 p = car->transform().position();
+  EXPECT_NEAR(p.x, 200, 1e-3);
+  EXPECT_NEAR(p.y, 1.5f, 1e-3);  // one unit above the point
+  EXPECT_NEAR(car->transform().eulerAngles().y, 30, 1e-2);
+  EXPECT_EQ(spawner->resetPoint, LevelsManager::instance->Levels[1]->LastKnownPosition);
+  EXPECT_FALSE(spawner->resetPoint->activeSelf());  // the marker is switched off
+  EXPECT_EQ(camera->playerCar.get(), car);
+}
+
+TEST_F(PlayerCarSpawnerTest, FreeModeStartsAtRandomLevelsButResetsToTheCurrentOne) {
+  MConstants::CurrentGameMode = GAME_MODES::FREE;
+  MConstants::CurrentLevelNumber = 2;
+  MakeScene();
+  Frame();
+  std::set<int> startedAt;
+  for (int i = 0; i < 24; ++i) {
+    ASSERT_TRUE(spawner->playerCar);
+    startedAt.insert(static_cast<int>(std::lround(spawner->playerCar->transform().position().x)));
+    EXPECT_EQ(spawner->resetPoint, LevelsManager::instance->Levels[1]->LastKnownPosition);
+    spawner->playerCar->canControl = false;  // so the next spawn does not start where this car is
+    spawner->Spawn();
+    Frame();
+  }
+  EXPECT_EQ(startedAt, (std::set<int>{100, 200, 300}));
+}
+
+TEST_F(PlayerCarSpawnerTest, ACarAlreadyUnderControlIsReplacedAtItsPosition) {
+  MConstants::CurrentLevelNumber = 1;
+  engine::GameObject* placed = engine::Instantiate(*carPrefab, engine::Vector3{42, 3, -7}, engine::Quaternion::Euler(0, 90, 0));
+  placed->GetComponent<engine::CarController>()->canControl = true;
+  engine::GameObject* parked = engine::Instantiate(*carPrefab, engine::Vector3{-5, 0, 0}, engine::Quaternion{});
+  MakeScene();
+  Frame();
+  ASSERT_TRUE(spawner->playerCar);
+  EXPECT_TRUE(placed->destroyRequested() || !engine::Ref<engine::GameObject>(placed));
+  engine::Vector3 p = spawner->playerCar->transform().position();
+  EXPECT_NEAR(p.x, 42, 1e-3);
+  EXPECT_NEAR(p.y, 4, 1e-3);
+  EXPECT_NEAR(p.z, -7, 1e-3);
+  EXPECT_NEAR(spawner->playerCar->transform().eulerAngles().y, 90, 1e-2);
+  Frame();
+  EXPECT_EQ(engine::Objects::FindObjectsOfType<engine::CarController>().size(), 2u);  // the new one and the parked one
+  EXPECT_FALSE(parked->GetComponent<engine::CarController>()->canControl);
+}
+
+TEST_F(PlayerCarSpawnerTest, SelectedCarComesFromTheSaveRecordAndAMissingTemplateIsLogged) {
+  MConstants::CurrentLevelNumber = 1;
+  ASSERT_NE(engine::Instantiate(engine::Resources::Load("Prefabs/PlayerDataController")), nullptr);
+  PlayerDataController::Instance->playerData.CurrentSelectedVehicle = 3;
+  engine::Debug::Capture log;
+  MakeScene();
+  Frame();
+  EXPECT_EQ(spawner->selectedCarIndex, 2);
+  EXPECT_FALSE(spawner->playerCar);
+  EXPECT_TRUE(log.Contains("no car template 3"));
+  EXPECT_EQ(engine::VehicleSettings::behaviorType, 1);  // the racing preset
+}
+
+}  // namespace
+}  // namespace game::testing
