@@ -277,6 +277,39 @@ TEST_F(ScrollTest, DraggingAListCancelsThePressOfItsRow) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ScrollTest, ElasticEdgesStretchAndSpringBackAndFlicksCoast) {
+  scroll->movementType = MovementType::Elastic;
+  scroll->inertia = true;
+  // Pull the top of the list down by 100 pixels: past the edge it follows less than the finger.
+  PointerDown({640, 300});
+  for (int i = 1; i <= 10; ++i) {
+    PointerMove({640, 300.0f - 10 * i});
+    rt->RunFrame(1.0 / 60);
+  }
+  float stretched = content->rectTransform()->anchoredPosition.y;
+  EXPECT_LT(stretched, -10);
+  EXPECT_GT(stretched, -100);
+  PointerUp({640, 200});
+  rt->Advance(1.0);
+  EXPECT_NEAR(content->rectTransform()->anchoredPosition.y, 0, 1.0f) << "springs back to the top";
+
+  // A quick upward flick keeps the list moving after the finger lifts, then it slows to a stop inside the range.
+  PointerDown({640, 300});
+  for (int i = 1; i <= 4; ++i) {
+    PointerMove({640, 300.0f + 15 * i});
+    rt->RunFrame(1.0 / 60);
+  }
+  PointerUp({640, 360});
+  float released = content->rectTransform()->anchoredPosition.y;
+  rt->RunFrame(1.0 / 60);
+  EXPECT_GT(content->rectTransform()->anchoredPosition.y, released);
+  rt->Advance(6.0);
+  EXPECT_NEAR(scroll->velocity().y, 0, 1e-3f);
+  float y = content->rectTransform()->anchoredPosition.y;
+  EXPECT_GE(y, -1.0f);
+  EXPECT_LE(y, 301.0f);
+}
+
 class MessageTarget : public Component {
  public:
   std::vector<std::string> got;
