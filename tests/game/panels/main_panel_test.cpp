@@ -1,0 +1,210 @@
+// The hub: first start, the stamina clock and refill, its buttons.
+#include "game/panels/main_panel.h"
+
+#include "game/panels/level_panel.h"
+#include "tests/game/panels/panels_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using engine::DateTime;
+
+class MainPanelTest : public PanelTest {
+ protected:
+  /// The hub open with `brawns` stamina and the last grant `sinceGrant` seconds before `start`.
+  MainPanel* HubWith(int brawns, double sinceGrant) {
+    MainPanel* hub = Open<MainPanel>();
+    BrawnManager& bm = BrawnManager::Instance();
+    bm.Brawns(brawns);
+    bm.GetBrawnsTime(start.AddSeconds(-sinceGrant).ToString());
+    return hub;
+  }
+  static int Brawns() { return BrawnManager::Instance().Brawns(); }
+  static std::string GrantTime() { return BrawnManager::Instance().GetBrawnsTime(); }
+};
+
+TEST_F(MainPanelTest, FirstStartFillsStaminaUnlocksLevelOneAndGivesTheFirstGun) {
+  MainPanel* hub = Open<MainPanel>();
+  EXPECT_EQ(hub->brawns->text, "10/10");
+  EXPECT_EQ(hub->coins->text, "0");
+  EXPECT_FALSE(hub->brawnsTime->gameObject().activeSelf());
+  EXPECT_EQ(BrawnManager::Instance().Levels(), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("FirstKestraValue"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("KestraShootGun0"), 1);
+  EXPECT_TRUE(DateTime::TryParse(GrantTime()).has_value());
+  // Written to disk at once.
+  engine::PlayerPrefs::Reload();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("FirstKestraValue"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Brawns"), 10);
+}
+
+TEST_F(MainPanelTest, LaterStartsKeepTheWallet) {
+  engine::PlayerPrefs::SetInt("FirstKestraValue", 1);
+  engine::PlayerPrefs::SetInt("Brawns", 3);
+  engine::PlayerPrefs::SetInt("TarnoCoins", 2500);
+  engine::PlayerPrefs::SetInt("KestraLevels", 4);
+  engine::PlayerPrefs::SetString("BrawnsTime", start.ToString());
+  MainPanel* hub = Open<MainPanel>();
+  EXPECT_EQ(hub->brawns->text, "3/10");
+  EXPECT_EQ(hub->coins->text, "2500");
+  EXPECT_TRUE(hub->brawnsTime->gameObject().activeSelf());
+  EXPECT_EQ(BrawnManager::Instance().Levels(), 4);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("KestraShootGun0"), 0);
+}
+
+TEST_F(MainPanelTest, RefillNeedsStrictlyMoreThanTheInterval) {
+  MainPanel* hub = HubWith(5, 300);
+  StandAt(start);
+  EXPECT_EQ(Brawns(), 5);  // exactly 300 s: nothing yet
+  EXPECT_EQ(hub->brawnsTime->text, "5:0");
+  StandAt(start.AddSeconds(1));
+  EXPECT_EQ(Brawns(), 6);
+  EXPECT_EQ(hub->brawns->text, "6/10");
+  EXPECT_EQ(GrantTime(), start.AddSeconds(1).ToString());
+  StandAt(start.AddSeconds(1));
+  EXPECT_EQ(hub->brawnsTime->text, "0:0");  // the clock starts again
+}
+
+TEST_F(MainPanelTest, After599SecondsOnePointAndTheNextNeedsAFullInterval) {
+  HubWith(5, 599);
+  StandAt(start);
+  EXPECT_EQ(Brawns(), 6);
+  EXPECT_EQ(GrantTime(), start.ToString());  // the 299 s beyond the interval are dropped
+  StandAt(start.AddSeconds(300));
+  EXPECT_EQ(Brawns(), 6);
+  StandAt(start.AddSeconds(301));
+  EXPECT_EQ(Brawns(), 7);
+}
+
+TEST_F(MainPanelTest, AtTheMaximumTheGrantTimeKeepsRenewing) {
+  MainPanel* hub = HubWith(10, 301);
+  StandAt(start);
+  EXPECT_EQ(Brawns(), 10);
+  EXPECT_EQ(GrantTime(), start.ToString());
+  EXPECT_FALSE(hub->brawnsTime->gameObject().activeSelf());
+  // A point spent 200 s after that renewal comes back 100 s later, not 300 s later.
+  StandAt(start.AddSeconds(200));
+  BrawnManager::Instance().Brawns(9);
+  hub->ChangeBrawn();
+  EXPECT_TRUE(hub->brawnsTime->gameObject().activeSelf());
+  StandAt(start.AddSeconds(300));
+  EXPECT_EQ(Brawns(), 9);
+  StandAt(start.AddSeconds(301));
+  EXPECT_EQ(Brawns(), 10);
+}
+
+TEST_F(MainPanelTest, SeveralIntervalsStopAtTheMaximum) {
+  struct Case {
+    int brawns;
+    double away;
+    int expected;
+  };
+  for (Case k : {Case{9, 1000, 10}, Case{2, 1000, 5}, Case{12, 301, 10}, Case{0, 3000, 10}}) {
+    SCOPED_TRACE(std::to_string(k.brawns) + " after " + std::to_string(k.away) + " s");
+    HubWith(k.brawns, k.away);
+    StandAt(start);
+    EXPECT_EQ(Brawns(), k.expected);
+    UIManager::Instance().HidePanel<MainPanel>();
+    Run(1.0);
+  }
+}
+
+TEST_F(MainPanelTest, ClockTextShowsMinutesAndSecondsEvenForNegativeSpans) {
+  struct Case {
+    double sinceGrant;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0:0"}, {59, "0:59"}, {247, "4:7"}, {-192, "-3:-12"}, {-5, "0:-5"}, {3725, "2:5"}};
+  MainPanel* hub = HubWith(3, 0);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    BrawnManager::Instance().Brawns(3);
+    BrawnManager::Instance().GetBrawnsTime(start.AddSeconds(-k.sinceGrant).ToString());
+    StandAt(start);
+    EXPECT_EQ(hub->brawnsTime->text, k.text);
+  }
+}
+
+TEST_F(MainPanelTest, AGrantTimeInTheFutureGrantsNothingUntilAFullIntervalPastIt) {
+  HubWith(4, -192);
+  StandAt(start);
+  StandAt(start.AddSeconds(192 + 300));
+  EXPECT_EQ(Brawns(), 4);
+  StandAt(start.AddSeconds(192 + 301));
+  EXPECT_EQ(Brawns(), 5);
+}
+
+TEST_F(MainPanelTest, AnUnreadableGrantTimeStartsAFreshPeriod) {
+  HubWith(4, 0);
+  BrawnManager::Instance().GetBrawnsTime("5/1/2024 12:00:00 PM");
+  StandAt(start);
+  EXPECT_EQ(Brawns(), 4);
+  EXPECT_EQ(GrantTime(), start.ToString());
+}
+
+TEST_F(MainPanelTest, ButtonsOpenTheirPanelsOrLogTheMissingTemplate) {
+  MainPanel* hub = Open<MainPanel>();
+  struct Case {
+    engine::ui::Button* button;
+    const char* panel;
+  };
+  const Case cases[] = {{hub->settingBtn.get(), "SettingPanel"}, {hub->coinsBtn.get(), "GetCoinsPanel"},
+                        {hub->brawnBtn.get(), "BrawnPanel"},     {hub->signBtn.get(), "SignPanel"},
+                        {hub->shopBtn.get(), "CarShopPanel"},    {hub->turnBtn.get(), "TurnPanel"},
+                        {hub->girdBtn.get(), "GirdPanel"},       {hub->biggiftBtn.get(), "SummaGiftPanel"},
+                        {hub->debugBtn.get(), "GirdPanel"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.panel);
+    if (engine::Resources::Exists(std::string("UI/") + k.panel, ".json")) continue;  // built since
+    host.ClearCalls();
+    engine::Debug::Capture log;
+    ASSERT_TRUE(Click(k.button));
+    EXPECT_TRUE(log.Contains(std::string("\"UI/") + k.panel + "\""));
+    EXPECT_EQ(UIManager::Instance().GetPanel(k.panel), nullptr);
+    EXPECT_TRUE(host.calls().empty());  // and nothing else happens
+    EXPECT_EQ(Scene(), "");
+  }
+}
+
+TEST_F(MainPanelTest, PlayPrivacyAndMoreGamesTalkToTheHost) {
+  MainPanel* hub = Open<MainPanel>();
+  host.ClearCalls();
+  ASSERT_TRUE(Click(hub->playBtn.get()));
+  EXPECT_EQ(Calls("ADShowNative", "110").size(), 1u);
+  EXPECT_NE(UIManager::Instance().GetPanel<LevelPanel>(), nullptr);
+  UIManager::Instance().HidePanel<LevelPanel>();
+  Run(1.0);
+  ASSERT_TRUE(Click(hub->privacyBtn.get()));
+  EXPECT_EQ(host.CallsTo("YinSiZhengCe").size(), 1u);
+  ASSERT_TRUE(Click(hub->moveBtn.get()));
+  EXPECT_EQ(host.CallsTo("ADShowMoreExciting").size(), 1u);
+}
+
+TEST_F(MainPanelTest, TheChannelDecidesOnMoreGamesAndPrivacy) {
+  MainPanel* hub = Open<MainPanel>();
+  EXPECT_TRUE(hub->moveBtn->gameObject().activeSelf());  // the template's visibility until the host answers
+  EXPECT_TRUE(hub->privacyBtn->gameObject().activeSelf());
+  // The panel framework asks too (safe area): answer every channel request.
+  const std::string answer = R"({"moreGames": false, "ysclBtn": true})";
+  while (host.AnswerOldest("onChannelInfo", "callChannel", answer)) {}
+  Frame();
+  EXPECT_FALSE(hub->moveBtn->gameObject().activeSelf());
+  EXPECT_TRUE(hub->privacyBtn->gameObject().activeSelf());
+}
+
+TEST_F(MainPanelTest, ShownAtOnceWithTheHomePlacementAndRefreshedOnRequest) {
+  host.ClearCalls();
+  MainPanel* hub = Open<MainPanel>();
+  EXPECT_EQ(Calls("ADShowNative", "106").size(), 1u);
+  EXPECT_TRUE(hub->gameObject().activeSelf());
+  BrawnManager::Instance().AddCoins(2500);
+  hub->ChangeCoins();
+  EXPECT_EQ(hub->coins->text, "2500");
+  BrawnManager::Instance().Brawns(12);
+  hub->ChangeBrawn();
+  EXPECT_EQ(hub->brawns->text, "12/10");
+  EXPECT_FALSE(hub->brawnsTime->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace game::testing
