@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <type_traits>
 
 #include "engine/core/debug.h"
 #include "engine/physics/layer_matrix.h"
@@ -86,55 +85,217 @@ struct RayFilterLogic {
   }
 };
 
-struct ClosestRay : btCollisionWorld::RayResultCallback {
-  RayFilterLogic logic;
-  PhysicsWorld::RayResult best;
-  ClosestRay(const PhysicsWorld* w, const PhysicsWorld::RayFilter& f) : logic{w, f} {
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact to the millimetre on boxes
+// ---- exact ray tests ------------------------------------------------------------------------------------------
+// Bullet's generic convex ray cast loses the ground under a wheel now and then on large boxes, so the shapes the
+// game builds from are tested exactly here; triangle meshes (and anything else) go through Bullet's own ray test,
+// which is exact for triangles. Every test reports the fraction along from→to, the world normal and the compound
+// child index (-1 outside compounds). A ray that starts inside a shape does not hit it.
+
+/// Slab test of the segment o + t·d, t in [0, 1], against the box |x| ≤ h.
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, float& t, btVector3& n) {
+  float t0 = 0.0f, t1 = 1.0f;
+  int axis = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < -h[i] || o[i] > h[i]) return false;
+      continue;
+    }
+    float inv = 1.0f / d[i];
+    float a = (-h[i] - o[i]) * inv, b = (h[i] - o[i]) * inv;
+    float s = -1.0f;  // the face the ray enters through
+    if (a > b) {
+      std::swap(a, b);
+      s = 1.0f;
+    }
+    if (a > t0) {
+      t0 = a;
+      axis = i;
+      sign = s;
+    }
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
   }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return logic.Object(TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+  if (axis < 0) return false;  // starts inside
+  t = t0;
+  n = btVector3(0, 0, 0);
+  n[axis] = sign;
+  return true;
+}
+
+/// The segment o + t·d against the sphere |x - c| ≤ r (first entry only).
+bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, float r, float& t, btVector3& n) {
+  btVector3 m = o - c;
+  float a = d.dot(d), b = m.dot(d), cc = m.dot(m) - r * r;
+  if (cc <= 0 || a < 1e-20f) return false;  // inside, or no ray
+  float disc = b * b - a * cc;
+  if (disc < 0) return false;
+  float x = (-b - std::sqrt(disc)) / a;
+  if (x < 0 || x > 1) return false;
+  t = x;
+  n = (m + d * x) / r;
+  return true;
+}
+
+/// The segment against a capsule along `axis` (half length of its straight part `half`, radius `r`).
+bool RayCapsule(const btVector3& o, const btVector3& d, int axis, float half, float r, float& t, btVector3& n) {
+  bool any = false;
+  float best = 2.0f;
+  btVector3 bestN;
+  // The straight part: an infinite cylinder, clipped to |x[axis]| ≤ half.
+  int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  float a = d[u] * d[u] + d[v] * d[v];
+  float b = o[u] * d[u] + o[v] * d[v];
+  float c = o[u] * o[u] + o[v] * o[v] - r * r;
+  if (a > 1e-20f && c > 0) {
+    float disc = b * b - a * c;
+    if (disc >= 0) {
+      float x = (-b - std::sqrt(disc)) / a;
+      float along = o[axis] + d[axis] * x;
+      if (x >= 0 && x <= 1 && std::fabs(along) <= half) {
+        any = true;
+        best = x;
+        btVector3 p = o + d * x;
+        p[axis] = 0;
+        bestN = p / r;
+      }
+    }
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    const ObjectTag* t = TagOf(r.m_collisionObject);
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Ref<Collider> c = logic.w->ResolveCollider(t, child);
-    if (!logic.Child(t, c)) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    best.fraction = r.m_hitFraction;
-    best.normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    best.collider = c;
-    best.tag = t;
-    return m_closestHitFraction;
+  for (float end : {-half, half}) {
+    btVector3 cEnd(0, 0, 0);
+    cEnd[axis] = end;
+    float x;
+    btVector3 nn;
+    if (RaySphere(o, d, cEnd, r, x, nn) && x < best) {
+      // Only the outer half of each end sphere belongs to the capsule.
+      float along = o[axis] + d[axis] * x;
+      if ((end > 0 && along >= half - 1e-5f) || (end < 0 && along <= -half + 1e-5f)) {
+        any = true;
+        best = x;
+        bestN = nn;
+      }
+    }
+  }
+  if (!any) return false;
+  t = best;
+  n = bestN;
+  return true;
+}
+
+/// Calls visit(fraction, worldNormal, childIndex) for every hit of from→to on `shape` placed at `xf`.
+template <class Visit>
+void RayShape(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& xf, int child,
+              const btVector3& from, const btVector3& to, Visit&& visit) {
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+    case SPHERE_SHAPE_PROXYTYPE:
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      btTransform inv = xf.inverse();
+      btVector3 o = inv * from;
+      btVector3 d = inv * to - o;
+      float t;
+      btVector3 n;
+      bool hit = false;
+      if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        hit = RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
+      } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        hit = RaySphere(o, d, btVector3(0, 0, 0), static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+      } else {
+        auto* cap = static_cast<const btCapsuleShape*>(shape);
+        hit = RayCapsule(o, d, cap->getUpAxis(), cap->getHalfHeight(), cap->getRadius(), t, n);
+      }
+      if (hit) visit(t, xf.getBasis() * n, child);
+      return;
+    }
+    case COMPOUND_SHAPE_PROXYTYPE: {
+      auto* comp = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < comp->getNumChildShapes(); ++i)
+        RayShape(obj, comp->getChildShape(i), xf * comp->getChildTransform(i), i, from, to, visit);
+      return;
+    }
+    default: {
+      // Triangle meshes: Bullet's own test, exact for triangles.
+      using V = std::remove_reference_t<Visit>;
+      struct Collect : btCollisionWorld::RayResultCallback {
+        V* v;
+        int child;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+          btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+          (*v)(r.m_hitFraction, n, child);
+          return m_closestHitFraction;
+        }
+      } cb;
+      cb.v = &visit;
+      cb.child = child;
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(obj),
+                                      shape, xf, cb);
+      return;
+    }
+  }
+}
+
+/// The broadphase walk: every object whose bounds the ray crosses goes to `handler.Object`.
+template <class Handler>
+struct BroadRay : btBroadphaseRayCallback {
+  Handler& handler;
+  BroadRay(Handler& h, const btVector3& from, const btVector3& to) : handler(h) {
+    btVector3 dir = to - from;
+    float len = dir.length();
+    dir /= len;
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = len;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    handler.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
   }
 };
 
-struct EveryRay : btCollisionWorld::RayResultCallback {
+struct ClosestRay {
   RayFilterLogic logic;
+  btVector3 from, to;
+  PhysicsWorld::RayResult best;
+  bool hit = false;
+  void Object(const btCollisionObject* o) {
+    const ObjectTag* t = TagOf(o);
+    if (!logic.Object(t)) return;
+    RayShape(o, o->getCollisionShape(), o->getWorldTransform(), -1, from, to,
+             [&](float frac, const btVector3& n, int child) {
+               if (frac >= best.fraction && hit) return;
+               Ref<Collider> c = logic.w->ResolveCollider(t, child);
+               if (!logic.Child(t, c)) return;
+               best.fraction = frac;
+               best.normal = n;
+               best.collider = c;
+               best.tag = t;
+               hit = true;
+             });
+  }
+};
+
+struct EveryRay {
+  RayFilterLogic logic;
+  btVector3 from, to;
   std::vector<PhysicsWorld::RayResult> hits;
-  EveryRay(const PhysicsWorld* w, const PhysicsWorld::RayFilter& f) : logic{w, f} {
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return logic.Object(TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const ObjectTag* t = TagOf(r.m_collisionObject);
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Ref<Collider> c = logic.w->ResolveCollider(t, child);
-    if (!logic.Child(t, c)) return m_closestHitFraction;
-    PhysicsWorld::RayResult h;
-    h.fraction = r.m_hitFraction;
-    h.normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    h.collider = c;
-    h.tag = t;
-    hits.push_back(h);
-    m_collisionObject = r.m_collisionObject;
-    return m_closestHitFraction;  // keep going: every hit counts
+  void Object(const btCollisionObject* o) {
+    const ObjectTag* t = TagOf(o);
+    if (!logic.Object(t)) return;
+    RayShape(o, o->getCollisionShape(), o->getWorldTransform(), -1, from, to,
+             [&](float frac, const btVector3& n, int child) {
+               Ref<Collider> c = logic.w->ResolveCollider(t, child);
+               if (!logic.Child(t, c)) return;
+               PhysicsWorld::RayResult h;
+               h.fraction = frac;
+               h.normal = n;
+               h.collider = c;
+               h.tag = t;
+               hits.push_back(h);
+             });
   }
 };
 
@@ -885,8 +1046,12 @@ void PhysicsWorld::StepWheels(float dt) {
     for (WheelEntry* we : b.wheels)
       if (WheelCollider* w = we->ref.get(); w && w->isActiveAndEnabled() && we->posed)
         WheelSuspension(*we, *w, b, lb, n, dt);
-    for (WheelEntry* we : b.wheels)
+    // Each wheel sees the ones solved before it: alternate the order so neither side is always first.
+    const size_t count = b.wheels.size();
+    for (size_t k = 0; k < count; ++k) {
+      WheelEntry* we = b.wheels[(steps & 1) ? count - 1 - k : k];
       if (WheelCollider* w = we->ref.get(); w && w->isActiveAndEnabled() && we->posed) WheelTyre(*we, *w, lb, dt);
+    }
     body.applyCentralForce(lb.totalForce);
     body.applyTorque(lb.totalTorque);
   }
@@ -1186,10 +1351,11 @@ void PhysicsWorld::DeliverPair(Event::Type type, const Pair& p) {
 // ---- queries --------------------------------------------------------------------------------------------------
 bool PhysicsWorld::RaycastClosest(const btVector3& from, const btVector3& to, const RayFilter& f, RayResult& out) const {
   if ((to - from).length2() < 1e-12f) return false;
-  ClosestRay cb(this, f);
-  world->rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  out = cb.best;
+  ClosestRay ray{{this, f}, from, to, {}, false};
+  BroadRay<ClosestRay> walk(ray, from, to);
+  broadphase->rayTest(from, to, walk);
+  if (!ray.hit) return false;
+  out = ray.best;
   return true;
 }
 
@@ -1197,11 +1363,12 @@ void PhysicsWorld::RaycastEvery(const btVector3& from, const btVector3& to, cons
                                 std::vector<RaycastHit>& out) const {
   out.clear();
   if ((to - from).length2() < 1e-12f) return;
-  EveryRay cb(this, f);
-  world->rayTest(from, to, cb);
-  std::sort(cb.hits.begin(), cb.hits.end(), [](const RayResult& a, const RayResult& b) { return a.fraction < b.fraction; });
+  EveryRay ray{{this, f}, from, to, {}};
+  BroadRay<EveryRay> walk(ray, from, to);
+  broadphase->rayTest(from, to, walk);
+  std::sort(ray.hits.begin(), ray.hits.end(), [](const RayResult& a, const RayResult& b) { return a.fraction < b.fraction; });
   float len = (to - from).length();
-  for (const RayResult& h : cb.hits) {
+  for (const RayResult& h : ray.hits) {
     RaycastHit rh;
     btVector3 nn = h.normal;
     if (nn.length2() > 1e-12f) nn.normalize();
