@@ -1037,6 +1037,7 @@ void PhysicsWorld::StepWheels(float dt) {
       if (!driven) continue;  // a parked car stays asleep until it is driven
       body.activate(true);
     }
+    WeightShares(b);
     LocalBody lb;
     lb.com = body.getCenterOfMassPosition();
     lb.invMass = body.getInvMass();
@@ -1045,7 +1046,7 @@ void PhysicsWorld::StepWheels(float dt) {
     lb.ang = body.getAngularVelocity();
     for (WheelEntry* we : b.wheels)
       if (WheelCollider* w = we->ref.get(); w && w->isActiveAndEnabled() && we->posed)
-        WheelSuspension(*we, *w, b, lb, n, dt);
+        WheelSuspension(*we, *w, b, lb, dt);
     // Each wheel sees the ones solved before it: alternate the order so neither side is always first.
     const size_t count = b.wheels.size();
     for (size_t k = 0; k < count; ++k) {
@@ -1057,8 +1058,52 @@ void PhysicsWorld::StepWheels(float dt) {
   }
 }
 
-void PhysicsWorld::WheelSuspension(WheelEntry& we, WheelCollider& w, BodyEntry& b, LocalBody& lb, int wheelCount,
-                                   float dt) {
+void PhysicsWorld::WeightShares(BodyEntry& b) {
+  // How the body's weight spreads over its wheels at rest: the spread closest to even that balances about the centre
+  // of mass (exact by the lever rule for a car's four wheels), so a nose-heavy car still stands level.
+  std::vector<WheelEntry*>& ws = b.wheels;
+  int n = 0;
+  float mx = 0, mz = 0;
+  for (WheelEntry* we : ws)
+    if (WheelCollider* w = we->ref.get(); w && w->isActiveAndEnabled() && we->posed) {
+      mx += we->localPos.x;
+      mz += we->localPos.z;
+      ++n;
+    }
+  if (n == 0) return;
+  mx /= static_cast<float>(n);
+  mz /= static_cast<float>(n);
+  float a = 0, bb = 0, c = 0;  // M = [[a, b], [b, c]] = Σ q qᵀ
+  for (WheelEntry* we : ws)
+    if (WheelCollider* w = we->ref.get(); w && w->isActiveAndEnabled() && we->posed) {
+      float qx = we->localPos.x - mx, qz = we->localPos.z - mz;
+      a += qx * qx;
+      bb += qx * qz;
+      c += qz * qz;
+    }
+  float dx = b.com.x - mx, dz = b.com.z - mz;
+  float det = a * c - bb * bb;
+  float ux = 0, uz = 0;
+  if (std::fabs(det) > 1e-9f) {
+    ux = (c * dx - bb * dz) / det;
+    uz = (a * dz - bb * dx) / det;
+  } else if (a + c > 1e-9f) {
+    // Wheels in a line: balance along it only.
+    ux = a > 1e-9f ? dx / a : 0;
+    uz = c > 1e-9f ? dz / c : 0;
+  }
+  float total = 0;
+  const float even = 1.0f / static_cast<float>(n);
+  for (WheelEntry* we : ws)
+    if (WheelCollider* w = we->ref.get(); w && w->isActiveAndEnabled() && we->posed) {
+      float share = even + (we->localPos.x - mx) * ux + (we->localPos.z - mz) * uz;
+      we->share = std::max(share, 0.05f * even);
+      total += we->share;
+    }
+  for (WheelEntry* we : ws) we->share /= total;
+}
+
+void PhysicsWorld::WheelSuspension(WheelEntry& we, WheelCollider& w, BodyEntry& b, LocalBody& lb, float dt) {
   btRigidBody& body = *b.body;
   const btTransform O = BodyToObject(b);
   const btVector3 mount = O * ToBt(we.localPos);
@@ -1069,7 +1114,7 @@ void PhysicsWorld::WheelSuspension(WheelEntry& we, WheelCollider& w, BodyEntry& 
   const float travel = std::max(w.suspensionDistance, 0.0f);
   const float rayLen = travel + r;
   const float bodyMass = body.getInvMass() > 0 ? 1.0f / body.getInvMass() : 0.0f;
-  const float share = bodyMass / static_cast<float>(wheelCount);
+  const float share = bodyMass * we.share;
   w.sprungMass_ = share;
   we.up = up;
   we.heading = quatRotate(qw * steer, btVector3(0, 0, 1));

@@ -88,6 +88,7 @@ struct WheelEntry {
   bool posed = false;
   Vector3 center;  // WheelCollider::center the local pose was taken with
   ChainCache chain;
+  float share = 0.25f;  // of the body's weight this wheel carries at rest (from where the centre of mass sits)
   // This step's contact, between the suspension pass and the tyre pass.
   bool contact = false;
   btVector3 point, normal, up, heading;
@@ -236,7 +237,8 @@ struct PhysicsWorld {
   bool BuildShape(ColliderEntry& e, Collider& c);
   void StepWheels(float dt);
   struct LocalBody;
-  void WheelSuspension(WheelEntry& we, WheelCollider& w, BodyEntry& b, LocalBody& lb, int wheelCount, float dt);
+  void WheelSuspension(WheelEntry& we, WheelCollider& w, BodyEntry& b, LocalBody& lb, float dt);
+  void WeightShares(BodyEntry& b);
   void WheelTyre(WheelEntry& we, WheelCollider& w, LocalBody& lb, float dt);
   void WriteBack();
   void GatherContacts();
