@@ -58,7 +58,7 @@ struct RawRecord {
   // Class
   std::shared_ptr<const ClassMeta> meta;
   // Class members, or the elements of an array of non-primitives
-  std::vector<Slot> slots;
+  std::uint32_t slotBegin = 0, slotCount = 0;  // in Parser::slots_
   // String
   std::string text;
   // Array
@@ -106,6 +106,7 @@ class Parser {
   explicit Parser(std::span<const std::uint8_t> d)
       : d_(d), budget_(kExpansionPerByte * d.size() + kExpansionBase), byId_(d.size() + 64) {
     records_.reserve(d.size() / 32 + 4);
+    slots_.reserve(d.size() / 8 + 8);
   }
 
   Value Run() {
@@ -447,16 +448,15 @@ class Parser {
     meta_[r.id] = r.meta;
     const ClassMeta& meta = *r.meta;
     const std::uint32_t index = Register(std::move(r));
-    std::vector<Slot> slots;
     if (meta.types.size() > Left())
       Fail(pos_, "class " + meta.name + " has " + std::to_string(meta.types.size()) + " members but only " +
                      std::to_string(Left()) + " bytes are left");
-    slots.reserve(meta.types.size());
+    const std::size_t base = scratch_.size();
     for (std::size_t i = 0; i < meta.types.size(); ++i) {
       Context ctx(*this, &meta, i);
-      slots.push_back(ParseSlot(meta.types[i], depth, false));
+      scratch_.push_back(ParseSlot(meta.types[i], depth, false));
     }
-    records_[index].slots = std::move(slots);
+    KeepSlots(index, base);
     return index;
   }
 
@@ -511,7 +511,7 @@ class Parser {
       }
       return;
     }
-    std::vector<Slot> slots;
+    const std::size_t base = scratch_.size();
     std::uint64_t filled = 0;
     while (filled < count) {
       Slot s = ParseSlot(element, depth + 1, true);
@@ -523,10 +523,21 @@ class Parser {
       } else {
         ++filled;
       }
-      slots.push_back(s);
+      scratch_.push_back(s);
     }
-    records_[index].slots = std::move(slots);
+    KeepSlots(index, base);
   }
+
+  // Moves the slots a record parsed onto the scratch stack (from `base`) into the table of all slots. Records
+  // nested inside it have already moved theirs, so each record's slots end up together.
+  void KeepSlots(std::uint32_t index, std::size_t base) {
+    records_[index].slotBegin = static_cast<std::uint32_t>(slots_.size());
+    records_[index].slotCount = static_cast<std::uint32_t>(scratch_.size() - base);
+    slots_.insert(slots_.end(), scratch_.begin() + static_cast<std::ptrdiff_t>(base), scratch_.end());
+    scratch_.resize(base);
+  }
+
+  std::span<const Slot> SlotsOf(const RawRecord& r) const { return {slots_.data() + r.slotBegin, r.slotCount}; }
 
   // One member or element value declared `declared`.
   Slot ParseSlot(const TypeRef& declared, int depth, bool inArray) {
@@ -668,7 +679,7 @@ class Parser {
         Member& m = o.members.emplace_back();
         m.name = meta.names[i];
         m.type = meta.types[i];
-        m.value = ResolveSlot(r.slots[i], meta.types[i], depth);
+        m.value = ResolveSlot(SlotsOf(r)[i], meta.types[i], depth);
       }
       v = Value(std::move(o));
     }
@@ -696,9 +707,10 @@ class Parser {
       if (!(meta.types[i] == TypeRef::Of(PrimitiveType::Int32)))
         Fail(r.offset, meta.name + " member " + meta.names[i] + " must be Int32");
     }
-    const std::int32_t n = std::get<std::int32_t>(ValueAt(PrimitiveType::Int32, r.slots[size].offset));
-    const std::int32_t ver = std::get<std::int32_t>(ValueAt(PrimitiveType::Int32, r.slots[version].offset));
-    const Slot& itemsSlot = r.slots[items];
+    const std::span<const Slot> slots = SlotsOf(r);
+    const std::int32_t n = std::get<std::int32_t>(ValueAt(PrimitiveType::Int32, slots[size].offset));
+    const std::int32_t ver = std::get<std::int32_t>(ValueAt(PrimitiveType::Int32, slots[version].offset));
+    const Slot& itemsSlot = slots[items];
     Context ctx(*this, &meta, items);
     if (itemsSlot.kind != Slot::Kind::Record && itemsSlot.kind != Slot::Kind::Reference)
       Fail(itemsSlot.offset, "a list needs a backing array");
@@ -709,7 +721,7 @@ class Parser {
     if (arr.shape != ArrayShape::Single)
       Fail(arr.offset, "a list's backing array must be a single-dimension array");
     if (n < 0 || static_cast<std::uint32_t>(n) > arr.count)
-      Fail(r.slots[size].offset, "the list holds " + std::to_string(n) + " items but its array has room for " +
+      Fail(slots[size].offset, "the list holds " + std::to_string(n) + " items but its array has room for " +
                                      std::to_string(arr.count));
     List list;
     list.element = arr.element;
@@ -732,7 +744,7 @@ class Parser {
       pos_ = save;
       return out;
     }
-    for (const Slot& s : arr.slots) {
+    for (const Slot& s : SlotsOf(arr)) {
       if (out.size() >= limit) break;
       if (s.kind == Slot::Kind::NullRun) {
         out.resize(std::min<std::size_t>(limit, out.size() + s.n));
@@ -751,6 +763,8 @@ class Parser {
   std::unordered_map<std::int32_t, std::shared_ptr<const ClassMeta>> meta_;
   IdTable byId_;
   std::vector<RawRecord> records_;
+  std::vector<Slot> slots_;    // the slots of every record, each record's together
+  std::vector<Slot> scratch_;  // slots of the records being parsed (nested ones on top)
   std::vector<std::pair<std::int32_t, std::size_t>> refs_;
   const ClassMeta* ctxMeta_ = nullptr;
   std::size_t ctxMember_ = 0;

@@ -261,12 +261,11 @@ std::string DebugString(const Value& v) {
 
 namespace {
 
-std::string ArrayTypeName(const Array& a, std::string& lib) {
+std::string ArrayTypeName(const TypeRef& element, ArrayShape shape, std::size_t rank, std::string& lib) {
   std::string name;
-  ElementTypeName(a.element, name, lib);
+  ElementTypeName(element, name, lib);
   // Jagged arrays name their inner array type as the element already; only the outer rank is added here.
-  std::size_t rank = a.lengths.empty() ? 1 : a.lengths.size();
-  if (rank == 1 && a.shape != ArrayShape::Rectangular && a.shape != ArrayShape::RectangularOffset) {
+  if (rank == 1 && shape != ArrayShape::Rectangular && shape != ArrayShape::RectangularOffset) {
     name += "[]";
   } else {
     name += "[" + std::string(rank - 1, ',') + "]";
@@ -288,16 +287,20 @@ TypeRef DeclaredTypeOf(const Value& v) {
     case Value::Kind::List: return ListType(v.AsList()->element);
     case Value::Kind::Array: {
       const Array& a = *v.AsArray();
-      bool single = a.shape == ArrayShape::Single && a.lengths.size() == 1;
-      if (single && a.element.kind == BinaryType::Primitive) return TypeRef::ArrayOf(a.element.primitive);
-      if (single && a.element.kind == BinaryType::String) return TypeRef::StringArray();
-      if (single && a.element.kind == BinaryType::Object) return TypeRef::ObjectArray();
-      std::string lib;
-      std::string name = ArrayTypeName(a, lib);
-      return lib.empty() ? TypeRef::SystemClass(name) : TypeRef::Class(name, lib);
+      return ArrayTypeOf(a.element, a.shape, a.lengths.empty() ? 1 : a.lengths.size());
     }
   }
   return TypeRef::Object();
+}
+
+TypeRef ArrayTypeOf(const TypeRef& element, ArrayShape shape, std::size_t rank) {
+  const bool single = shape == ArrayShape::Single && rank == 1;
+  if (single && element.kind == BinaryType::Primitive) return TypeRef::ArrayOf(element.primitive);
+  if (single && element.kind == BinaryType::String) return TypeRef::StringArray();
+  if (single && element.kind == BinaryType::Object) return TypeRef::ObjectArray();
+  std::string lib;
+  std::string name = ArrayTypeName(element, shape, rank, lib);
+  return lib.empty() ? TypeRef::SystemClass(std::move(name)) : TypeRef::Class(std::move(name), std::move(lib));
 }
 
 std::string Describe(const Value& v) {

@@ -295,6 +295,9 @@ struct Member {
 /// declared as a system class "T[]", "T[][]" or "T[,]"). Null has no type of its own and is declared Object.
 TypeRef DeclaredTypeOf(const Value& v);
 
+/// The declared type of an array of `element` with the given shape and rank (see DeclaredTypeOf).
+TypeRef ArrayTypeOf(const TypeRef& element, ArrayShape shape, std::size_t rank);
+
 /// Whether a member or element declared `type` may hold `v`; on false `why` says what does not fit.
 bool Fits(const TypeRef& type, const Value& v, std::string& why);
 

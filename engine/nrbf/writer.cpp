@@ -41,11 +41,7 @@ struct Path {
 }
 
 // The declared type of a list's backing array: what .NET names T[] for the element type T.
-TypeRef ItemsArrayType(const TypeRef& element) {
-  Array shape;
-  shape.element = element;
-  return DeclaredTypeOf(Value(std::move(shape)));
-}
+TypeRef ItemsArrayType(const TypeRef& element) { return ArrayTypeOf(element, ArrayShape::Single, 1); }
 
 class Writer {
  public:
@@ -179,22 +175,23 @@ class Writer {
     }
   }
 
-  static std::string Signature(const std::string& cls, const std::string& lib, const std::vector<std::string_view>& names,
-                               const std::vector<const TypeRef*>& types) {
-    std::string key = cls;
-    key += '\0';
-    key += lib;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      key += '\0';
-      key += names[i];
-      key += '\1';
-      key += static_cast<char>(types[i]->kind);
-      key += static_cast<char>(types[i]->primitive);
-      key += types[i]->className;
-      key += '\1';
-      key += types[i]->library;
+  // Metadata already written, by class name: the library and member layout of each, and the object that carries it.
+  struct Written {
+    std::string library;
+    std::vector<std::string> names;
+    std::vector<TypeRef> types;
+    std::int32_t id;
+  };
+
+  const Written* FindMetadata(const std::vector<Written>& list, const std::string& lib,
+                              const std::vector<std::string_view>& names, const std::vector<const TypeRef*>& types) {
+    for (const Written& w : list) {
+      if (w.library != lib || w.names.size() != names.size()) continue;
+      bool same = true;
+      for (std::size_t i = 0; same && i < names.size(); ++i) same = w.names[i] == names[i] && w.types[i] == *types[i];
+      if (same) return &w;
     }
-    return key;
+    return nullptr;
   }
 
   // The class record header: metadata the first time, ClassWithId after.
@@ -202,17 +199,23 @@ class Writer {
                    const std::vector<std::string_view>& names, const std::vector<const TypeRef*>& types,
                    const Path& at) {
     if (cls.empty()) Fail(at, "an object without a class name");
-    std::string key = Signature(cls, lib, names, types);
-    auto it = metadata_.find(key);
-    if (it != metadata_.end()) {
+    std::vector<Written>& sameName = metadata_[cls];
+    if (const Written* w = FindMetadata(sameName, lib, names, types)) {
       U8(static_cast<std::uint8_t>(Record::ClassWithId));
       I32(id);
-      I32(it->second);
+      I32(w->id);
       return;
     }
     if (!lib.empty()) NeedLibrary(lib, at);
     for (const TypeRef* t : types) NeedLibraries(*t, at);
-    metadata_.emplace(std::move(key), id);
+    Written w{lib, {}, {}, id};
+    w.names.reserve(names.size());
+    w.types.reserve(types.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      w.names.emplace_back(names[i]);
+      w.types.push_back(*types[i]);
+    }
+    sameName.push_back(std::move(w));
     U8(static_cast<std::uint8_t>(lib.empty() ? Record::SystemClassWithMembersAndTypes
                                              : Record::ClassWithMembersAndTypes));
     I32(id);
@@ -428,7 +431,7 @@ class Writer {
   std::vector<std::uint8_t>& out_;
   std::int32_t nextId_ = 1;
   std::unordered_map<std::string, std::int32_t> libraries_;
-  std::unordered_map<std::string, std::int32_t> metadata_;
+  std::unordered_map<std::string, std::vector<Written>> metadata_;
   std::unordered_map<std::string, std::int32_t> strings_;
   std::deque<Pending> queue_;
   std::vector<std::string_view> names_;

@@ -13,6 +13,7 @@ namespace {
 
 Value CarToNrbf(const PlayerCar& c) {
   Object o("PlayerCar", record_codec::kGameLibrary);
+  o.members.reserve(10);
   o.Add("ID", c.ID).Add("UnlockPrice", c.UnlockPrice).Add("UpgradePrice", c.UpgradePrice);
   o.Add("UpgradeLevel", c.UpgradeLevel).Add("Speed", c.Speed).Add("Acceleration", c.Acceleration);
   o.Add("Control", c.Control).Add("N2O", c.N2O).Add("isLocked", c.isLocked).Add("isFullyUpgraded", c.isFullyUpgraded);
@@ -21,12 +22,13 @@ Value CarToNrbf(const PlayerCar& c) {
 
 Value EnvironmentToNrbf(const PlayerEnvironment& e) {
   Object o("PlayerEnvironment", record_codec::kGameLibrary);
+  o.members.reserve(3);
   o.Add("ID", e.ID).Add("UnlockPrice", e.UnlockPrice).Add("isLocked", e.isLocked);
   return o;
 }
 
-PlayerCar CarFromNrbf(const Value& v, std::string path, std::string& error) {
-  MemberReader r(v, "PlayerCar", std::move(path), error);
+PlayerCar CarFromNrbf(const Value& v, const MemberReader& parent, std::size_t i) {
+  MemberReader r(v, "PlayerCar", parent, "CarsList", i);
   PlayerCar c;
   c.ID = r.Int("ID");
   c.UnlockPrice = r.Int("UnlockPrice");
@@ -42,8 +44,8 @@ PlayerCar CarFromNrbf(const Value& v, std::string path, std::string& error) {
   return c;
 }
 
-PlayerEnvironment EnvironmentFromNrbf(const Value& v, std::string path, std::string& error) {
-  MemberReader r(v, "PlayerEnvironment", std::move(path), error);
+PlayerEnvironment EnvironmentFromNrbf(const Value& v, const MemberReader& parent, std::size_t i) {
+  MemberReader r(v, "PlayerEnvironment", parent, "envioronmentList", i);
   PlayerEnvironment e;
   e.ID = r.Int("ID");
   e.UnlockPrice = r.Int("UnlockPrice");
@@ -64,6 +66,7 @@ Value ToNrbf(const PlayerDataSerializeable& d) {
   for (const PlayerEnvironment& e : d.envioronmentList) envs.push_back(EnvironmentToNrbf(e));
 
   Object o("PlayerDataSerializeable", record_codec::kGameLibrary);
+  o.members.reserve(18);
   o.Add("PlayerGold", d.PlayerGold).Add("PlayerCash", d.PlayerCash).Add("Rank", d.Rank).Add("xpoints", d.xpoints);
   o.Add("CarsList", MakeList(GameClass("PlayerCar"), std::move(cars)));
   o.Add("StarsList", MakeList(TypeRef::Of(PrimitiveType::Int32), std::move(stars)));
@@ -78,7 +81,7 @@ Value ToNrbf(const PlayerDataSerializeable& d) {
 
 bool FromNrbf(const Value& tree, PlayerDataSerializeable& out, std::string* error) {
   std::string err;
-  MemberReader r(tree, "PlayerDataSerializeable", "PlayerDataSerializeable", err);
+  MemberReader r(tree, "PlayerDataSerializeable", err);
   PlayerDataSerializeable d;
   d.PlayerGold = r.Int("PlayerGold");
   d.PlayerCash = r.Int("PlayerCash");
@@ -86,11 +89,12 @@ bool FromNrbf(const Value& tree, PlayerDataSerializeable& out, std::string* erro
   d.xpoints = r.Int("xpoints");
   d.CarsList.clear();
   const auto cars = r.ObjectList("CarsList", "PlayerCar");
-  for (std::size_t i = 0; i < cars.size() && r.ok(); ++i) d.CarsList.push_back(CarFromNrbf(*cars[i], r.ItemPath("CarsList", i), err));
+  d.CarsList.reserve(cars.size());
+  for (std::size_t i = 0; i < cars.size() && r.ok(); ++i) d.CarsList.push_back(CarFromNrbf(*cars[i], r, i));
   d.StarsList = r.IntList("StarsList");
   const auto envs = r.ObjectList("envioronmentList", "PlayerEnvironment");
   for (std::size_t i = 0; i < envs.size() && r.ok(); ++i)
-    d.envioronmentList.push_back(EnvironmentFromNrbf(*envs[i], r.ItemPath("envioronmentList", i), err));
+    d.envioronmentList.push_back(EnvironmentFromNrbf(*envs[i], r, i));
   d.CurrentSelectedVehicle = r.Int("CurrentSelectedVehicle");
   d.CurrentMode = r.Int("CurrentMode");
   d.CurrentEnvironment = r.Int("CurrentEnvironment");

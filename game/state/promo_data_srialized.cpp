@@ -12,6 +12,7 @@ Value ToNrbf(const PromoDataSrialized& p) {
   tiles.reserve(p.PromoListList.size());
   for (const PromoDataSerializeableScript& t : p.PromoListList) {
     Object o("PromoDataSerializeableScript", record_codec::kGameLibrary);
+    o.members.reserve(3);
     o.Add("Id", t.Id).Add("gameLink", TypeRef::String(), Value(t.gameLink)).Add("isPromoClicked", t.isPromoClicked);
     tiles.push_back(std::move(o));
   }
@@ -23,11 +24,11 @@ Value ToNrbf(const PromoDataSrialized& p) {
 
 bool FromNrbf(const Value& tree, PromoDataSrialized& out, std::string* error) {
   std::string err;
-  MemberReader r(tree, "PromoDataSrialized", "PromoDataSrialized", err);
+  MemberReader r(tree, "PromoDataSrialized", err);
   PromoDataSrialized p;
   const auto tiles = r.ObjectList("PromoListList", "PromoDataSerializeableScript");
   for (std::size_t i = 0; i < tiles.size() && r.ok(); ++i) {
-    MemberReader t(*tiles[i], "PromoDataSerializeableScript", r.ItemPath("PromoListList", i), err);
+    MemberReader t(*tiles[i], "PromoDataSerializeableScript", r, "PromoListList", i);
     PromoDataSerializeableScript s;
     s.Id = t.Int("Id");
     s.gameLink = t.String("gameLink");

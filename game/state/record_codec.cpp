@@ -22,8 +22,23 @@ List MakeList(const TypeRef& element, std::vector<Value> items) {
   return l;
 }
 
-MemberReader::MemberReader(const Value& v, const char* className, std::string path, std::string& error)
-    : path_(std::move(path)), error_(error) {
+MemberReader::MemberReader(const Value& v, const char* className, std::string& error)
+    : className_(className), error_(error) {
+  Init(v, className);
+}
+
+MemberReader::MemberReader(const Value& v, const char* className, const MemberReader& parent, const char* list,
+                           std::size_t index)
+    : className_(className), parent_(&parent), list_(list), index_(index), error_(parent.error_) {
+  Init(v, className);
+}
+
+std::string MemberReader::Path() const {
+  return parent_ ? parent_->ItemPath(list_, index_) : std::string(className_);
+}
+
+void MemberReader::Init(const Value& v, const char* className) {
+  if (!ok()) return;
   obj_ = v.AsObject();
   if (!obj_) {
     Fail("expected an object of class " + std::string(className) + ", found " + Describe(v));
@@ -36,15 +51,20 @@ MemberReader::MemberReader(const Value& v, const char* className, std::string pa
 }
 
 void MemberReader::Fail(const std::string& why) {
-  if (error_.empty()) error_ = path_ + ": " + why;
+  if (error_.empty()) error_ = Path() + ": " + why;
 }
 
 const Value* MemberReader::Get(const char* name) {
   if (!obj_ || !ok()) return nullptr;
-  for (std::size_t i = 0; i < obj_->members.size(); ++i) {
-    if (obj_->members[i].name == name) {
+  // Files list the members in the order they are read here, so the search starts after the last one found.
+  const std::string_view want(name);
+  const auto& members = obj_->members;
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    const std::size_t i = (next_ + k) % members.size();
+    if (members[i].name == want) {
       used_[i] = true;
-      return &obj_->members[i].value;
+      next_ = i + 1;
+      return &members[i].value;
     }
   }
   Fail("the member " + std::string(name) + " is missing");
@@ -94,7 +114,7 @@ const List* MemberReader::ListMember(const char* name) {
 }
 
 std::string MemberReader::ItemPath(const char* name, std::size_t i) const {
-  return path_ + "." + name + "[" + std::to_string(i) + "]";
+  return Path() + "." + name + "[" + std::to_string(i) + "]";
 }
 
 std::vector<const Value*> MemberReader::ObjectList(const char* name, const char* elementClass) {

@@ -27,9 +27,14 @@ engine::nrbf::TypeRef GameClass(const char* className);
 engine::nrbf::List MakeList(const engine::nrbf::TypeRef& element, std::vector<engine::nrbf::Value> items);
 
 /// Walks the members of one record object; the first problem is kept in `error` and later reads return zeros.
+/// Paths for messages are only put together when something fails.
 class MemberReader {
  public:
-  MemberReader(const engine::nrbf::Value& v, const char* className, std::string path, std::string& error);
+  /// The root object of a record.
+  MemberReader(const engine::nrbf::Value& v, const char* className, std::string& error);
+  /// Item `index` of the list member `list` of `parent`.
+  MemberReader(const engine::nrbf::Value& v, const char* className, const MemberReader& parent, const char* list,
+               std::size_t index);
   bool ok() const { return error_.empty(); }
 
   int Int(const char* name);
@@ -40,8 +45,8 @@ class MemberReader {
   /// The items of a list member (none for a null list), each checked to be an object of `elementClass`.
   std::vector<const engine::nrbf::Value*> ObjectList(const char* name, const char* elementClass);
   std::vector<int> IntList(const char* name);
-  /// Path of a list item, for the element readers ("PlayerDataSerializeable.CarsList[2]").
-  std::string ItemPath(const char* name, std::size_t i) const;
+  /// "PlayerDataSerializeable.CarsList[2]".
+  std::string Path() const;
   /// Fails when the object has members that were not read; returns ok().
   bool Finish();
 
@@ -51,10 +56,17 @@ class MemberReader {
   const engine::nrbf::List* ListMember(const char* name);
   void Fail(const std::string& why);
 
+  void Init(const engine::nrbf::Value& v, const char* className);
+  std::string ItemPath(const char* name, std::size_t i) const;
+
   const engine::nrbf::Object* obj_ = nullptr;
-  std::string path_;
+  const char* className_;
+  const MemberReader* parent_ = nullptr;
+  const char* list_ = nullptr;
+  std::size_t index_ = 0;
   std::string& error_;
   std::vector<bool> used_;
+  std::size_t next_ = 0;  // where the next member is expected
 };
 
 }  // namespace game::record_codec
