@@ -336,7 +336,8 @@ TrackSpec Read(const Json& json, const std::string& file) {
     g.Done();
     spec.gates.push_back(gate);
   }
-  if (spec.mission.kind != MissionKind::Free && spec.gates.empty())
+  // Lap levels end at their line; every other level needs its finish gate.
+  if (spec.mission.kind != MissionKind::Free && spec.mission.kind != MissionKind::Laps && spec.gates.empty())
     root.Fail("gates", "a level needs at least its finish gate");
   if (spec.mission.kind == MissionKind::Free && !spec.gates.empty())
     root.Fail("gates", "free drive has no gates");
@@ -389,6 +390,18 @@ TrackSpec Read(const Json& json, const std::string& file) {
     p.Done();
     spec.props.push_back(prop);
   }
+  if (auto line = root.Child("lapLine")) {
+    spec.lapLine = ReadPlace(*line, spec, 0.5f);
+    line->Done();
+  }
+  if (spec.mission.kind == MissionKind::Laps && !spec.lapLine) root.Fail("lapLine", "a lap level needs its line");
+  if (spec.mission.kind != MissionKind::Laps && spec.lapLine) root.Fail("lapLine", "only lap levels have a line");
+  for (Node& p : root.Array("spawns")) {
+    spec.spawns.push_back(ReadPlace(p, spec, 0.5f));
+    p.Done();
+  }
+  if (!spec.spawns.empty() && spec.mission.kind != MissionKind::Free)
+    root.Fail("spawns", "only free drive spreads the start points");
   if (auto st = root.Child("story")) {
     StorySpec story;
     story.lookAhead = st->Number("lookAhead", story.lookAhead, 0, 500);

@@ -183,6 +183,10 @@ struct TrackSpec {
   std::vector<ObstacleSpec> obstacles;
   std::vector<PropSpec> props;
   std::optional<StorySpec> story;
+  /// Lap levels: where the start and finish line crosses the road (the validating gate stands a little before it).
+  std::optional<TrackPlace> lapLine;
+  /// Free drive: the start points of the levels are spread over these places (the car starts at a random one).
+  std::vector<TrackPlace> spawns;
   /// How far below the road the catch zones start (metres); a fall is caught this far down.
   float catchDepth = 9;
   /// For loops back to the start (lap levels): the last segment should end where the first began.
