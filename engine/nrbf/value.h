@@ -10,8 +10,9 @@
 //   List    — System.Collections.Generic.List`1: element type, the live items, capacity, version
 //   Array   — any other array: element type, shape, lengths, elements
 //
-// Values have plain value semantics (copying a tree copies it). Object, List and Array declare their special
-// members here and default them in value.cpp, where the recursive types are complete. See reader.h and writer.h for the stream side.
+// Values have plain value semantics (copying a tree copies it); objects, lists and arrays sit in a Box on the heap
+// so that a Value stays small. Object, List and Array declare their special members here and default them in
+// value.cpp, where the recursive types are complete. See reader.h and writer.h for the stream side.
 #pragma once
 
 #include <cstdint>

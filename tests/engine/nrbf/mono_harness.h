@@ -106,6 +106,15 @@ struct Harness {
       return h;
     }
     h.dir = tmpl;
+    // The scratch folder goes when the test process ends.
+    struct Cleanup {
+      fs::path dir;
+      ~Cleanup() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+      }
+    };
+    static Cleanup cleanup{h.dir};
     // The output name makes the assembly "Assembly-CSharp", the library the game's records live in.
     h.exe = h.dir / "Assembly-CSharp.exe";
     const std::string src = std::string(VAULTER_SOURCE_DIR) + "/tests/engine/nrbf/mono/SaveRecords.cs";
