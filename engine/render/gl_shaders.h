@@ -1,0 +1,303 @@
+// Vaulter render — the GLSL programs of the 3D pass (internal to engine/render).
+//
+// Lighting is done in linear light with a gamma of 2: colours are squared on the way in (material colours on the
+// CPU, texels and vertex colours in the shaders) and the square root is written out. That is close to sRGB's curve
+// and costs a multiply instead of pow(), which matters a great deal to software renderers.
+#pragma once
+
+namespace engine::gl {
+
+// ---- Lit meshes (instanced) ----
+inline constexpr const char* kLitVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 i_m0;
+layout(location = 5) in vec4 i_m1;
+layout(location = 6) in vec4 i_m2;
+layout(location = 7) in vec4 i_m3;
+layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec4 i_emission;
+
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+uniform vec2 u_texScale;
+uniform float u_normalOffset;
+uniform int u_vertexColors;
+
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_albedo;
+out vec3 v_emission;
+out vec4 v_shadowPos;
+
+void main() {
+  mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+  vec4 world = m * vec4(a_pos, 1.0);
+  // Inverse-transpose of a rotation-and-scale matrix without building it: divide by the squared axis lengths.
+  vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
+  vec3 n = normalize(mat3(m) * (a_normal / max(s2, vec3(1e-10))));
+  v_world = world.xyz;
+  v_normal = n;
+  v_uv = a_uv * u_texScale;
+  vec4 albedo = i_color;
+  if (u_vertexColors == 1) albedo *= vec4(a_color.rgb * a_color.rgb, a_color.a);
+  v_albedo = albedo;
+  v_emission = i_emission.rgb;
+  // Looking the shadow up a little off the surface keeps slopes free of acne.
+  v_shadowPos = u_lightViewProj * vec4(world.xyz + n * u_normalOffset, 1.0);
+  gl_Position = u_viewProj * world;
+}
+)GLSL";
+
+// ---- Lit merged batches: vertices already in world space, colour and emission per vertex ----
+inline constexpr const char* kLitMergedVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec3 i_emission;
+
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+uniform vec2 u_texScale;
+uniform float u_normalOffset;
+uniform int u_vertexColors;
+
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_albedo;
+out vec3 v_emission;
+out vec4 v_shadowPos;
+
+void main() {
+  v_world = a_pos;
+  v_normal = a_normal;
+  v_uv = a_uv * u_texScale;
+  vec4 albedo = i_color;
+  if (u_vertexColors == 1) albedo *= vec4(a_color.rgb * a_color.rgb, a_color.a);
+  v_albedo = albedo;
+  v_emission = i_emission;
+  v_shadowPos = u_lightViewProj * vec4(a_pos + a_normal * u_normalOffset, 1.0);
+  gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)GLSL";
+
+inline constexpr const char* kLitFragment = R"GLSL(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_albedo;
+in vec3 v_emission;
+in vec4 v_shadowPos;
+
+uniform sampler2D u_tex;
+uniform sampler2DShadow u_shadowMap;
+uniform int u_unlit;
+uniform int u_shadowed;       // this material receives shadows and the sun casts them
+uniform vec3 u_toLight;       // unit vector towards the sun
+uniform vec3 u_lightColor;    // linear, times intensity
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform float u_shadowStrength;
+uniform vec2 u_shadowTexel;
+uniform vec3 u_camPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;      // start, end
+uniform int u_fog;
+uniform int u_transparent;
+uniform int u_textured;
+
+out vec4 o_color;
+
+float SunVisibility(float viewDistance) {
+  vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
+  vec2 edge = abs(p.xy * 2.0 - 1.0);
+  float border = max(edge.x, edge.y);
+  if (border >= 1.0 || p.z >= 1.0) return 1.0;
+  float s;
+  if (viewDistance < 25.0) {
+    // Near the camera: four bilinear comparisons 1.5 texels apart, sixteen texels of soft penumbra.
+    vec2 o = u_shadowTexel * 0.75;
+    s = texture(u_shadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z));
+    s += texture(u_shadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z));
+    s += texture(u_shadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z));
+    s += texture(u_shadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+    s *= 0.25;
+  } else {
+    // Further away a texel is smaller than a pixel: one bilinear comparison is as soft, at a quarter of the cost.
+    s = texture(u_shadowMap, p);
+  }
+  // Fade out towards the edge of the shadowed area instead of cutting off.
+  return mix(s, 1.0, smoothstep(0.8, 1.0, border));
+}
+
+void main() {
+  vec4 albedo = v_albedo;
+  if (u_textured == 1) {
+    vec4 tex = texture(u_tex, v_uv);
+    albedo *= vec4(tex.rgb * tex.rgb, tex.a);
+  }
+  vec3 color;
+  if (u_unlit == 1) {
+    color = albedo.rgb;
+  } else {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = dot(n, u_toLight);
+    float diffuse = max(ndl, 0.0);
+    vec3 camDelta = u_camPos - v_world;
+    float viewDistance = length(camDelta);
+    float sun = 1.0;
+    if (u_shadowed == 1 && diffuse > 0.0) sun = mix(1.0, SunVisibility(viewDistance), u_shadowStrength);
+    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    vec3 toCam = camDelta / max(viewDistance, 1e-4);
+    vec3 h = normalize(u_toLight + toCam);
+    float spec = max(dot(n, h), 0.0);
+    spec *= spec; spec *= spec; spec *= spec; spec *= spec; spec *= spec;  // ^32
+    spec *= 0.25 * step(0.0, ndl);
+    color = albedo.rgb * (ambient + u_lightColor * (diffuse * sun)) + u_lightColor * (spec * sun);
+  }
+  color += v_emission;
+  if (u_fog == 1) {
+    float d = length(v_world - u_camPos);
+    float f = clamp((d - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-3), 0.0, 1.0);
+    color = mix(color, u_fogColor, f * f * (3.0 - 2.0 * f));
+  }
+  o_color = vec4(sqrt(max(color, vec3(0.0))), u_transparent == 1 ? albedo.a : 1.0);
+}
+)GLSL";
+
+// ---- Shadow casters (depth only) ----
+inline constexpr const char* kShadowVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 4) in vec4 i_m0;
+layout(location = 5) in vec4 i_m1;
+layout(location = 6) in vec4 i_m2;
+layout(location = 7) in vec4 i_m3;
+uniform mat4 u_lightViewProj;
+void main() { gl_Position = u_lightViewProj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0)); }
+)GLSL";
+
+inline constexpr const char* kShadowFragment = R"GLSL(#version 330 core
+void main() {}
+)GLSL";
+
+// ---- Sky (one triangle covering the screen, at the far plane) ----
+inline constexpr const char* kSkyVertex = R"GLSL(#version 330 core
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)GLSL";
+
+inline constexpr const char* kSkyFragment = R"GLSL(#version 330 core
+in vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_camPos;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_bottom;
+uniform int u_useTexture;
+uniform sampler2D u_tex;
+uniform vec3 u_toLight;
+uniform vec3 u_sunColor;
+uniform int u_fog;
+uniform vec3 u_fogColor;
+out vec4 o_color;
+void main() {
+  vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - u_camPos);
+  vec3 c;
+  if (u_useTexture == 1) {
+    float u = atan(dir.z, dir.x) / 6.2831853 + 0.5;
+    float v = 0.5 + asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927;  // the picture's top row is straight up
+    c = textureLod(u_tex, vec2(u, v), 0.0).rgb;
+    c *= c;
+  } else if (dir.y >= 0.0) {
+    c = mix(u_horizon, u_top, pow(dir.y, 0.55));
+  } else {
+    c = mix(u_horizon, u_bottom, pow(-dir.y, 0.45));
+  }
+  // The sun: a bright disc in a wide warm glow.
+  float sd = max(dot(dir, u_toLight), 0.0);
+  c += u_sunColor * (pow(sd, 900.0) * 4.0 + pow(sd, 24.0) * 0.18);
+  // Haze gathers at the horizon, where the fog of the ground meets the sky.
+  if (u_fog == 1) c = mix(c, u_fogColor, (1.0 - smoothstep(0.0, 0.22, abs(dir.y))) * 0.85);
+  o_color = vec4(sqrt(max(c, vec3(0.0))), 1.0);
+}
+)GLSL";
+
+// ---- Particles (instanced camera-facing quads) ----
+inline constexpr const char* kParticleVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec2 a_corner;      // -1 … 1
+layout(location = 1) in vec4 i_posSize;     // world position, size
+layout(location = 2) in vec4 i_color;       // linear, straight alpha
+layout(location = 3) in vec4 i_axisSpin;    // streak axis (world, length included), spin angle
+uniform mat4 u_viewProj;
+uniform vec3 u_camPos;
+uniform vec3 u_camRight;
+uniform vec3 u_camUp;
+out vec2 v_corner;
+out vec4 v_color;
+out float v_dist;
+void main() {
+  vec3 p = i_posSize.xyz;
+  float half_ = i_posSize.w * 0.5;
+  vec3 axis = i_axisSpin.xyz;
+  vec3 world;
+  if (dot(axis, axis) > 1e-8) {
+    // A streak: long along the motion, thin across it, turned to face the camera.
+    vec3 toCam = normalize(u_camPos - p);
+    vec3 side = cross(axis, toCam);
+    float sl = length(side);
+    side = sl > 1e-6 ? side / sl : u_camRight;
+    world = p + side * (a_corner.x * half_) + axis * (a_corner.y * 0.5) + normalize(axis) * (a_corner.y * half_);
+  } else {
+    float s = sin(i_axisSpin.w), c = cos(i_axisSpin.w);
+    vec2 r = vec2(c * a_corner.x - s * a_corner.y, s * a_corner.x + c * a_corner.y);
+    world = p + (u_camRight * r.x + u_camUp * r.y) * half_;
+  }
+  v_corner = a_corner;
+  v_color = i_color;
+  v_dist = length(world - u_camPos);
+  gl_Position = u_viewProj * vec4(world, 1.0);
+}
+)GLSL";
+
+inline constexpr const char* kParticleFragment = R"GLSL(#version 330 core
+in vec2 v_corner;
+in vec4 v_color;
+in float v_dist;
+uniform int u_streak;
+uniform int u_fog;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;
+out vec4 o_color;
+void main() {
+  float a;
+  if (u_streak == 1) {
+    a = (1.0 - abs(v_corner.x)) * (1.0 - v_corner.y * v_corner.y);
+  } else {
+    float r2 = dot(v_corner, v_corner);
+    a = max(1.0 - r2, 0.0);
+    a *= a;
+  }
+  vec3 c = v_color.rgb;
+  if (u_fog == 1) {
+    float f = clamp((v_dist - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-3), 0.0, 1.0);
+    c = mix(c, u_fogColor, f);
+  }
+  float alpha = v_color.a * a;
+  if (alpha < 0.004) discard;
+  o_color = vec4(sqrt(max(c, vec3(0.0))), alpha);
+}
+)GLSL";
+
+}  // namespace engine::gl

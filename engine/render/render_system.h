@@ -1,0 +1,67 @@
+// Vaulter render — the 3D pass: draws the current Runtime's scene into the window with OpenGL 3.3.
+//
+// Install it only when a window (and so a GL context) exists:  Runtime::Current().System<RenderSystem>();
+// headless runs never create it, and every render component still works as plain data (see render_world.h).
+//
+// Each frame (frame step 7, OnRender), for every enabled camera from the lowest depth to the highest:
+//   1 clear the camera's rectangle (sky, solid colour, depth only or nothing);
+//   2 the sun's shadow map: casters within Light::shadowDistance of the camera, into a 2048² depth texture;
+//   3 opaque meshes, batched by mesh and material kind into instanced draws;
+//   4 the sky, behind everything (only where nothing was drawn);
+//   5 transparent meshes, back to front; 6 particles.
+// Lighting is forward: one directional light (diffuse, a soft specular, PCF shadows), a hemisphere of the ambient
+// colour, emission, then linear fog; shading is done in linear light and written gamma-encoded.
+//
+// GL state left for whoever draws next (the UI, at a higher order()):
+//   framebuffer 0 bound; viewport = the whole drawable; scissor test off; depth test off, depth writes on, depth
+//   function GL_LESS; blending off with glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); face culling off, front
+//   face GL_CCW; polygon offset off; program 0; vertex array 0; GL_ARRAY_BUFFER 0; active texture unit 0 with no
+//   2D texture bound (units 1–2 may still hold the shadow map and sky); colour mask all on.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+class RenderSystem : public RuntimeSystem {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+
+  /// The UI draws after the 3D pass with a higher order (it uses 100).
+  int order() const override { return 0; }
+  void OnRender() override;
+
+  /// What the last frame drew.
+  struct Stats {
+    int cameras = 0;
+    int drawCalls = 0;        // instanced draws of the colour passes
+    int meshesDrawn = 0;      // instances of the colour passes
+    int meshesCulled = 0;     // renderers outside the view, beyond their layer distance or masked out
+    int triangles = 0;        // of the colour passes
+    int shadowDrawCalls = 0;
+    int shadowCasters = 0;
+    int particles = 0;
+  };
+  const Stats& stats() const;
+  /// False after the GPU side failed to start (a shader did not compile): frames are only cleared.
+  bool ok() const;
+  /// Shadow-map resolution in texels (2048 by default); 0 switches shadows off.
+  void SetShadowMapSize(int texels);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+/// Whether a GL context that the renderer may use is current (the window clears this before it goes away, so that
+/// GPU objects are not freed into a dead context).
+namespace render_detail {
+bool ContextAlive();
+void SetContextAlive(bool alive);
+}  // namespace render_detail
+
+}  // namespace engine

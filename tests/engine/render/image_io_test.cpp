@@ -1,0 +1,59 @@
+// PNG files: what is written reads back the same; broken files give reasons that name them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "engine/render/image_io.h"
+
+namespace engine {
+namespace {
+
+std::string TempPath(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("vaulter-image-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+TEST(ImageIo, WrittenPicturesReadBackPixelForPixel) {
+  Image img;
+  img.width = 3;
+  img.height = 2;
+  img.rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+  std::string path = TempPath("round.png");
+  std::string error;
+  ASSERT_TRUE(WritePng(path, img, &error)) << error;
+  Image back;
+  ASSERT_TRUE(LoadPng(path, &back, &error)) << error;
+  EXPECT_EQ(back.width, 3);
+  EXPECT_EQ(back.height, 2);
+  EXPECT_EQ(back.rgba, img.rgba);
+  std::filesystem::remove(path);
+}
+
+TEST(ImageIo, FailuresNameTheFile) {
+  std::string error;
+  Image img;
+  EXPECT_FALSE(LoadPng("/nonexistent/sky.png", &img, &error));
+  EXPECT_NE(error.find("/nonexistent/sky.png"), std::string::npos) << error;
+
+  std::string broken = TempPath("broken.png");
+  std::ofstream(broken) << "not a picture";
+  EXPECT_FALSE(LoadPng(broken, &img, &error));
+  EXPECT_NE(error.find(broken), std::string::npos) << error;
+  EXPECT_NE(error.find("not a readable PNG"), std::string::npos) << error;
+
+  Image mismatched;
+  mismatched.width = 4;
+  mismatched.height = 4;
+  mismatched.rgba.resize(10);
+  EXPECT_FALSE(WritePng(TempPath("bad.png"), mismatched, &error));
+  EXPECT_FALSE(WritePng("/nonexistent/dir/shot.png", Image{1, 1, {0, 0, 0, 255}}, &error));
+  EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos) << error;
+  std::filesystem::remove(broken);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,226 @@
+// The window under a private Xvfb with Mesa's software renderer: the gallery's 3D world renders lit, with shadows,
+// the 3D pass leaves GL state as documented, screenshots are real pictures, and (when the app is built) the
+// `vaulter --scene Gallery --screenshot` picture is not blank.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "engine/core/core.h"
+#include "engine/render/image_io.h"
+#include "engine/render/light.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "tests/engine/render/xvfb_session.h"
+
+namespace engine {
+namespace {
+
+struct RegionStats {
+  double meanLuma = 0;
+  double varianceLuma = 0;
+  size_t distinctColours = 0;
+};
+
+/// Luminance statistics of a rectangle given in fractions of the picture (x0, y0 from the top-left).
+RegionStats Measure(const Image& img, float x0, float y0, float x1, float y1) {
+  RegionStats s;
+  std::set<uint32_t> colours;
+  double sum = 0, sum2 = 0;
+  size_t n = 0;
+  int ax = static_cast<int>(x0 * img.width), bx = static_cast<int>(x1 * img.width);
+  int ay = static_cast<int>(y0 * img.height), by = static_cast<int>(y1 * img.height);
+  for (int y = ay; y < by; ++y)
+    for (int x = ax; x < bx; ++x) {
+      const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+      double l = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+      sum += l;
+      sum2 += l * l;
+      ++n;
+      if (colours.size() < 100000) colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+  if (n) {
+    s.meanLuma = sum / n;
+    s.varianceLuma = sum2 / n - s.meanLuma * s.meanLuma;
+  }
+  s.distinctColours = colours.size();
+  return s;
+}
+
+std::string TempFile(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("vaulter-window-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Debug::SetEchoToStderr(false);
+    Debug::SetWriteLogFile(false);
+    xvfb_ = testing::XvfbSession::Start(1280, 720, &why_).release();
+    if (xvfb_) xvfb_->UseInThisProcess();
+  }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb_) GTEST_SKIP() << why_;
+  }
+
+  static testing::XvfbSession* xvfb_;
+  static std::string why_;
+};
+testing::XvfbSession* WindowTest::xvfb_ = nullptr;
+std::string WindowTest::why_;
+
+/// Renders the gallery's 3D world for `frames` frames and returns the screenshot of the last one.
+Image RenderGallery(Window& window, Runtime& rt, int frames, bool sunOn, const std::string& shotPath) {
+  GameObject* world = Instantiate(Resources::Load("Gallery/World3D"));
+  EXPECT_NE(world, nullptr) << "assets/Gallery/World3D.json did not load";
+  if (!world) return {};
+  if (!sunOn)
+    for (Light* l : world->GetComponentsInChildren<Light>()) l->enabled(false);
+  for (int i = 0; i < frames; ++i) {
+    window.PollEvents();
+    rt.RunFrame(1.0 / 60.0);
+    if (i == frames - 1) {
+      EXPECT_TRUE(window.SaveScreenshot(shotPath));
+    }
+    window.Present();
+  }
+  Destroy(world);
+  rt.RunFrame(1.0 / 60.0);
+  Image img;
+  std::string error;
+  EXPECT_TRUE(LoadPng(shotPath, &img, &error)) << error;
+  return img;
+}
+
+TEST_F(WindowTest, GalleryWorldRendersLit) {
+  std::string error;
+  auto window = Window::Open(1280, 720, "Vaulter test", &error);
+  ASSERT_NE(window, nullptr) << "no window under Xvfb: " << error;
+  EXPECT_EQ(window->size(), Vector2(1280, 720));
+  window->SetVsync(false);
+  Runtime rt;
+  RenderSystem& rs = rt.System<RenderSystem>();
+
+  std::string litPath = TempFile("lit.png"), darkPath = TempFile("dark.png");
+  Image lit = RenderGallery(*window, rt, 30, true, litPath);
+  ASSERT_FALSE(lit.empty());
+  EXPECT_TRUE(rs.ok());
+  EXPECT_EQ(lit.width, 1280);
+  EXPECT_EQ(lit.height, 720);
+
+  // The whole picture is a real picture: many colours, no flat fill.
+  RegionStats whole = Measure(lit, 0, 0, 1, 1);
+  EXPECT_GT(whole.distinctColours, 2000u);
+  EXPECT_GT(whole.varianceLuma, 100.0);
+  // The ground and objects (lower middle of the view) are lit: brighter than the same view without the sun.
+  Image dark = RenderGallery(*window, rt, 3, false, darkPath);
+  ASSERT_FALSE(dark.empty());
+  RegionStats litGround = Measure(lit, 0.3f, 0.55f, 0.7f, 0.95f);
+  RegionStats darkGround = Measure(dark, 0.3f, 0.55f, 0.7f, 0.95f);
+  EXPECT_GT(litGround.meanLuma, 60.0);
+  EXPECT_GT(litGround.meanLuma, darkGround.meanLuma + 25.0)
+      << "lit " << litGround.meanLuma << " vs no sun " << darkGround.meanLuma;
+  EXPECT_GT(litGround.varianceLuma, 50.0);  // shapes, shading and shadows, not one flat colour
+
+  if (const char* keep = std::getenv("VAULTER_KEEP_SCREENSHOT")) std::filesystem::copy_file(
+      litPath, keep, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(litPath);
+  std::filesystem::remove(darkPath);
+}
+
+/// What the 3D pass leaves for the UI, as render_system.h promises.
+void ExpectCleanGlState() {
+  GLint program = -1, vao = -1, buffer = -1, fbo = -1, texture = -1, front = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  glGetIntegerv(GL_FRONT_FACE, &front);
+  EXPECT_EQ(program, 0);
+  EXPECT_EQ(vao, 0);
+  EXPECT_EQ(buffer, 0);
+  EXPECT_EQ(fbo, 0);
+  EXPECT_EQ(texture, 0);
+  EXPECT_EQ(front, GL_CCW);
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+}
+
+TEST_F(WindowTest, DrawsShadowCastersAndBatchesInstancesAndLeavesGlStateClean) {
+  std::string error;
+  auto window = Window::Open(1280, 720, "Vaulter test", &error);
+  ASSERT_NE(window, nullptr) << error;
+  window->SetVsync(false);
+  Runtime rt;
+  RenderSystem& rs = rt.System<RenderSystem>();
+  GameObject* world = Instantiate(Resources::Load("Gallery/World3D"));
+  ASSERT_NE(world, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    window->PollEvents();
+    rt.RunFrame(1.0 / 60.0);
+    window->Present();
+  }
+  ExpectCleanGlState();
+  const RenderSystem::Stats& s = rs.stats();
+  EXPECT_EQ(s.cameras, 1);
+  EXPECT_GT(s.meshesDrawn, 10);
+  EXPECT_LT(s.drawCalls, s.meshesDrawn + 8);  // same mesh and material share draws
+  EXPECT_GT(s.shadowCasters, 5);
+  EXPECT_GT(s.particles, 0);
+
+  // Shadows off: no shadow pass at all.
+  rs.SetShadowMapSize(0);
+  rt.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(rs.stats().shadowDrawCalls, 0);
+  EXPECT_GT(rs.stats().meshesDrawn, 10);
+  ExpectCleanGlState();
+}
+
+TEST_F(WindowTest, ScreenshotToAnUnwritablePlaceFailsWithAReason) {
+  std::string error;
+  auto window = Window::Open(320, 240, "Vaulter test", &error);
+  ASSERT_NE(window, nullptr) << error;
+  Debug::Capture log;
+  EXPECT_FALSE(window->SaveScreenshot("/nonexistent/dir/shot.png"));
+  EXPECT_TRUE(log.Contains("/nonexistent/dir/shot.png"));
+}
+
+TEST_F(WindowTest, AppGalleryScreenshotIsNotBlank) {
+  std::string app = std::string(VAULTER_BIN_DIR) + "/vaulter";
+  if (::access(app.c_str(), X_OK) != 0) GTEST_SKIP() << app << " is not built";
+  std::string shot = TempFile("app-gallery.png"), log = TempFile("app-gallery.log");
+  std::string data = TempFile("app-data");
+  std::filesystem::create_directories(data);
+  std::filesystem::remove(shot);
+  int rc = testing::RunProgram({app, "--scene", "Gallery", "--screenshot", shot, "--frames", "30", "--data-dir", data},
+                               xvfb_->Environment(), 180, log);
+  ASSERT_NE(rc, -2) << "vaulter did not exit within 180 s; its log is " << log;
+  ASSERT_EQ(rc, 0) << "vaulter failed; its log is " << log;
+  Image img;
+  std::string error;
+  ASSERT_TRUE(LoadPng(shot, &img, &error)) << error << " (log: " << log << ")";
+  RegionStats whole = Measure(img, 0, 0, 1, 1);
+  EXPECT_GT(whole.distinctColours, 2000u);
+  EXPECT_GT(whole.varianceLuma, 100.0);
+  // The 3D world shows in the lower middle, lit.
+  RegionStats world = Measure(img, 0.35f, 0.6f, 0.65f, 0.95f);
+  EXPECT_GT(world.meanLuma, 60.0);
+  EXPECT_GT(world.varianceLuma, 50.0);
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
+}  // namespace engine
