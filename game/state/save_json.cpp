@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/nrbf/format.h"
+#include "engine/nrbf/reader.h"
 #include "engine/nrbf/utf8.h"
 #include "game/state/record_codec.h"
 
@@ -297,7 +298,7 @@ Json ValueToJson(const Value& v, const TypeRef& declared) {
   return nullptr;
 }
 
-Value ValueFromJson(const Json& j, const TypeRef& declared, const std::string& path);
+Value ValueFromJson(const Json& j, const TypeRef& declared, const std::string& path, int depth);
 
 std::vector<std::int32_t> IntArray(const Json& j, const std::string& path) {
   if (!j.is_array()) Fail(path, "expected an array of integers, found " + JsonKind(j));
@@ -314,7 +315,7 @@ const Json& NeedArray(const Json& j, const char* key, const std::string& path) {
   return *it;
 }
 
-Value ObjectFromJson(const Json& j, const std::string& path) {
+Value ObjectFromJson(const Json& j, const std::string& path, int depth) {
   OnlyKeys(j, {"class", "library", "members"}, path);
   Object o;
   o.className = NeedString(j, "class", path);
@@ -350,20 +351,20 @@ Value ObjectFromJson(const Json& j, const std::string& path) {
     } else {
       Fail(mp, "\"type\" is needed for " + JsonKind(*jv));
     }
-    Value value = ValueFromJson(*jv, type, mp + ".value");
+    Value value = ValueFromJson(*jv, type, mp + ".value", depth + 1);
     if (!typed && type.kind == BinaryType::Object) type = DeclaredTypeOf(value);
     o.members.push_back(Member{std::move(name), std::move(type), std::move(value)});
   }
   return o;
 }
 
-Value ListFromJson(const Json& j, const std::string& path) {
+Value ListFromJson(const Json& j, const std::string& path, int depth) {
   OnlyKeys(j, {"list", "capacity", "version", "items"}, path);
   List l;
   l.element = TypeFromJson(j["list"], path + ".list");
   const Json& items = NeedArray(j, "items", path);
   for (std::size_t i = 0; i < items.size(); ++i)
-    l.items.push_back(ValueFromJson(items[i], l.element, path + ".items[" + std::to_string(i) + "]"));
+    l.items.push_back(ValueFromJson(items[i], l.element, path + ".items[" + std::to_string(i) + "]", depth + 1));
   l.capacity = j.contains("capacity") ? IntegerFromJson<std::int32_t>(j["capacity"], path + ".capacity", "the capacity")
                                       : record_codec::DotNetCapacity(l.items.size());
   if (l.capacity < 0 || static_cast<std::size_t>(l.capacity) < l.items.size())
@@ -374,7 +375,7 @@ Value ListFromJson(const Json& j, const std::string& path) {
   return l;
 }
 
-Value ArrayFromJson(const Json& j, const std::string& path) {
+Value ArrayFromJson(const Json& j, const std::string& path, int depth) {
   OnlyKeys(j, {"array", "shape", "lengths", "lowerBounds", "elements"}, path);
   Array a;
   a.element = TypeFromJson(j["array"], path + ".array");
@@ -387,7 +388,7 @@ Value ArrayFromJson(const Json& j, const std::string& path) {
   }
   const Json& elements = NeedArray(j, "elements", path);
   for (std::size_t i = 0; i < elements.size(); ++i)
-    a.elements.push_back(ValueFromJson(elements[i], a.element, path + ".elements[" + std::to_string(i) + "]"));
+    a.elements.push_back(ValueFromJson(elements[i], a.element, path + ".elements[" + std::to_string(i) + "]", depth + 1));
   a.lengths = j.contains("lengths") ? IntArray(j["lengths"], path + ".lengths")
                                     : std::vector<std::int32_t>{static_cast<std::int32_t>(a.elements.size())};
   if (j.contains("lowerBounds")) a.lowerBounds = IntArray(j["lowerBounds"], path + ".lowerBounds");
@@ -399,7 +400,9 @@ Value ArrayFromJson(const Json& j, const std::string& path) {
   return a;
 }
 
-Value ValueFromJson(const Json& j, const TypeRef& declared, const std::string& path) {
+Value ValueFromJson(const Json& j, const TypeRef& declared, const std::string& path, int depth) {
+  // The same limit as the .Gd reader: deeper trees could not be read back, and would exhaust the stack here.
+  if (depth > kMaxDepth) Fail(path, "values nested deeper than " + std::to_string(kMaxDepth) + " levels");
   Value v;
   if (j.is_null()) {
     v = Null{};
@@ -408,11 +411,11 @@ Value ValueFromJson(const Json& j, const TypeRef& declared, const std::string& p
   } else if (j.is_string()) {
     v = j.get<std::string>();
   } else if (j.is_object() && j.contains("class")) {
-    v = ObjectFromJson(j, path);
+    v = ObjectFromJson(j, path, depth);
   } else if (j.is_object() && j.contains("list")) {
-    v = ListFromJson(j, path);
+    v = ListFromJson(j, path, depth);
   } else if (j.is_object() && j.contains("array")) {
-    v = ArrayFromJson(j, path);
+    v = ArrayFromJson(j, path, depth);
   } else if (j.is_object() && j.contains("type")) {
     // A boxed primitive, where the declared type is Object.
     OnlyKeys(j, {"type", "value"}, path);
@@ -439,7 +442,7 @@ Json SaveTreeToJson(const Value& tree) { return ValueToJson(tree, TypeRef::Objec
 Value SaveTreeFromJson(const Json& json) {
   if (!json.is_object() || !(json.contains("class") || json.contains("list") || json.contains("array")))
     Fail("$", "expected an object, list or array at the top, found " + JsonKind(json));
-  return ValueFromJson(json, TypeRef::Object(), "$");
+  return ValueFromJson(json, TypeRef::Object(), "$", 0);
 }
 
 Json SaveRecordToJson(const PlayerDataSerializeable& record) { return SaveTreeToJson(ToNrbf(record)); }

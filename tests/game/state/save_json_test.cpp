@@ -151,6 +151,16 @@ TEST(SaveJson, RefusesJsonThatIsNotATreeNamingThePath) {
       {R"({"array": "Int32", "shape": "Round", "elements": []})", "$.shape: unknown array shape \"Round\""},
       {R"({"array": "Object", "elements": [{"type": "Student", "value": 1}]})", "$.elements[0].type: unknown type \"Student\""},
   };
+  // Nesting the reader would refuse: lists of lists, deeper than it reads.
+  std::string deep = R"({"list": "Object", "items": [)";
+  for (int i = 0; i < 300; ++i) deep += R"({"list": "Object", "items": [)";
+  for (int i = 0; i < 301; ++i) deep += "]}";
+  try {
+    SaveTreeFromJson(Json::parse(deep));
+    ADD_FAILURE() << "accepted a tree nested 301 deep";
+  } catch (const SaveJsonError& e) {
+    EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     try {
