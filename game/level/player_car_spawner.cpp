@@ -2,6 +2,7 @@
 
 #include "engine/vehicle/driving_camera.h"
 #include "engine/vehicle/vehicle_settings.h"
+#include "game/level/check_point_controller.h"
 #include "game/level/levels_manager.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
@@ -22,6 +23,7 @@ void PlayerCarSpawner::Awake() {
   RegisterMessage("SelectBehavior", [this](const std::string& a) { SelectBehavior(std::atoi(a.c_str())); });
   RegisterMessage("InitBehavior", [this](const std::string&) { InitBehavior(); });
   RegisterMessage("PauseGame", [this](const std::string&) { PauseGame(); });
+  RegisterMessage("ResetCar", [this](const std::string&) { ResetCar(); });
   RegisterMessage("Quit", [this](const std::string&) { Quit(); });
 }
 
@@ -48,6 +50,7 @@ void PlayerCarSpawner::Spawn() {
       p = start->transform().position();
       q = start->transform().rotation();
       resetPoint = start;
+      if (CheckPointController* cpc = CheckPointController::instance.get()) cpc->resetPoint = start;
       start->SetActive(false);
     }
   } else {
@@ -104,6 +107,39 @@ void PlayerCarSpawner::Spawn() {
   controller->canControl = true;
   playerCar = controller;
   if (camera) camera->SetPlayerCar(controller);
+}
+
+void PlayerCarSpawner::ResetCar() {
+  engine::DrivingCamera* camera = engine::Objects::FindObjectOfType<engine::DrivingCamera>();
+  engine::CarController* car = camera ? camera->playerCar.get() : nullptr;
+  if (!car) return;
+  CheckPointController* cpc = CheckPointController::instance.get();
+  engine::Ref<engine::GameObject>& point = cpc ? cpc->resetPoint : resetPoint;
+  LevelsManager* levels = LevelsManager::instance.get();
+  if (MConstants::CurrentGameMode == GAME_MODES::FREE && levels && !levels->Levels.empty()) {
+    int r = engine::Random::Range(0, static_cast<int>(levels->Levels.size()));
+    if (Level* l = levels->Levels[static_cast<size_t>(r)].get()) point = l->LastKnownPosition;
+  }
+  engine::GameObject* target = point.get();
+  if (!target) return;
+  // The car stops sliding; a spin it had is left as it is.
+  if (engine::Rigidbody* body = car->rigidbody()) body->velocity(Vector3{});
+  car->transform().rotation(target->transform().rotation());
+  car->transform().position(target->transform().position() + Vector3{0, 1, 0});
+}
+
+void PlayerCarSpawner::switchVehicle(engine::CarController* car) {
+  if (!car) return;
+  for (engine::CarController* other : engine::Objects::FindObjectsOfType<engine::CarController>())
+    if (other->canControl) other->gameObject().SetActive(false);
+  if (engine::FollowTarget* follower = PlayerFollower.get()) {
+    follower->target = &car->transform();
+    follower->enabled(true);
+  }
+  car->canControl = true;
+  playerCar = car;
+  if (auto* camera = engine::Objects::FindObjectOfType<engine::DrivingCamera>()) camera->SetPlayerCar(car);
+  car->gameObject().SetActive(true);
 }
 
 void PlayerCarSpawner::PauseGame() {

@@ -3,6 +3,8 @@
 // The selected car (the save record's CurrentSelectedVehicle) is built from its template one unit above the start
 // point of the current level. A car already placed in the scene under player control gives its own position and is
 // replaced. The spawned car takes the controls, and the driving camera and the follow target turn to it.
+// A fallen car is put back on the checkpoint controller's reset point (ResetCar); a car-swap trigger hands the
+// controls to a car standing in the level (switchVehicle).
 // One spawner lives per gameplay scene, reached through PlayerCarSpawner::instance.
 #pragma once
 
@@ -28,7 +30,8 @@ class PlayerCarSpawner : public engine::Component {
   /// The driving behaviour chosen with SelectBehavior (0 … 5, 1 is the racing preset).
   int behaviorIndex = 1;
 
-  /// Where a fallen car goes back to: the start point of the current level until a checkpoint moves it.
+  /// Where a fallen car goes back to: the start point of the current level until a checkpoint moves it. Used when
+  /// the scene has no checkpoint controller (which otherwise keeps the reset point, Spawn setting both).
   engine::Ref<engine::GameObject> resetPoint;
   /// The car spawned last.
   engine::Ref<engine::CarController> playerCar;
@@ -39,6 +42,12 @@ class PlayerCarSpawner : public engine::Component {
   void Start() override;
 
   void Spawn();
+  /// Puts the driving camera's car back on the reset point (one unit above it, facing its way, at a standstill).
+  /// In free drive the reset point is first moved to a random level's start point.
+  void ResetCar();
+  /// Makes `car` (standing in the level) the player's car: every controlled car is switched off, `car` takes the
+  /// controls, the camera and the follow target.
+  void switchVehicle(engine::CarController* car);
   void PauseGame();
 
   // ---- operations bound in the scene ----

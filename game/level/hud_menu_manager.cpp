@@ -1,0 +1,81 @@
+#include "game/level/hud_menu_manager.h"
+
+#include <algorithm>
+
+#include "engine/physics/rigidbody.h"
+#include "game/level/timer.h"
+#include "game/state/m_constants.h"
+
+namespace game {
+
+REFLECT(HudMenuManager, gameOverMenu, loading, BlackCurtain, reviveMenu, currentHealth, PlayerHealth);
+
+engine::Ref<HudMenuManager> HudMenuManager::instance;
+
+void HudMenuManager::Awake() {
+  instance = this;
+  MConstants::isGameOver = false;
+  DrawHealth();
+  // Bindings of the level scene (collision and animation events, the revive offer).
+  RegisterMessage("doDamage", [this](const std::string&) { doDamage(); });
+  RegisterMessage("Revive", [this](const std::string&) { Revive(); });
+  RegisterMessage("GameOver", [this](const std::string&) { GameOver(); });
+  RegisterMessage("GameOverByNoRevive", [this](const std::string&) { GameOverByNoRevive(); });
+  RegisterMessage("AddHealth", [this](const std::string& a) { AddHealth(static_cast<float>(std::atof(a.c_str()))); });
+  RegisterMessage("WrongWay", [this](const std::string&) { WrongWay(); });
+  RegisterMessage("RightWay", [this](const std::string&) { RightWay(); });
+  RegisterMessage("LapComplete", [this](const std::string&) { LapComplete(); });
+  RegisterMessage("LapCompleteRemove", [this](const std::string&) { LapCompleteRemove(); });
+}
+
+void HudMenuManager::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+void HudMenuManager::DrawHealth() {
+  if (engine::ui::Image* bar = PlayerHealth.get()) bar->fillAmount = currentHealth / 100.0f;
+}
+
+void HudMenuManager::AddHealth(float health) {
+  currentHealth = std::min(currentHealth + health, 100.0f);
+  DrawHealth();
+}
+
+void HudMenuManager::GameOver() { GameOverByNoRevive(); }
+
+void HudMenuManager::GameOverByNoRevive() {
+  MConstants::isGameOver = true;
+  if (engine::GameObject* menu = gameOverMenu.get()) menu->SetActive(true);
+}
+
+void HudMenuManager::GameComplete() {
+  MConstants::isPlayerWin = true;
+  MConstants::isGameOver = true;
+  Invoke("FreezVehicle", 1.5f, [this] { FreezVehicle(); });
+  Invoke("GameOver", 4.0f, [this] { GameOver(); });
+}
+
+void HudMenuManager::FreezVehicle() {
+  engine::GameObject* car = engine::Objects::FindWithTag("Player");
+  if (!car) return;
+  if (auto* body = car->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+}
+
+void HudMenuManager::doDamage() {
+  currentHealth -= Damage;
+  DrawHealth();
+  if (currentHealth <= 0) {
+    MConstants::isPlayerWin = false;
+    GameOverByNoRevive();
+  }
+}
+
+void HudMenuManager::Revive() {
+  currentHealth = 100;
+  DrawHealth();
+  if (Timer* timer = Timer::Instance.get()) timer->resetTime();
+  MConstants::isGameOver = false;
+  engine::Time::timeScale(1);
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+// Vaulter — the brake lights of the player's car: on while the brake is pressed, off when it is let go.
+//
+// Sits on the car (or below it) and reads the car controller's brake input every physics step. The lights switch
+// only when the input crosses zero, so they never flicker while the brake is held.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/vehicle/car_controller.h"
+
+namespace game {
+
+class LightsController : public engine::Component {
+ public:
+  /// The brake-light objects.
+  std::vector<engine::Ref<engine::GameObject>> Lights;
+  /// The car controller found in the parents.
+  engine::Ref<engine::CarController> carController;
+  bool isLightOn = false;
+
+  void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  void Switch(bool on);
+};
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/level/mission_description.h"
+
+namespace game {
+
+REFLECT(MissionDescription, titleZh, titleEn, textZh, textEn);
+
+}  // namespace game
