@@ -1,5 +1,6 @@
 #include "hostapp/desktop_host.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/ui/canvas.h"
@@ -270,8 +271,9 @@ void DesktopHost::ShowPrivacyWindow() {
                auto self = weak.lock();
                if (self && *self) (*self)->ClosePrivacy();
              });
-  // Size the content to the text so the scroll stops at its end.
-  content->rectTransform()->sizeDelta = {0, 900};
+  // Size the content to the text so the scroll stops at its end (the card has a fixed width, so the text's
+  // wrapped height is known now).
+  content->rectTransform()->sizeDelta = {0, std::max(388.0f, text->preferredHeight() + 24.0f)};
   privacyWindow_ = root;
   Log("privacy policy shown");
 }

@@ -22,7 +22,8 @@ VideoOverlay* VideoOverlay::Create(engine::Transform& canvas, const std::string&
   GameObject* card = Centered(&root->transform(), "Card", {0, 10}, {760, 440});
   Card(*card, Color::FromHex("#1d2540"), 32);
 
-  GameObject* screen = Node(&card->transform(), "Screen", {0, 0}, {1, 1}, {0, 40}, {-48, -150});
+  // A header row (countdown, title, close), the "screen", and the progress bar below it.
+  GameObject* screen = Node(&card->transform(), "Screen", {0, 0}, {1, 1}, {0, -2}, {-48, -164});
   auto* screenImg = Card(*screen, Color::FromHex("#2f7de1"), 20, false);
   screenImg->raycastTarget = false;
 
@@ -34,7 +35,10 @@ VideoOverlay* VideoOverlay::Create(engine::Transform& canvas, const std::string&
   Label(*play, "▶", 56, Color::white(), true);
 
   GameObject* caption = Node(&screen->transform(), "Caption", {0, 0}, {1, 0}, {0, 40}, {-40, 56});
-  Label(*caption, Pick("奖励视频 · ", "Reward video · ") + rewardType, 26, Color::white(), true);
+  Label(*caption, rewardType, 26, Color::white(), true);
+
+  GameObject* title = Node(&card->transform(), "Title", {0, 1}, {1, 1}, {0, -42}, {-260, 48});
+  Label(*title, Pick("奖励视频", "Reward video"), 28, Color::white(), true);
 
   GameObject* track = Node(&card->transform(), "Progress", {0, 0}, {1, 0}, {0, 52}, {-96, 18});
   Card(*track, Color{1, 1, 1, 0.15f}, 9, false)->raycastTarget = false;
@@ -42,8 +46,12 @@ VideoOverlay* VideoOverlay::Create(engine::Transform& canvas, const std::string&
   auto* fillImg = Card(*fill, Color::FromHex("#5ee06a"), 9, false);
   fillImg->raycastTarget = false;
 
-  GameObject* count = Node(&card->transform(), "Countdown", {0, 1}, {0, 1}, {70, -44}, {100, 56});
-  auto* countText = Label(*count, "5", 34, Color::white(), true);
+  GameObject* badge = Node(&card->transform(), "Countdown", {0, 1}, {0, 1}, {52, -42}, {56, 56});
+  auto* badgeImg = Card(*badge, Color::FromHex("#0e1428"), 28, false);
+  badgeImg->shape = engine::ui::ImageShape::Circle;
+  badgeImg->raycastTarget = false;
+  GameObject* count = Fill(&badge->transform(), "Seconds");
+  auto* countText = Label(*count, "5", 30, Color::FromHex("#ffd34d"), true);
 
   auto* overlayComp = root->AddComponent<VideoOverlay>();
   overlayComp->seconds = seconds;
@@ -53,13 +61,13 @@ VideoOverlay* VideoOverlay::Create(engine::Transform& canvas, const std::string&
   overlayComp->spinner = spin->rectTransform();
 
   Ref<VideoOverlay> self(overlayComp);
-  auto* close = TextButton(&card->transform(), "Close", "✕", {0, 0}, {64, 64}, Color::FromHex("#e5484d"),
+  auto* close = TextButton(&card->transform(), "Close", "✕", {0, 0}, {56, 56}, Color::FromHex("#e5484d"),
                            [self] {
                              if (VideoOverlay* v = self.get()) v->Close();
                            });
   auto* closeRt = close->gameObject().rectTransform();
   closeRt->anchorMin = closeRt->anchorMax = {1, 1};
-  closeRt->anchoredPosition = {-20, -20};
+  closeRt->anchoredPosition = {-52, -42};
 
   GameObject* hint = Node(&root->transform(), "Hint", {0.5f, 0}, {0.5f, 0}, {0, 60}, {900, 40});
   Label(*hint, Pick("看完视频即可领取奖励，提前关闭将无法获得奖励", "Watch to the end to get the reward; closing early gives nothing"),
