@@ -213,8 +213,46 @@ void RayShape(const btCollisionObject* obj, const btCollisionShape* shape, const
         RayShape(obj, comp->getChildShape(i), xf * comp->getChildTransform(i), i, from, to, visit);
       return;
     }
+    case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+      // Triangle meshes: the mesh's own tree finds the triangles near the ray; each is tested exactly here.
+      using V = std::remove_reference_t<Visit>;
+      struct Triangles : btTriangleCallback {
+        btVector3 o, d;
+        const btMatrix3x3* basis;
+        V* v;
+        int child;
+        void processTriangle(btVector3* t, int, int) override {
+          // Möller–Trumbore, both faces.
+          btVector3 e1 = t[1] - t[0], e2 = t[2] - t[0];
+          btVector3 p = d.cross(e2);
+          float det = e1.dot(p);
+          if (std::fabs(det) < 1e-12f) return;
+          float inv = 1.0f / det;
+          btVector3 sv = o - t[0];
+          float u = sv.dot(p) * inv;
+          if (u < 0.0f || u > 1.0f) return;
+          btVector3 q = sv.cross(e1);
+          float w = d.dot(q) * inv;
+          if (w < 0.0f || u + w > 1.0f) return;
+          float frac = e2.dot(q) * inv;
+          if (frac < 0.0f || frac > 1.0f) return;
+          btVector3 n = e1.cross(e2);
+          if (n.dot(d) > 0) n = -n;  // the face the ray meets
+          (*v)(frac, *basis * n, child);
+        }
+      } cb;
+      btTransform inv = xf.inverse();
+      cb.o = inv * from;
+      cb.d = inv * to - cb.o;
+      cb.basis = &xf.getBasis();
+      cb.v = &visit;
+      cb.child = child;
+      const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape))
+          ->performRaycast(&cb, cb.o, inv * to);
+      return;
+    }
     default: {
-      // Triangle meshes: Bullet's own test, exact for triangles.
+      // Anything else: Bullet's own test.
       using V = std::remove_reference_t<Visit>;
       struct Collect : btCollisionWorld::RayResultCallback {
         V* v;
@@ -1002,6 +1040,8 @@ void PhysicsWorld::WriteBack() {
 // that would stop a slide is sized with the body's true effective mass at the contact point, so four wheels together
 // never overshoot and a parked car stays still instead of trembling.
 struct PhysicsWorld::LocalBody {
+  btTransform object;  // the body's object frame this step
+  btQuaternion objectRot;
   btVector3 lin, ang, com;
   float invMass = 0;
   btMatrix3x3 invI;
@@ -1039,6 +1079,9 @@ void PhysicsWorld::StepWheels(float dt) {
     }
     WeightShares(b);
     LocalBody lb;
+    lb.object = BodyToObject(b);
+    lb.objectRot = lb.object.getRotation();
+    WheelCandidates(b, lb);
     lb.com = body.getCenterOfMassPosition();
     lb.invMass = body.getInvMass();
     lb.invI = body.getInvInertiaTensorWorld();
@@ -1056,6 +1099,36 @@ void PhysicsWorld::StepWheels(float dt) {
     body.applyCentralForce(lb.totalForce);
     body.applyTorque(lb.totalTorque);
   }
+}
+
+void PhysicsWorld::WheelCandidates(BodyEntry& b, const LocalBody& lb) {
+  // One broadphase query for all the wheels of a body: the box around every wheel's ray.
+  wheelCandidates.clear();
+  const btTransform& O = lb.object;
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  bool any = false;
+  for (WheelEntry* we : b.wheels) {
+    WheelCollider* w = we->ref.get();
+    if (!w || !w->isActiveAndEnabled() || !we->posed) continue;
+    btVector3 mount = O * ToBt(we->localPos);
+    btVector3 up = quatRotate(lb.objectRot * ToBt(we->localRot), btVector3(0, 1, 0));
+    btVector3 end = mount - up * (std::max(w->suspensionDistance, 0.0f) + std::max(w->radius, 0.01f));
+    lo.setMin(mount);
+    lo.setMin(end);
+    hi.setMax(mount);
+    hi.setMax(end);
+    any = true;
+  }
+  if (!any) return;
+  struct Collect : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+      out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  } cb;
+  cb.out = &wheelCandidates;
+  broadphase->aabbTest(lo - btVector3(0.05f, 0.05f, 0.05f), hi + btVector3(0.05f, 0.05f, 0.05f), cb);
 }
 
 void PhysicsWorld::WeightShares(BodyEntry& b) {
@@ -1105,9 +1178,8 @@ void PhysicsWorld::WeightShares(BodyEntry& b) {
 
 void PhysicsWorld::WheelSuspension(WheelEntry& we, WheelCollider& w, BodyEntry& b, LocalBody& lb, float dt) {
   btRigidBody& body = *b.body;
-  const btTransform O = BodyToObject(b);
-  const btVector3 mount = O * ToBt(we.localPos);
-  const btQuaternion qw = O.getRotation() * ToBt(we.localRot);
+  const btVector3 mount = lb.object * ToBt(we.localPos);
+  const btQuaternion qw = lb.objectRot * ToBt(we.localRot);
   const btVector3 up = quatRotate(qw, btVector3(0, 1, 0));
   const btQuaternion steer(btVector3(0, 1, 0), w.steerAngle * Mathf::Deg2Rad);
   const float r = std::max(w.radius, 0.01f);
@@ -1126,7 +1198,7 @@ void PhysicsWorld::WheelSuspension(WheelEntry& we, WheelCollider& w, BodyEntry& 
   rf.hitTriggers = false;
   rf.ignoreOwner = b.key;
   RayResult hit;
-  if (!RaycastClosest(mount, mount - up * rayLen, rf, hit)) return;
+  if (!RaycastAmong(wheelCandidates, mount, mount - up * rayLen, rf, hit)) return;
 
   const float d = hit.fraction * rayLen;
   const float x = rayLen - d;  // compression from full extension (beyond `travel` when bottomed out)
@@ -1399,6 +1471,16 @@ bool PhysicsWorld::RaycastClosest(const btVector3& from, const btVector3& to, co
   ClosestRay ray{{this, f}, from, to, {}, false};
   BroadRay<ClosestRay> walk(ray, from, to);
   broadphase->rayTest(from, to, walk);
+  if (!ray.hit) return false;
+  out = ray.best;
+  return true;
+}
+
+bool PhysicsWorld::RaycastAmong(const std::vector<const btCollisionObject*>& objects, const btVector3& from,
+                                const btVector3& to, const RayFilter& f, RayResult& out) const {
+  if ((to - from).length2() < 1e-12f) return false;
+  ClosestRay ray{{this, f}, from, to, {}, false};
+  for (const btCollisionObject* o : objects) ray.Object(o);
   if (!ray.hit) return false;
   out = ray.best;
   return true;

@@ -156,6 +156,9 @@ struct PhysicsWorld {
     const ObjectTag* tag = nullptr;
   };
   bool RaycastClosest(const btVector3& from, const btVector3& to, const RayFilter& f, RayResult& out) const;
+  /// The same against a list of objects found beforehand (a car's wheels share one broadphase query).
+  bool RaycastAmong(const std::vector<const btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
+                    const RayFilter& f, RayResult& out) const;
   void RaycastEvery(const btVector3& from, const btVector3& to, const RayFilter& f, std::vector<RaycastHit>& out) const;
   Ref<Collider> ResolveCollider(const ObjectTag* tag, int childIndex) const;
   static bool ColliderLive(const Ref<Collider>& c);
@@ -220,6 +223,7 @@ struct PhysicsWorld {
   };
   std::vector<Event> events;
   std::vector<Ref<Component>> receivers;
+  std::vector<const btCollisionObject*> wheelCandidates;
 
  private:
   void SyncBodies();
@@ -238,6 +242,7 @@ struct PhysicsWorld {
   void StepWheels(float dt);
   struct LocalBody;
   void WheelSuspension(WheelEntry& we, WheelCollider& w, BodyEntry& b, LocalBody& lb, float dt);
+  void WheelCandidates(BodyEntry& b, const LocalBody& lb);
   void WeightShares(BodyEntry& b);
   void WheelTyre(WheelEntry& we, WheelCollider& w, LocalBody& lb, float dt);
   void WriteBack();

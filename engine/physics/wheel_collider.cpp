@@ -32,6 +32,14 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
   rotation = q * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spinDegrees_, Vector3::right());
 }
 
+void WheelCollider::GetLocalPose(Vector3& position, Quaternion& rotation) const {
+  const Transform& t = transform();
+  Quaternion q = t.localRotation();
+  Vector3 s = t.localScale();
+  position = t.localPosition() + q * (Vector3::Scale(center, s) - Vector3::up() * (extension_ * s.y));
+  rotation = q * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spinDegrees_, Vector3::right());
+}
+
 Rigidbody* WheelCollider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
 }  // namespace engine

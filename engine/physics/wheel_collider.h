@@ -88,6 +88,8 @@ class WheelCollider : public Component {
   bool GetGroundHit(WheelHit& hit) const;
   /// Where the visible wheel goes now: at its centre along the suspension, steered and spun.
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+  /// The same pose in the space of this wheel's parent (cheaper: for a visible wheel that shares the parent).
+  void GetLocalPose(Vector3& position, Quaternion& rotation) const;
   /// 0 fully extended … 1 fully compressed (1 while bottomed out); 0 in the air.
   float compression() const { return compression_; }
   /// The body's weight carried by this wheel at rest, kilograms.

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-REFLECT(Autopilot, car, targets, route, speeds, cruiseSpeed, minCornerSpeed, reachRadius, cornerGrip, brakeDecel, loop);
+REFLECT(Autopilot, car, targets, route, speeds, cruiseSpeed, minCornerSpeed, reachRadius, cornerGrip, brakeDecel, loop,
+        startTarget);
 
 namespace {
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
@@ -41,13 +42,15 @@ void Autopilot::Engage(CarController* c, std::vector<Transform*> route_) {
   } else if (Transform* r = route.get()) {
     for (Transform* t : r->children()) path_.emplace_back(t);
   }
-  current_ = reached_ = 0;
+  current_ = std::clamp(startTarget, 0, std::max(0, static_cast<int>(path_.size()) - 1));
+  reached_ = 0;
   finished_ = path_.empty();
   distance_ = seconds_ = 0;
   stuckTime_ = reverseTime_ = 0;
   engaged_ = c != nullptr;
   if (!c) return;
   start_ = c->transform().position();
+  RefreshPoints();
   c->externalInput = true;
   c->SetInputs(0, 0, 0, 0);
   // The pursuit geometry wants the wheelbase: the spread of the wheels along the car.
@@ -61,6 +64,24 @@ void Autopilot::Engage(CarController* c, std::vector<Transform*> route_) {
   if (hi > lo) wheelbase_ = hi - lo;
 }
 
+void Autopilot::RefreshPoints() {
+  points_.resize(path_.size());
+  for (size_t i = 0; i < path_.size(); ++i)
+    if (Transform* t = path_[i].get()) points_[i] = t->position();
+  // The turn at each target: a circle fitted to the shorter of the two legs that meet there.
+  corners_.assign(points_.size(), 1e9f);
+  for (size_t k = 0; k + 1 < points_.size(); ++k) {
+    Vector3 in = Flat(points_[k] - (k > 0 ? points_[k - 1] : start_));
+    Vector3 out = Flat(points_[k + 1] - points_[k]);
+    float angle = Vector3::Angle(in, out) * Mathf::Deg2Rad;
+    if (angle < 0.05f) continue;
+    float leg = std::min(in.magnitude(), out.magnitude());
+    float radius = leg / (2.0f * std::tan(std::min(angle, 2.8f) / 2.0f));
+    corners_[k] = std::max(std::sqrt(cornerGrip * radius), minCornerSpeed / 3.6f);
+  }
+  refresh_ = 25;
+}
+
 void Autopilot::Release() {
   if (CarController* c = car.get(); c && engaged_) {
     c->SetInputs(0, 0, 0, 0);
@@ -71,15 +92,15 @@ void Autopilot::Release() {
 
 Vector3 Autopilot::PointOnPath(float ahead, const Vector3& from) const {
   // From the car's place along the current leg, `ahead` metres further along the line through the targets.
-  Vector3 a = current_ > 0 ? path_[static_cast<size_t>(current_ - 1)]->position() : start_;
-  Vector3 b = path_[static_cast<size_t>(current_)]->position();
+  Vector3 a = current_ > 0 ? points_[static_cast<size_t>(current_ - 1)] : start_;
+  Vector3 b = points_[static_cast<size_t>(current_)];
   Vector3 ab = b - a;
   float len2 = ab.sqrMagnitude();
   float t = len2 > 1e-6f ? Mathf::Clamp01(Vector3::Dot(from - a, ab) / len2) : 1.0f;
   Vector3 p = a + ab * t;
   size_t next = static_cast<size_t>(current_);
   while (true) {
-    Vector3 q = path_[next]->position();
+    Vector3 q = points_[next];
     float d = Vector3::Distance(p, q);
     if (d >= ahead) return p + (q - p) * (ahead / std::max(d, 1e-6f));
     ahead -= d;
@@ -90,30 +111,20 @@ Vector3 Autopilot::PointOnPath(float ahead, const Vector3& from) const {
 }
 
 float Autopilot::PlannedSpeed(const Vector3& pos) const {
-  // The slowest of what is coming, each braked down to from here: a target's speed holds over the whole leg that
-  // leads to it (a beam is crossed carefully from end to end), a turn's speed at its target.
+  // The slowest of what is coming, each braked down to from here. A target's own speed holds over the leg that leads
+  // to it (a beam is crossed carefully from end to end); a turn's speed holds over both legs that meet at its target,
+  // the whole corner, so the car does not speed up between the targets of a long bend.
+  auto cornerSpeed = [this](size_t k) { return k < corners_.size() ? corners_[k] : 1e9f; };
   float v = cruiseSpeed / 3.6f;
+  if (current_ > 0) v = std::min(v, cornerSpeed(static_cast<size_t>(current_ - 1)));  // still in that corner
   float legStart = 0;  // distance from here to the start of leg k
   Vector3 prev = pos;
-  for (size_t k = static_cast<size_t>(current_); k < path_.size() && legStart < 250.0f; ++k) {
-    Vector3 p = path_[k]->position();
-    float legEnd = legStart + Vector3::Distance(prev, p);
-    if (k < speeds.size() && speeds[k] > 0)
-      v = std::min(v, std::sqrt(speeds[k] * speeds[k] / 12.96f + 2.0f * brakeDecel * legStart));
-    if (k + 1 < path_.size()) {
-      // The turn at this target: a circle fitted to the shorter of its two legs.
-      Vector3 in = Flat(p - (k > 0 ? path_[k - 1]->position() : start_));
-      Vector3 out = Flat(path_[k + 1]->position() - p);
-      float angle = Vector3::Angle(in, out) * Mathf::Deg2Rad;
-      if (angle > 0.05f) {
-        float leg = std::min(in.magnitude(), out.magnitude());
-        float radius = leg / (2.0f * std::tan(std::min(angle, 2.8f) / 2.0f));
-        float corner = std::max(std::sqrt(cornerGrip * radius), minCornerSpeed / 3.6f);
-        v = std::min(v, std::sqrt(corner * corner + 2.0f * brakeDecel * legEnd));
-      }
-    }
-    legStart = legEnd;
-    prev = p;
+  for (size_t k = static_cast<size_t>(current_); k < points_.size() && legStart < 250.0f; ++k) {
+    float limit = cornerSpeed(k);
+    if (k < speeds.size() && speeds[k] > 0) limit = std::min(limit, speeds[k] / 3.6f);
+    if (limit < 1e8f) v = std::min(v, std::sqrt(limit * limit + 2.0f * brakeDecel * legStart));
+    legStart += Vector3::Distance(prev, points_[k]);
+    prev = points_[k];
   }
   return v;
 }
@@ -135,15 +146,15 @@ void Autopilot::FixedUpdate() {
   distance_ += speed * dt;
   seconds_ += dt;
 
+  if (--refresh_ <= 0) RefreshPoints();
   // Targets reached: close by, or passed close by.
   while (current_ < static_cast<int>(path_.size())) {
-    Transform* target = path_[static_cast<size_t>(current_)].get();
-    if (!target) {
+    if (!path_[static_cast<size_t>(current_)]) {
       ++current_;  // a target that went away does not count, and does not block the rest
       continue;
     }
-    Vector3 p = target->position();
-    Vector3 from = current_ > 0 && path_[static_cast<size_t>(current_ - 1)] ? path_[static_cast<size_t>(current_ - 1)]->position() : start_;
+    Vector3 p = points_[static_cast<size_t>(current_)];
+    Vector3 from = current_ > 0 ? points_[static_cast<size_t>(current_ - 1)] : start_;
     Vector3 dir = (p - from).normalized();
     Vector3 rel = pos - p;
     bool close = rel.magnitude() < reachRadius;
@@ -165,7 +176,7 @@ void Autopilot::FixedUpdate() {
   // Steering: pure pursuit of a point on the line ahead, further ahead the faster it goes.
   float lookAhead = Mathf::Clamp(speed * 0.7f, 5.0f, 22.0f);
   Vector3 aim = PointOnPath(lookAhead, pos);
-  Vector3 local = t.InverseTransformPoint(aim);
+  Vector3 local = t.InverseTransformDirection(aim - pos);
   float ld2 = std::max(local.x * local.x + local.z * local.z, 1.0f);
   float wheelAngle = std::atan(2.0f * local.x * wheelbase_ / ld2) * Mathf::Rad2Deg;
   float lock = std::max(c->currentSteerAngle(), 1.0f);

@@ -37,6 +37,7 @@ class Autopilot : public Component {
   float cornerGrip = 6.0f;       // m/s² of sideways pull it plans corners with
   float brakeDecel = 6.0f;       // m/s² it plans its braking with
   bool loop = false;             // start again after the last target
+  int startTarget = 0;           // the first target to drive to (the ones before it are left out)
 
   /// Takes over `c` (nullptr: as described for `car`) with `route` (empty: the fields above).
   void Engage(CarController* c = nullptr, std::vector<Transform*> route = {});
@@ -61,7 +62,11 @@ class Autopilot : public Component {
  private:
   Vector3 PointOnPath(float ahead, const Vector3& from) const;
   float PlannedSpeed(const Vector3& pos) const;
+  void RefreshPoints();
   std::vector<Ref<Transform>> path_;
+  std::vector<Vector3> points_;  // where the targets are (refreshed twice a second: they may move)
+  std::vector<float> corners_;   // the speed each target's turn allows, m/s (huge on a straight)
+  int refresh_ = 0;
   Vector3 start_;
   int current_ = 0, reached_ = 0;
   bool engaged_ = false, finished_ = false;

@@ -119,9 +119,11 @@ BehaviorPreset CarController::Aids() const {
 void CarController::Prepare() {
   prepared_ = true;
   baseSideStiffness_.clear();
+  wheelLocal_.clear();
   for (const CarWheel& w : wheels) {
     WheelCollider* c = w.collider.get();
     baseSideStiffness_.push_back(c ? c->sidewaysFriction.stiffness : 1.0f);
+    wheelLocal_.push_back(c ? transform().InverseTransformPoint(c->transform().position()) : Vector3{});
   }
   // Axles for the anti-roll bars: a left and a right wheel at the same distance along the car.
   axles_.clear();
@@ -252,6 +254,9 @@ void CarController::FixedUpdate() {
 
 void CarController::ApplyAntiRoll(Rigidbody& rb) {
   if (antiRoll <= 0) return;
+  const Vector3 pos = transform().position();
+  const Quaternion rot = transform().rotation();
+  const Vector3 up = rot * Vector3::up();
   for (auto [li, ri] : axles_) {
     WheelCollider* l = wheels[static_cast<size_t>(li)].collider.get();
     WheelCollider* r = wheels[static_cast<size_t>(ri)].collider.get();
@@ -261,8 +266,8 @@ void CarController::ApplyAntiRoll(Rigidbody& rb) {
     float tr = r->isGrounded() ? 1.0f - r->compression() : 1.0f;
     float f = (tl - tr) * antiRoll;
     if (f == 0) continue;
-    if (l->isGrounded()) rb.AddForceAtPosition(l->transform().up() * -f, l->transform().position());
-    if (r->isGrounded()) rb.AddForceAtPosition(r->transform().up() * f, r->transform().position());
+    if (l->isGrounded()) rb.AddForceAtPosition(up * -f, pos + rot * wheelLocal_[static_cast<size_t>(li)]);
+    if (r->isGrounded()) rb.AddForceAtPosition(up * f, pos + rot * wheelLocal_[static_cast<size_t>(ri)]);
   }
 }
 
@@ -297,8 +302,14 @@ void CarController::LateUpdate() {
     if (!c || !t) continue;
     Vector3 p;
     Quaternion q;
-    c->GetWorldPose(p, q);
-    t->SetPositionAndRotation(p, q);
+    if (t->parent() == c->transform().parent()) {
+      c->GetLocalPose(p, q);  // siblings: no world round trip
+      t->localPosition(p);
+      t->localRotation(q);
+    } else {
+      c->GetWorldPose(p, q);
+      t->SetPositionAndRotation(p, q);
+    }
   }
 }
 

@@ -111,6 +111,7 @@ class CarController : public Component {
   bool prepared_ = false;
   std::vector<float> baseSideStiffness_;       // each wheel's sideways stiffness from the prefab
   std::vector<std::pair<int, int>> axles_;     // left and right wheel of each axle, for the anti-roll bars
+  std::vector<Vector3> wheelLocal_;            // each wheel's mount in the car's frame
 };
 
 }  // namespace engine
