@@ -11,6 +11,7 @@
 #include "game/state/brawn_manager.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
+#include "game/state/save_json.h"
 #include "game/ui/ui_manager.h"
 
 namespace app {
@@ -175,7 +176,7 @@ namespace {
 Json SaveJson() {
   game::PlayerDataController* pdc = game::PlayerDataController::Instance.get();
   if (!pdc) return nullptr;
-  return nullptr;
+  return game::SaveRecordToJson(pdc->playerData);
 }
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include "game/level/levels_manager.h"
 #include "game/panels/level_panel.h"
 #include "game/panels/main_panel.h"
+#include "game/state/player_data_controller.h"
+#include "game/state/save_json.h"
 #include "tests/game/game_fixture.h"
 
 namespace app {
@@ -164,6 +166,8 @@ TEST_F(ScriptRunTest, FlowBootHubLevelTwoLoadingGameplayWithOneStaminaSpent) {
   const auto& levels = game::LevelsManager::instance->Levels;
   for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i]->gameObject().activeSelf(), i == 1) << i;
   EXPECT_EQ(states[2]["prefs"]["Brawns"], 9);
+  EXPECT_EQ(states[2]["save"], game::SaveRecordToJson(game::PlayerDataController::Instance->playerData));
+  EXPECT_TRUE(states[2]["save"].is_object());
   EXPECT_EQ(Calls("ADShowNative", "102").size(), 2u);  // two loading screens...
   EXPECT_EQ(Calls("ADShowNative", "144").size(), 2u);  // ...each announced and closed
   EXPECT_EQ(Calls("onReqOperate", "2").size(), 1u);    // a second into the level
