@@ -177,6 +177,14 @@ struct RenderSystem::Impl {
   std::unordered_map<uint64_t, Motion> motion;
   int frameNumber = 0;
   std::vector<Visible> stillCasters, movingCasters;
+  // This frame's shadow map, shared by every camera.
+  struct FrameShadow {
+    bool done = false;
+    bool on = false;
+    GLuint texture = 0;
+    float radius = 1;
+    Matrix4x4 lightViewProj;
+  } frameShadow;
   GLuint whiteTex = 0;
   float maxAnisotropy = 0;
 
@@ -991,13 +999,15 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int width, int height) {
     (d.material->transparent ? transparent : opaque).push_back(Pick(static_cast<int>(i), levelFor(d, dist2), dist2));
   }
 
-  // 2 the sun's shadow map.
+  // 2 the sun's shadow map, once per frame: the first camera drawn (the lowest depth, normally the main view)
+  // places it, and later cameras (overlays, mirrors) use the same one.
   Light* sun = Light::sun();
-  Matrix4x4 lightViewProj;
-  bool shadowsOn = false;
-  GLuint sampledShadow = 0;
-  float shadowRadius = 1;
-  if (sun && sun->shadows && shadowSize > 0) {
+  Matrix4x4& lightViewProj = frameShadow.lightViewProj;
+  bool& shadowsOn = frameShadow.on;
+  GLuint& sampledShadow = frameShadow.texture;
+  float& shadowRadius = frameShadow.radius;
+  if (!frameShadow.done && sun && sun->shadows && shadowSize > 0) {
+    frameShadow.done = true;
     BuildShadowTarget();
     if (shadowFbo) {
       shadowsOn = true;
@@ -1180,6 +1190,7 @@ void RenderSystem::OnRender() {
   if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(w, &width, &height);
   if (width <= 0 || height <= 0) return;
   im.stats = Stats{};
+  im.frameShadow = Impl::FrameShadow{};
   ++im.frameNumber;
 
   im.cameras = Camera::allCameras();

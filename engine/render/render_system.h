@@ -5,12 +5,16 @@
 //
 // Each frame (frame step 7, OnRender), for every enabled camera from the lowest depth to the highest:
 //   1 clear the camera's rectangle (sky, solid colour, depth only or nothing);
-//   2 the sun's shadow map: casters within Light::shadowDistance of the camera, into a 2048² depth texture;
-//   3 opaque meshes, batched by mesh and material kind into instanced draws;
+//   2 the sun's shadow map (once per frame, placed by the first camera): casters within reach of the camera,
+//     into a 2048² depth map. Casters that have stood still for half a second are kept in a map of their own that
+//     is redrawn only when they or the shadowed region change; the region follows the camera in steps;
+//   3 opaque meshes: culled (frustum, layer distance, mask), given a level of detail by their size on screen,
+//     grouped by mesh and material and drawn front to back — small meshes merged on the CPU into one draw per
+//     group, large ones instanced;
 //   4 the sky, behind everything (only where nothing was drawn);
 //   5 transparent meshes, back to front; 6 particles.
 // Lighting is forward: one directional light (diffuse, a soft specular, PCF shadows), a hemisphere of the ambient
-// colour, emission, then linear fog; shading is done in linear light and written gamma-encoded.
+// colour, emission, then linear fog; shading is done in linear light (gamma 2) and written gamma-encoded.
 //
 // GL state left for whoever draws next (the UI, at a higher order()):
 //   framebuffer 0 bound; viewport = the whole drawable; scissor test off; depth test off, depth writes on, depth

@@ -51,18 +51,15 @@ def noise(x, y, seed):
     return ((n ^ (n >> 16)) & 0xFFFF) / 65535.0
 
 
-def grid(x, y, size=128):
-    """A soft ground tile: a light field with a thin rounded grid line and a faint inner square."""
-    base = hex_rgb("#ffffff")
-    line = hex_rgb("#c9d3dc")
-    u = min(x, size - 1 - x)
-    v = min(y, size - 1 - y)
+def grid(x, y, size=256):
+    """A toy play-mat tile: a slightly shaded field with a thin light line round it (tinted by the material)."""
+    base = hex_rgb("#dcdcdc")
+    line = hex_rgb("#ffffff")
+    u = min(x + 0.5, size - 0.5 - x)
+    v = min(y + 0.5, size - 0.5 - y)
     d = min(u, v)
-    t = 1.0 - max(0.0, min(1.0, (d - 1.5) / 1.5))
+    t = 1.0 - max(0.0, min(1.0, (d - 1.0) / 1.0))
     c = lerp(base, line, t)
-    inner = abs(d - size * 0.25)
-    if inner < 0.8:
-        c = lerp(c, line, 0.35)
     grain = (noise(x, y, 7) - 0.5) * 6
     return (c[0] + grain, c[1] + grain, c[2] + grain, 255)
 
@@ -95,7 +92,7 @@ def sky(stops):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-    write_png(os.path.join(root, "Textures", "Gallery", "grid.png"), 128, 128, grid)
+    write_png(os.path.join(root, "Textures", "Gallery", "grid.png"), 256, 256, grid)
     write_png(os.path.join(root, "Textures", "Gallery", "asphalt.png"), 128, 128, asphalt)
     write_png(os.path.join(root, "Sky", "Gallery", "day.png"), 4, 256,
               sky([(0.0, "#2f6fd6"), (0.35, "#78aef0"), (0.5, "#dcecfa"), (0.56, "#b9cde0"), (1.0, "#6f8499")]))

@@ -5,13 +5,17 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
 
 #include "engine/core/core.h"
 #include "engine/render/image_io.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "tests/engine/render/xvfb_session.h"
@@ -23,6 +27,7 @@ struct RegionStats {
   double meanLuma = 0;
   double varianceLuma = 0;
   size_t distinctColours = 0;
+  double saturatedFraction = 0;  // pixels of strong colour (lit toy colours, not fog or grey)
 };
 
 /// Luminance statistics of a rectangle given in fractions of the picture (x0, y0 from the top-left).
@@ -30,7 +35,7 @@ RegionStats Measure(const Image& img, float x0, float y0, float x1, float y1) {
   RegionStats s;
   std::set<uint32_t> colours;
   double sum = 0, sum2 = 0;
-  size_t n = 0;
+  size_t n = 0, saturated = 0;
   int ax = static_cast<int>(x0 * img.width), bx = static_cast<int>(x1 * img.width);
   int ay = static_cast<int>(y0 * img.height), by = static_cast<int>(y1 * img.height);
   for (int y = ay; y < by; ++y)
@@ -40,11 +45,14 @@ RegionStats Measure(const Image& img, float x0, float y0, float x1, float y1) {
       sum += l;
       sum2 += l * l;
       ++n;
+      int mx = std::max({p[0], p[1], p[2]}), mn = std::min({p[0], p[1], p[2]});
+      if (mx > 80 && mx - mn > 0.45 * mx) ++saturated;
       if (colours.size() < 100000) colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
     }
   if (n) {
     s.meanLuma = sum / n;
     s.varianceLuma = sum2 / n - s.meanLuma * s.meanLuma;
+    s.saturatedFraction = static_cast<double>(saturated) / static_cast<double>(n);
   }
   s.distinctColours = colours.size();
   return s;
@@ -130,6 +138,7 @@ TEST_F(WindowTest, GalleryWorldRendersLit) {
   EXPECT_GT(litGround.meanLuma, darkGround.meanLuma + 25.0)
       << "lit " << litGround.meanLuma << " vs no sun " << darkGround.meanLuma;
   EXPECT_GT(litGround.varianceLuma, 50.0);  // shapes, shading and shadows, not one flat colour
+  EXPECT_GT(Measure(lit, 0.25f, 0.2f, 0.75f, 0.7f).saturatedFraction, 0.15);
 
   if (const char* keep = std::getenv("VAULTER_KEEP_SCREENSHOT")) std::filesystem::copy_file(
       litPath, keep, std::filesystem::copy_options::overwrite_existing);
@@ -189,6 +198,71 @@ TEST_F(WindowTest, DrawsShadowCastersAndBatchesInstancesAndLeavesGlStateClean) {
   ExpectCleanGlState();
 }
 
+/// Mean luminance of the 5 × 5 pixels of the frame just drawn around a screen point.
+double LumaAt(Vector3 screen) {
+  uint8_t px[5 * 5 * 4];
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(static_cast<int>(screen.x) - 2, static_cast<int>(screen.y) - 2, 5, 5, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  double sum = 0;
+  for (int i = 0; i < 25; ++i) sum += 0.2126 * px[i * 4] + 0.7152 * px[i * 4 + 1] + 0.0722 * px[i * 4 + 2];
+  return sum / 25;
+}
+
+TEST_F(WindowTest, KeptShadowsFollowAnObjectThatStartsMoving) {
+  std::string error;
+  auto window = Window::Open(640, 360, "Vaulter test", &error);
+  ASSERT_NE(window, nullptr) << error;
+  window->SetVsync(false);
+  Runtime rt;
+  rt.System<RenderSystem>();
+  auto make = [](const char* name, const char* mesh, Vector3 pos, Vector3 scale, Color c) {
+    GameObject* g = GameObject::Create(name);
+    g->transform().position(pos);
+    g->transform().localScale(scale);
+    g->AddComponent<MeshFilter>()->mesh = mesh;
+    g->AddComponent<MeshRenderer>()->material.color = c;
+    return g;
+  };
+  make("Ground", "plane", {0, 0, 0}, {3, 1, 3}, Color::white());
+  GameObject* box = make("Box", "box", {0, 2, 0}, {2, 2, 2}, Color::red());
+  GameObject* camObj = GameObject::Create("Camera");
+  camObj->transform().position({0, 10, -12});
+  camObj->transform().LookAt({0, 0, -2});
+  Camera* cam = camObj->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  GameObject* sunObj = GameObject::Create("Sun");
+  sunObj->transform().eulerAngles({45, 180, 0});  // shining down and towards the camera: the shadow falls at z = -2
+  Light* sun = sunObj->AddComponent<Light>();
+  sun->shadowStrength = 1;
+
+  auto render = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      window->PollEvents();
+      rt.RunFrame(1.0 / 60.0);
+      if (i < frames - 1) window->Present();
+    }
+  };
+  Vector3 shadowSpot = cam->WorldToScreenPoint({0, 0, -2});
+  Vector3 litSpot = cam->WorldToScreenPoint({4, 0, -2});
+  render(45);  // long enough for the box to count as still and be kept
+  double lit = LumaAt(litSpot), shaded = LumaAt(shadowSpot);
+  window->Present();
+  EXPECT_LT(shaded, lit - 40) << "no shadow under the box (lit " << lit << ", spot " << shaded << ")";
+
+  // It moves away: its kept shadow must go at once.
+  box->transform().position({0, 2, 9});
+  render(1);
+  EXPECT_GT(LumaAt(shadowSpot), lit - 10) << "the shadow stayed behind";
+  window->Present();
+  // And once still again, it casts where it stands.
+  render(45);
+  EXPECT_LT(LumaAt(cam->WorldToScreenPoint({0, 0, 7})), lit - 40);
+  EXPECT_GT(LumaAt(shadowSpot), lit - 10);
+  window->Present();
+}
+
 TEST_F(WindowTest, ScreenshotToAnUnwritablePlaceFailsWithAReason) {
   std::string error;
   auto window = Window::Open(320, 240, "Vaulter test", &error);
@@ -215,10 +289,11 @@ TEST_F(WindowTest, AppGalleryScreenshotIsNotBlank) {
   RegionStats whole = Measure(img, 0, 0, 1, 1);
   EXPECT_GT(whole.distinctColours, 2000u);
   EXPECT_GT(whole.varianceLuma, 100.0);
-  // The 3D world shows in the lower middle, lit.
-  RegionStats world = Measure(img, 0.35f, 0.6f, 0.65f, 0.95f);
+  // The 3D world shows between the widget panels (upper middle), lit: bright, varied, in strong colours.
+  RegionStats world = Measure(img, 0.36f, 0.2f, 0.66f, 0.6f);
   EXPECT_GT(world.meanLuma, 60.0);
   EXPECT_GT(world.varianceLuma, 50.0);
+  EXPECT_GT(world.saturatedFraction, 0.15) << "the 3D area holds few lit colours";
   std::filesystem::remove_all(data);
 }
 
