@@ -13,6 +13,7 @@
 #include "engine/render/render_settings.h"
 #include "game/level/level.h"
 #include "game/level/levels_manager.h"
+#include "game/level/mission_description.h"
 #include "game/level/story_camera_path.h"
 #include "game/level/track_decor.h"
 #include "game/level/track_mesh.h"
@@ -142,6 +143,7 @@ bool TrackBuilder::BuildFrom(TrackSpec spec) {
   PlaceSwaps();
   PlaceObstacles();
   PlaceWeather();
+  PlaceStartBanner();
   BuildStoryCamera();
   PlaceStart();
   ApplyRules();
@@ -179,8 +181,10 @@ void TrackBuilder::BuildRoad() {
     auto differs = [&](size_t j) {
       return segs[j].spec.type == SegmentType::Gap || std::fabs(segs[j].width - s.width) > 0.01f;
     };
-    bool capStart = i == 0 || differs(i - 1);
-    bool capEnd = i + 1 == segs.size() || differs(i + 1);
+    // A closed circuit runs on from its last piece into its first.
+    const bool closed = spec_->closed;
+    bool capStart = i == 0 ? !closed || differs(segs.size() - 1) : differs(i - 1);
+    bool capEnd = i + 1 == segs.size() ? !closed || differs(0) : differs(i + 1);
     SegmentMeshes m = BuildSegmentMeshes(s, style, capStart, capEnd);
     GameObject* seg = Child(parent, "Seg" + Two(static_cast<int>(i)) + "_" + SegmentTypeName(s.spec.type));
     seg->layer(layer);
@@ -255,11 +259,11 @@ void TrackBuilder::BuildCatchZones() {
                          {hi.x - lo.x + 2 * wide, 20.0f, hi.z - lo.z + 2 * wide}});
 
   Transform& parent = Child(*trackRoot(), "CatchZones")->transform();
+  std::shared_ptr<const engine::Prefab> prefab;
+  if (engine::Resources::Exists(prefabs.catchZone, ".json")) prefab = engine::Resources::Load(prefabs.catchZone);
   for (size_t i = 0; i < catchBoxes_.size(); ++i) {
     const CatchBox& b = catchBoxes_[i];
     GameObject* g = nullptr;
-    std::shared_ptr<const engine::Prefab> prefab;
-    if (engine::Resources::Exists(prefabs.catchZone, ".json")) prefab = engine::Resources::Load(prefabs.catchZone);
     if (prefab) g = engine::Instantiate(*prefab, &parent);
     if (!g) {
       // Without the prefab the zone is put together here: a trigger box with the catch component.
@@ -360,6 +364,12 @@ void TrackBuilder::BuildStoryCamera() {
     key.time = k.time;
     flight->keys.push_back(key);
   }
+  // The mission panel shows the title and description it finds on the story camera.
+  auto* mission = g->AddComponent<MissionDescription>();
+  mission->titleZh = spec_->mission.title.empty() ? spec_->name : spec_->mission.title.zh;
+  mission->titleEn = spec_->mission.title.empty() ? spec_->name : spec_->mission.title.en;
+  mission->textZh = spec_->mission.text.zh;
+  mission->textEn = spec_->mission.text.en;
   g->SetActive(false);
   if (Level* level = GetComponent<Level>()) level->storyCamera = g;
 }

@@ -28,12 +28,15 @@ struct TrackPrefabs {
   std::string healthKit = "Level/HealthKit";
   std::string rampTrigger = "Level/RampTrigger";
   std::string switcher = "Level/VehicleSwitcher";
-  std::string lapValidatingGate = "Level/LapValidatingGate";
-  std::string lapLine = "Level/LapLine";
-  std::string lapBarrier = "Level/LapBarrier";
+  std::string celebration = "Level/FinishCelebration";
+  std::string startBanner = "Level/StartBanner";
+  /// The validating gate in front of a lap level's line, and the line with its barrier and hurdle.
+  std::string lapValidatingGate = "Level/LapValidator";
+  std::string lapLine = "Level/LapGate";
+  std::string swingingBar = "Level/Rotator";
+  std::string rain = "Level/Rain";
+  std::string weather = "Level/Weather";
   std::string catchZone = "Level/LostCollider";
-  /// The road width the gate prefabs are made for; gates are stretched to the road they stand on.
-  float gateWidth = 12.0f;
 };
 
 class TrackBuilder : public engine::Component {
@@ -97,11 +100,13 @@ class TrackBuilder : public engine::Component {
   void BuildDecor();
   void BuildStoryCamera();
   void PlaceGates();
+  void PlaceLapLine();
   void PlacePickups();
   void PlaceRamps();
   void PlaceSwaps();
   void PlaceObstacles();
   void PlaceWeather();
+  void PlaceStartBanner();
   /// A prefab instance under the track at a pose; nullptr (logged with the prefab's name) when it is missing.
   engine::GameObject* Place(const std::string& prefab, const RoadFrame& at, const std::string& name);
 

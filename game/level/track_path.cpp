@@ -32,6 +32,14 @@ void EaseClimb(double t, double& y, double& dy) {
 }
 
 double SmoothStep(double t) { return t * t * (3.0 - 2.0 * t); }
+
+// A kicker's height fraction at t: a parabola over the first kRampBend of it, then a straight grade of
+// 2 / (2 − kRampBend) to the lip.
+void RampProfile(double t, double& y, double& dy) {
+  constexpr double b = kRampBend, k = 1.0 / (b * (2.0 - b));
+  y = t < b ? k * t * t : k * b * b + 2.0 * k * b * (t - b);
+  dy = t < b ? 2.0 * k * t : 2.0 * k * b;
+}
 double SmoothStepSlope(double t) { return 6.0 * t * (1.0 - t); }
 
 struct Local {
@@ -52,10 +60,22 @@ Local LocalPoint(const SegmentSpec& s, double t, double shift) {
       p = {0, s.rise * e, s.length * t, 0, s.rise * de, s.length};
       break;
     }
-    case SegmentType::Ramp:
-      // Level where the car drives on, steepest at the lip: a kicker.
-      p = {0, s.rise * t * t, s.length * t, 0, 2.0 * s.rise * t, s.length};
+    case SegmentType::Ramp: {
+      // Level where the car drives on, bending up gently, then one steady grade to the lip. The bend is long so a
+      // fast car's springs are not crushed, and the whole car is on the grade when it leaves, so it flies level
+      // instead of being flipped by a curving kicker.
+      double y, dy;
+      RampProfile(t, y, dy);
+      p = {0, s.rise * y, s.length * t, 0, s.rise * dy, s.length};
       break;
+    }
+    case SegmentType::Landing: {
+      // The ramp the other way round: steep where the falling car meets it, easing out level.
+      double y, dy;
+      RampProfile(1.0 - t, y, dy);
+      p = {0, -s.drop * (1.0 - y), s.length * t, 0, -s.drop * dy, s.length};
+      break;
+    }
     case SegmentType::Gap:
       p = {0, -s.drop * t, s.length * t, 0, -s.drop, s.length};
       break;
@@ -164,7 +184,8 @@ int PlacedSegment::Pieces() const {
     case SegmentType::Slope:
     case SegmentType::Beam:
       return spec.rise == 0 ? atLeast(length / 6.0) : atLeast(length / 2.0);
-    case SegmentType::Ramp: return atLeast(length / 1.0);
+    case SegmentType::Ramp:
+    case SegmentType::Landing: return atLeast(length / 1.0);
     case SegmentType::Gap: return 1;
     case SegmentType::Curve:
     case SegmentType::Spiral: return std::max(atLeast(spec.angle / 3.0), atLeast(length / 2.5));

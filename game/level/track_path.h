@@ -85,6 +85,13 @@ class TrackPath {
   float length_ = 0;
 };
 
+/// How much of a ramp bends up before its steady grade (the lip's grade is rise / length × 2 / (2 − kRampBend)).
+inline constexpr double kRampBend = 0.8;
+/// The grade a ramp leaves its lip at.
+inline float RampLipGrade(const SegmentSpec& ramp) {
+  return static_cast<float>(ramp.rise / ramp.length * 2.0 / (2.0 - kRampBend));
+}
+
 /// End pose of one segment laid from `start` (the table the tests check).
 TrackPose SegmentEnd(const TrackPose& start, const SegmentSpec& spec, float roadWidth);
 

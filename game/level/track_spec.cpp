@@ -7,6 +7,7 @@
 
 #include "engine/core/file_util.h"
 #include "engine/core/prefab.h"
+#include "game/level/track_path.h"
 
 namespace game {
 
@@ -206,7 +207,7 @@ TrackPlace ReadPlace(Node& n, const TrackSpec& spec, float defaultAt = 1.0f) {
 
 SegmentSpec ReadSegment(Node& n) {
   SegmentSpec s;
-  int type = n.Choice("type", {"straight", "slope", "curve", "spiral", "ramp", "gap", "beam", "loop"}, -1);
+  int type = n.Choice("type", {"straight", "slope", "curve", "spiral", "ramp", "gap", "beam", "loop", "landing"}, -1);
   if (type < 0) n.Fail("type", "is required");
   s.type = static_cast<SegmentType>(type);
   s.width = n.Number("width", 0, 2.5f, 200);
@@ -243,6 +244,10 @@ SegmentSpec ReadSegment(Node& n) {
     case SegmentType::Gap:
       s.length = n.RequiredNumber("length", 1, 200);
       s.drop = n.Number("drop", 0, -40, 80);
+      break;
+    case SegmentType::Landing:
+      s.length = n.RequiredNumber("length", 4, 200);
+      s.drop = n.RequiredNumber("drop", 0.2f, 40);
       break;
     case SegmentType::Loop:
       s.radius = n.RequiredNumber("radius", 5, 100);
@@ -282,6 +287,8 @@ void ReadLook(Node& n, LookSpec& look) {
   look.rail = n.ColorValue("rail", look.rail);
   look.road = n.ColorValue("road", look.road);
   look.weather = static_cast<Weather>(n.Choice("weather", {"clear", "rain", "snow"}, 0));
+  look.randomRain = n.Bool("randomRain", false);
+  if (look.randomRain && look.weather != Weather::Clear) n.Fail("randomRain", "only a clear level can turn rainy");
   look.pillarSpacing = n.Number("pillars", 0, 0, 2000);
   look.lampSpacing = n.Number("lamps", 0, 0, 2000);
   look.flagSpacing = n.Number("flags", 0, 0, 2000);
@@ -371,9 +378,6 @@ TrackSpec Read(const Json& json, const std::string& file) {
     ob.angle = o.Number("angle", ob.angle, 1, 89);
     ob.period = o.Number("period", ob.period, 0.05f, 20);
     ob.phase = o.Number("phase", 0, -1000, 1000);
-    ob.height = o.Number("height", ob.height, 3, 30);
-    ob.length = o.Number("length", 0, 0, 30);
-    if (ob.length > ob.height - 0.3f) o.Fail("length", "the bar would dig into the road (keep it shorter than \"height\")");
     o.Done();
     spec.obstacles.push_back(ob);
   }
@@ -421,6 +425,17 @@ TrackSpec Read(const Json& json, const std::string& file) {
     spec.story = story;
     if (spec.mission.text.empty()) root.Fail("mission.text", "a level with a story camera needs its mission text");
   }
+  if (spec.closed) {
+    // A circuit must come back onto itself: same place, same heading.
+    TrackPath path(spec);
+    float miss = (path.end().position - path.segments().front().start.position).magnitude();
+    float turn = std::fabs(engine::Mathf::DeltaAngle(path.end().heading, path.segments().front().start.heading));
+    if (miss > 0.5f || turn > 1.0f) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "the circuit ends %.1f m and %.1f degrees away from its start", miss, turn);
+      root.Fail("closed", buf);
+    }
+  }
   root.Done();
   return spec;
 }
@@ -464,6 +479,7 @@ const char* SegmentTypeName(SegmentType t) {
     case SegmentType::Gap: return "gap";
     case SegmentType::Beam: return "beam";
     case SegmentType::Loop: return "loop";
+    case SegmentType::Landing: return "landing";
   }
   return "?";
 }

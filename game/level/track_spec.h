@@ -39,10 +39,11 @@ enum class SegmentType {
   Slope,     // the same as a straight, but "rise" is required (negative goes down)
   Curve,     // an arc to the left or right, optionally banked and climbing
   Spiral,    // a climbing curve that may turn more than once around
-  Ramp,      // a kicker: flat at its start, steepest at its lip, launching the car into the next gap
+  Ramp,      // a kicker: flat at its start, bending up to a steady grade that launches the car over the next gap
   Gap,       // no road: the car flies over it; the next piece starts `length` ahead and `drop` lower
   Beam,      // a narrow straight (a tightrope), 4 m wide unless given
   Loop,      // a loop-the-loop standing up over the road, coming down shifted sideways
+  Landing,   // where a jump comes down: starts on a downward grade (met by the falling car) and eases out level
 };
 
 enum class Rails { Default, None, Left, Right, Both };
@@ -87,14 +88,13 @@ struct SwapSpec {
   std::string car;         // car prefab, "Cars/Car5"
 };
 
-/// A bar hanging from a gantry over the road, swinging across it (a pendulum).
+/// A bar hanging from a gantry over the road, swinging across it (a pendulum). Its pivot hangs `side` metres off
+/// the centre line, so the far side of the road stays clear.
 struct ObstacleSpec {
   TrackPlace place;
   float angle = 50;       // swing amplitude in degrees
   float period = 0.5f;    // the swing is sin(time / period): one full swing takes 2π · period seconds
   float phase = 0;        // seconds added to the swing clock, so neighbours do not move in step
-  float length = 0;       // bar length from the pivot; 0: reaches to 0.6 m above the road
-  float height = 7.5f;    // pivot height above the road
 };
 
 enum class PropKind { Arch, Flag, Pillar, Lamp, Cone, Crate, Ramp, Tower, Balloon };
@@ -159,6 +159,8 @@ struct LookSpec {
   engine::Color rail{0.95f, 0.95f, 0.97f, 1};
   engine::Color road{0.42f, 0.44f, 0.50f, 1};   // tint of the asphalt picture
   Weather weather = Weather::Clear;
+  /// Now and then (one load in four) a clear level turns rainy under a storm sky.
+  bool randomRain = false;
   float pillarSpacing = 0;  // metres between support pillars dropping into the haze; 0: none
   float lampSpacing = 0;    // metres between street lamps along the road; 0: none
   float flagSpacing = 0;    // metres between flags on the edges; 0: none

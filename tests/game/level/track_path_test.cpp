@@ -48,6 +48,13 @@ SegmentSpec Gap(float length, float drop) {
   s.drop = drop;
   return s;
 }
+SegmentSpec Landing(float length, float drop) {
+  SegmentSpec s;
+  s.type = SegmentType::Landing;
+  s.length = length;
+  s.drop = drop;
+  return s;
+}
 SegmentSpec Loop(bool right, float radius, float shift = 0) {
   SegmentSpec s;
   s.type = SegmentType::Loop;
@@ -90,6 +97,7 @@ TEST(TrackPathTest, EndPoseOfEachSegmentKind) {
       {"spiral and a half", {}, Spiral(true, 15, 540, 18), {30, 18, 0}, 180},
       {"ramp", {}, Ramp(10, 2), {0, 2, 10}, 0},
       {"gap with drop", {}, Gap(12, 3), {0, -3, 12}, 0},
+      {"landing", {}, Landing(16, 2), {0, -2, 16}, 0},
       {"loop shifts right by width + 4", {}, Loop(true, 8), {16, 0, 0}, 0},
       {"loop shifts left by its shift", {}, Loop(false, 8, 10), {-10, 0, 0}, 0},
       {"straight heading east", {{5, 1, 5}, 90}, Straight(10), {15, 1, 5}, 90},
@@ -199,7 +207,29 @@ TEST(TrackPathTest, RampLaunchesAtItsLipAngle) {
   RoadFrame start = path.segments()[0].Frame(0), lip = path.segments()[0].Frame(1);
   EXPECT_NEAR(start.forward.y, 0, 1e-5f);
   float pitch = std::atan2(lip.forward.y, lip.forward.z) * 180 / kPi;
-  EXPECT_NEAR(pitch, std::atan(2.0f * 2 / 12) * 180 / kPi, 1e-2f);
+  // Most of the ramp bends up, the last part is one grade: 2 / (2 − bend) of rise over length.
+  const float grade = 2.0f / 12 * 2.0f / (2.0f - static_cast<float>(kRampBend));
+  EXPECT_NEAR(pitch, std::atan(grade) * 180 / kPi, 1e-2f);
+  EXPECT_NEAR(RampLipGrade(path.segments()[0].spec), grade, 1e-6f);
+  RoadFrame nearLip = path.segments()[0].Frame(0.9f);
+  EXPECT_NEAR(nearLip.forward.y, lip.forward.y, 1e-5f);
+  // Gently: nowhere does the grade change faster than it does over the bend.
+  float bend = std::atan(grade) / (12 * static_cast<float>(kRampBend));
+  for (int i = 1; i < 12; ++i) {
+    float a0 = std::asin(path.segments()[0].Frame((i - 1) / 12.0f).forward.y);
+    float a1 = std::asin(path.segments()[0].Frame(i / 12.0f).forward.y);
+    EXPECT_LE((a1 - a0), bend * 1.05f + 1e-4f) << "piece " << i;
+  }
+}
+
+TEST(TrackPathTest, LandingMeetsTheFallAndEasesOutLevel) {
+  TrackSpec spec;
+  spec.segments = {Landing(16, 2)};
+  TrackPath path(spec);
+  RoadFrame first = path.segments()[0].Frame(0), last = path.segments()[0].Frame(1);
+  EXPECT_LT(first.forward.y, -0.15f);  // steep down where the car comes down
+  EXPECT_NEAR(last.forward.y, 0, 1e-5f);
+  EXPECT_NEAR(-first.forward.y / first.forward.z, 2.0f / 16 * 2.0f / (2.0f - static_cast<float>(kRampBend)), 1e-4f);
 }
 
 TEST(TrackPathTest, LoopStandsUpAndComesBackDown) {

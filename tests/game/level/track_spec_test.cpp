@@ -43,8 +43,8 @@ TEST(TrackSpecTest, ReadsEveryPartOfAGoodFile) {
     ],
     "gates": [ { "segment": 0, "at": 0.5 }, { "segment": 6 } ],
     "pickups": [ { "kind": "health", "segment": 4, "side": -1 } ],
-    "swaps": [ { "segment": 1, "car": "UI/Canvas", "carPlace": { "segment": 1, "at": 0.6, "side": 4 } } ],
-    "obstacles": [ { "kind": "pendulum", "segment": 0, "at": 0.3, "angle": 40, "period": 0.6, "height": 7, "length": 6 } ],
+    "swaps": [ { "segment": 1, "car": "Cars/Car5", "carPlace": { "segment": 1, "at": 0.6, "side": 4 } } ],
+    "obstacles": [ { "kind": "pendulum", "segment": 0, "at": 0.3, "angle": 40, "period": 0.6, "side": 3 } ],
     "props": [ { "kind": "arch", "segment": 0, "at": 0.1, "color": "#00ff00" } ],
     "story": { "keys": [ { "segment": 0, "time": 0 }, { "segment": 6, "time": 6, "height": 30 } ] }
   })");
@@ -73,7 +73,8 @@ TEST(TrackSpecTest, ReadsEveryPartOfAGoodFile) {
   EXPECT_FLOAT_EQ(spec->gates[1].place.at, 1.0f);
   EXPECT_FLOAT_EQ(spec->pickups[0].place.at, 0.5f);
   EXPECT_FLOAT_EQ(spec->swaps[0].carPlace.side, 4);
-  EXPECT_FLOAT_EQ(spec->obstacles[0].length, 6);
+  EXPECT_FLOAT_EQ(spec->obstacles[0].period, 0.6f);
+  EXPECT_FLOAT_EQ(spec->obstacles[0].place.side, 3);
   ASSERT_TRUE(spec->props[0].color);
   EXPECT_FLOAT_EQ(spec->props[0].color->g, 1);
   ASSERT_TRUE(spec->story);
@@ -145,9 +146,11 @@ TEST(TrackSpecTest, BrokenFilesNameTheFileAndTheKey) {
       {"swap car that does not exist",
        [](Json& j) { j["swaps"] = Json::array({{{"segment", 0}, {"car", "Cars/NoSuchCar"}}}); },
        "levels/bad.json: swaps[0].car: no car"},
-      {"pendulum digging into the road",
-       [](Json& j) { j["obstacles"] = Json::array({{{"segment", 0}, {"height", 5}, {"length", 6}}}); },
-       "levels/bad.json: obstacles[0].length:"},
+      {"pendulum swinging too far",
+       [](Json& j) { j["obstacles"] = Json::array({{{"segment", 0}, {"angle", 95}}}); },
+       "levels/bad.json: obstacles[0].angle: must be at most 89"},
+      {"rain on a rainy level", [](Json& j) { j["look"] = {{"weather", "rain"}, {"randomRain", true}}; },
+       "levels/bad.json: look.randomRain: only a clear level can turn rainy"},
       {"segments not a list", [](Json& j) { j["segments"] = 3; }, "levels/bad.json: segments: expected an array"},
   };
   for (const Case& c : cases) {
