@@ -1,6 +1,10 @@
 #include "game/panels/game_panel.h"
 
 #include "game/panels/click_sound.h"
+#include "game/panels/panel_buttons.h"
+#include "game/panels/pause_panel.h"
+#include "game/panels/setting_panel.h"
+#include "game/state/m_constants.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -8,16 +12,28 @@ namespace game {
 REFLECT_DERIVED(GamePanel, BasePanel, pauseBtn, settingBtn);
 
 void GamePanel::Init() {
-  if (auto* b = pauseBtn.get())
-    b->onClick.AddListener([] {
-      UIManager::Instance().ShowPanel("PausePanel");
-      PlayButtonSound();
-    });
-  if (auto* b = settingBtn.get())
-    b->onClick.AddListener([] {
-      UIManager::Instance().ShowPanel("SettingPanel");
-      PlayButtonSound();
-    });
+  WireButton(*this, pauseBtn.get(), "pauseBtn", [] {
+    UIManager::Instance().ShowPanel<PausePanel>();
+    PlayButtonSound();
+  });
+  WireButton(*this, settingBtn.get(), "settingBtn", [] {
+    UIManager::Instance().ShowPanel<SettingPanel>();
+    PlayButtonSound();
+  });
+}
+
+void GamePanel::Update() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  UIManager& ui = UIManager::Instance();
+  if (PausePanel* pause = ui.GetPanel<PausePanel>()) {
+    pause->Resume();
+    PlayButtonSound();
+    return;
+  }
+  // Once the run is over the result panels own the screen.
+  if (MConstants::isGameOver) return;
+  ui.ShowPanel<PausePanel>();
+  PlayButtonSound();
 }
 
 void GamePanel::ShowPanel() { gameObject().SetActive(true); }

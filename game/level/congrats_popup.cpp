@@ -1,0 +1,27 @@
+#include "game/level/congrats_popup.h"
+
+#include "game/state/player_data_controller.h"
+
+namespace game {
+
+REFLECT(CongratsPopup, Reward, requiredCoins);
+
+void CongratsPopup::Awake() {
+  RegisterMessage("giveReward", [this](const std::string&) { giveReward(); });
+}
+
+void CongratsPopup::OnEnable() {
+  if (auto* t = requiredCoins.get()) t->text = std::to_string(Reward);
+}
+
+void CongratsPopup::giveReward() {
+  PlayerDataController* pdc = PlayerDataController::Instance.get();
+  if (!pdc) {
+    engine::Debug::LogError("CongratsPopup: no save-record controller is live; nothing is paid");
+    return;
+  }
+  pdc->playerData.PlayerGold += Reward;
+  pdc->Save();
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "game/panels/brawn_panel.h"
+
+#include "game/host/ad_show.h"
+#include "game/host/client_ide.h"
+#include "game/host/client_ide_system.h"
+#include "game/panels/click_sound.h"
+#include "game/panels/main_panel.h"
+#include "game/panels/panel_buttons.h"
+#include "game/state/brawn_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+REFLECT_DERIVED(BrawnPanel, BasePanel, noBtn, freeBtn);
+
+void BrawnPanel::Init() {
+  WireButton(*this, noBtn.get(), "noBtn", [] {
+    UIManager::Instance().HidePanel<BrawnPanel>();
+    PlayButtonSound();
+  });
+  WireButton(*this, freeBtn.get(), "freeBtn", [this] {
+    GetBrawn();
+    PlayButtonSound();
+  });
+}
+
+void BrawnPanel::ShowPanel() {
+  BasePanel::ShowPanel();
+  AdShow::AdCom();
+}
+
+void BrawnPanel::HidePanel(std::function<void()> cellBack) {
+  BasePanel::HidePanel(std::move(cellBack));
+  AdShow::AdHome();
+}
+
+void BrawnPanel::GetBrawn() { ClientIdeSystem::Control(ClientIde::Video, "Brawns", true, OnVideo); }
+
+void BrawnPanel::OnVideo(bool watched) {
+  if (!watched) {
+    AdShow::AdAlert("领取体力失败!", "Failed to collect brawns!");
+    return;
+  }
+  BrawnManager& bm = BrawnManager::Instance();
+  bm.Brawns(bm.Brawns() + Reward);
+  UIManager& ui = UIManager::Instance();
+  if (auto* hub = ui.GetPanel<MainPanel>()) hub->ChangeBrawn();
+  if (BasePanel* shop = ui.GetPanel("ShopPanel")) shop->gameObject().SendMessage("ChangeBrawn");
+  ui.HidePanel<BrawnPanel>();
+  AdShow::AdAlert("恭喜成功领取2体力!", "Congratulations on successfully get 2 brawns!");
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "game/panels/exit_panel.h"
+
+#include "game/host/ad_show.h"
+#include "game/panels/click_sound.h"
+#include "game/panels/panel_buttons.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+REFLECT_DERIVED(ExitPanel, BasePanel, noBtn, yesBtn);
+
+void ExitPanel::Init() {
+  WireButton(*this, noBtn.get(), "noBtn", [] {
+    UIManager::Instance().HidePanel<ExitPanel>();
+    PlayButtonSound();
+  });
+  WireButton(*this, yesBtn.get(), "yesBtn", [this] {
+    ExitGame();
+    PlayButtonSound();
+  });
+}
+
+void ExitPanel::ShowPanel() {
+  // Nothing of the dialog shows, or catches a click, before the channel has said yes.
+  if (auto* whole = panelCanvasGroup.get()) {
+    whole->alpha = 0;
+    whole->blocksRaycasts = false;
+  }
+  engine::Ref<ExitPanel> self(this);
+  AdShow::AdQuitFrom([self] {
+    ExitPanel* panel = self.get();
+    if (!panel) return;
+    AdShow::AdCom();
+    if (auto* whole = panel->panelCanvasGroup.get()) whole->blocksRaycasts = true;
+    panel->PanelFadeIn();
+  });
+}
+
+void ExitPanel::HidePanel(std::function<void()> cellBack) {
+  BasePanel::HidePanel(std::move(cellBack));
+  AdShow::AdHome();
+}
+
+void ExitPanel::ExitGame() { AdShow::AdQuit(); }
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "game/panels/get_coins_panel.h"
+
+#include "game/host/ad_show.h"
+#include "game/host/client_ide.h"
+#include "game/host/client_ide_system.h"
+#include "game/panels/click_sound.h"
+#include "game/panels/main_panel.h"
+#include "game/panels/panel_buttons.h"
+#include "game/state/brawn_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+REFLECT_DERIVED(GetCoinsPanel, BasePanel, noBtn, freeBtn);
+
+void GetCoinsPanel::Init() {
+  WireButton(*this, noBtn.get(), "noBtn", [] {
+    UIManager::Instance().HidePanel<GetCoinsPanel>();
+    PlayButtonSound();
+  });
+  WireButton(*this, freeBtn.get(), "freeBtn", [this] {
+    GetCoins();
+    PlayButtonSound();
+  });
+}
+
+void GetCoinsPanel::ShowPanel() {
+  BasePanel::ShowPanel();
+  AdShow::AdCom();
+}
+
+void GetCoinsPanel::HidePanel(std::function<void()> cellBack) {
+  BasePanel::HidePanel(std::move(cellBack));
+  AdShow::AdHome();
+}
+
+void GetCoinsPanel::GetCoins() { ClientIdeSystem::Control(ClientIde::Video, "Coins", true, OnVideo); }
+
+void GetCoinsPanel::OnVideo(bool watched) {
+  if (!watched) {
+    AdShow::AdAlert("领取金币失败!", "Failed to collect coins!");
+    return;
+  }
+  BrawnManager::Instance().AddCoins(Reward);
+  UIManager& ui = UIManager::Instance();
+  if (auto* hub = ui.GetPanel<MainPanel>()) hub->ChangeCoins();
+  // The car shop shows the balance too; the skin and gun shops read it again when they open.
+  if (BasePanel* carShop = ui.GetPanel("CarShopPanel")) carShop->gameObject().SendMessage("ChangeCoins");
+  ui.HidePanel<GetCoinsPanel>();
+  AdShow::AdAlert("恭喜成功领取2500金币!", "Congratulations on successfully get 2500 coins!");
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#include "game/panels/lost_panel.h"
+
+#include "game/host/ad_show.h"
+#include "game/host/client_ide.h"
+#include "game/host/client_ide_system.h"
+#include "game/panels/click_sound.h"
+#include "game/panels/panel_buttons.h"
+#include "game/panels/run_exits.h"
+#include "game/ui/bk_music.h"
+
+namespace game {
+
+REFLECT_DERIVED(LostPanel, BasePanel, restartBtn, homeBtn);
+
+void LostPanel::Init() {
+  WireButton(*this, restartBtn.get(), "restartBtn", [this] {
+    Restart();
+    PlayButtonSound();
+  });
+  WireButton(*this, homeBtn.get(), "homeBtn", [this] {
+    GoHome();
+    PlayButtonSound();
+  });
+}
+
+void LostPanel::ShowPanel() {
+  BasePanel::ShowPanel();
+  BKMusic::Instance().PlaySound("Sounds/Lost");
+  ClientIdeSystem::Control(ClientIde::ReqOperate, 4);
+  AdShow::AdLost();
+}
+
+void LostPanel::Restart() { RunExits::StartRun("LostPanel", RunExits::LoadLevelThroughLoadScene); }
+
+void LostPanel::GoHome() { RunExits::GoHome("LostPanel", /*selfFirst=*/false); }
+
+}  // namespace game
