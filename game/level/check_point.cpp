@@ -42,7 +42,11 @@ void CheckPoint::OnTriggerEnter(engine::Collider& other) {
 void CheckPoint::Passed() {
   CheckPointController* cpc = CheckPointController::instance.get();
   if (isFinishPoint) {
-    if (engine::GameObject* celebration = nextPoint.get()) celebration->SetActive(true);
+    if (engine::GameObject* celebration = nextPoint.get()) {
+      // A celebration placed under the gate must outlive the gate vanishing.
+      if (celebration->transform().IsChildOf(transform())) celebration->transform().SetParent(transform().parent(), true);
+      celebration->SetActive(true);
+    }
     if (HudMenuManager* hud = HudMenuManager::instance.get()) hud->GameComplete();
     // The view stays where it is while the car rolls on through the finish.
     if (auto* camera = engine::Objects::FindObjectOfType<engine::DrivingCamera>()) camera->enabled(false);

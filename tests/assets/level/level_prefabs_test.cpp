@@ -83,26 +83,32 @@ TEST_F(LevelPrefabsTest, GatesAreArchesWithATriggerAcrossTheOpeningAndATarget) {
   }
 }
 
-TEST_F(LevelPrefabsTest, TheLapGateHasItsBarrierLineAndHurdle) {
-  engine::GameObject* g = Make("Level/LapGate");
-  ASSERT_NE(g, nullptr);
-  auto* barrier = g->GetComponent<FinishLineController>();
+TEST_F(LevelPrefabsTest, TheLapPiecesAreTheValidatingGateTheBarrierAndTheLine) {
+  engine::GameObject* v = Make("Level/LapValidatingGate");
+  ASSERT_NE(v, nullptr);
+  auto* validating = v->GetComponent<FinishPointMechanism>();
+  ASSERT_NE(validating, nullptr);
+  EXPECT_TRUE(validating->isfinishLineCorectChecker);
+  ASSERT_TRUE(validating->hurdle);  // its own boom, so that it needs no wiring
+  EXPECT_TRUE(validating->hurdle->transform().IsChildOf(v->transform()));
+  EXPECT_TRUE(CheckPoint::TriggerOf(*v)->isTrigger);
+
+  engine::GameObject* b = Make("Level/LapBarrier");
+  ASSERT_NE(b, nullptr);
+  auto* barrier = b->GetComponent<FinishLineController>();
   ASSERT_NE(barrier, nullptr);
   EXPECT_EQ(FinishLineController::instance.get(), barrier);
   EXPECT_TRUE(barrier->cylinder);
-  engine::Transform* line = g->transform().Find("Line");
+  EXPECT_TRUE(b->GetComponent<engine::BoxCollider>()->isTrigger);
+
+  engine::GameObject* l = Make("Level/LapLine");
+  ASSERT_NE(l, nullptr);
+  auto* line = l->GetComponent<FinishPointMechanism>();
   ASSERT_NE(line, nullptr);
-  auto* mechanism = line->gameObject().GetComponent<FinishPointMechanism>();
-  ASSERT_NE(mechanism, nullptr);
-  EXPECT_FALSE(mechanism->isfinishLineCorectChecker);
-  // The barrier comes before the line, so a valid crossing is still valid when the barrier sees it.
-  auto* barrierBox = g->GetComponent<engine::BoxCollider>();
-  EXPECT_LT(barrierBox->center.z + barrierBox->size.z * 0.5f, line->localPosition().z);
-  EXPECT_NE(g->transform().Find("Hurdle"), nullptr);
-  engine::GameObject* v = Make("Level/LapValidator");
-  ASSERT_NE(v, nullptr);
-  ASSERT_NE(v->GetComponent<FinishPointMechanism>(), nullptr);
-  EXPECT_TRUE(v->GetComponent<FinishPointMechanism>()->isfinishLineCorectChecker);
+  EXPECT_FALSE(line->isfinishLineCorectChecker);
+  // Barrier and line do not overlap when they stand a few metres apart (the track puts them 4 m apart).
+  EXPECT_LE(b->GetComponent<engine::BoxCollider>()->size.z * 0.5f + l->GetComponent<engine::BoxCollider>()->size.z * 0.5f,
+            4.0f);
 }
 
 TEST_F(LevelPrefabsTest, PickUpsRampsAndObstaclesAreWired) {

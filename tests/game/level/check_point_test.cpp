@@ -32,6 +32,7 @@ class CheckPointTest : public LevelPlayTest {
     gates[0]->isStartPoint = true;
     gates[3]->isFinishPoint = true;
     gates[3]->nextPoint = celebration;
+    celebration->transform().SetParent(&gates[3]->transform(), false);  // placed under the finish gate
     Frame();  // the gates' Start
   }
   bool Live(int i) const { return CheckPoint::TriggerOf(gates[static_cast<size_t>(i)]->gameObject())->enabled(); }
