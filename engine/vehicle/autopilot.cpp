@@ -19,7 +19,8 @@ Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
 void Autopilot::OnEnable() {
-  if (!engaged_) Engage();
+  // Enabled with a route of its own (the scene's autopilot): take the wheel. Without one it waits for Engage.
+  if (!engaged_ && (!targets.empty() || route)) Engage();
 }
 
 void Autopilot::OnDisable() { Release(); }

@@ -39,7 +39,8 @@ class Autopilot : public Component {
   bool loop = false;             // start again after the last target
   int startTarget = 0;           // the first target to drive to (the ones before it are left out)
 
-  /// Takes over `c` (nullptr: as described for `car`) with `route` (empty: the fields above).
+  /// Takes over `c` (nullptr: as described for `car`) with `route` (empty: the fields above). Enabling the component
+  /// engages it by itself when `targets` or `route` is set.
   void Engage(CarController* c = nullptr, std::vector<Transform*> route = {});
   /// Hands the car back to the player's devices.
   void Release();

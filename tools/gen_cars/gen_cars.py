@@ -84,11 +84,12 @@ def car(spec):
 
     children = []
     lift = spec["lift"]  # the bodywork sits this much above (negative: below) the wheel mounts
-    # Body parts (the colliding ones carry the tag the gates look for).
+    # Body parts. Only the body carries the tag the gates look for: one tagged collider per car, so a trigger hears
+    # the car enter once (a ramp camera that toggles on each entry would otherwise switch on and off again).
     for p in spec["parts"]:
         pos = [p["pos"][0], p["pos"][1] + lift, p["pos"][2]]
         children.append(part(p["name"], p.get("shape", "box"), p["color"], pos, p["size"], p.get("rot"),
-                             collider=p.get("collider", False), tag="PlayerCollider" if p.get("collider") else None))
+                             collider=p.get("collider", False), tag="PlayerCollider" if p["name"] == "Body" else None))
     # Lights.
     lx = spec["lightX"]
     ly, lz_front, lz_back = spec["lightY"] + lift, spec["lightFront"], spec["lightBack"]

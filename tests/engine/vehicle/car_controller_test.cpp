@@ -152,6 +152,31 @@ TEST_P(EveryCar, RampLaunchesAClearArcAndLandsWithoutBouncing) {
   EXPECT_LT(Vector3::Dot(c->transform().up(), Vector3::up()), 1.01f);
 }
 
+/// Counts what a gate hears from the player's car.
+class GateProbe : public Component {
+ public:
+  int enters = 0, exits = 0;
+  void OnTriggerEnter(Collider& other) override { enters += other.CompareTag("PlayerCollider"); }
+  void OnTriggerExit(Collider& other) override { exits += other.CompareTag("PlayerCollider"); }
+};
+
+TEST_P(EveryCar, DrivingThroughAGateIsHeardOnceInAndOnceOut) {
+  Ground();
+  GameObject* gate = GameObject::Create("Gate");
+  gate->transform().position({0, 2, 40});
+  auto* box = gate->AddComponent<BoxCollider>();
+  box->size = {10, 4, 1};
+  box->isTrigger = true;
+  auto* probe = gate->AddComponent<GateProbe>();
+  CarController* c = Car(GetParam(), {0, 1, 0});
+  Seconds(1.0);
+  c->SetInputs(1, 0, 0, 0);
+  Seconds(5.0);
+  ASSERT_GT(c->transform().position().z, 50.0f);
+  EXPECT_EQ(probe->enters, 1);
+  EXPECT_EQ(probe->exits, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cars, EveryCar, ::testing::ValuesIn(kCars));
 
 // ---- the garage ratings ----------------------------------------------------------------------------------------
