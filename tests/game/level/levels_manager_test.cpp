@@ -1,6 +1,7 @@
 // The gameplay scene turns the chosen level number into one active level.
 #include "game/level/levels_manager.h"
 
+#include "engine/physics/physics.h"
 #include "game/level/player_car_spawner.h"
 #include "tests/game/game_fixture.h"
 
@@ -43,40 +44,52 @@ TEST_F(LevelsManagerTest, FreeModeActivatesTheFreeDriveLevelInstead) {
   EXPECT_TRUE(LevelsManager::instance->freeModeLevel->activeSelf());
 }
 
-TEST_F(LevelsManagerTest, EveryLevelHasAStartPointAndGroundUnderIt) {
-  engine::SceneManager::LoadScene("Vaulter_Levels");
-  Frame();
-  ASSERT_TRUE(LevelsManager::instance);
-  std::vector<engine::GameObject*> roots;
-  for (auto& l : LevelsManager::instance->Levels) roots.push_back(&l->gameObject());
-  roots.push_back(LevelsManager::instance->freeModeLevel.get());
-  for (engine::GameObject* level : roots) {
-    SCOPED_TRACE(level->name());
+TEST_F(LevelsManagerTest, EveryLevelHasAStartPointWithGroundUnderIt) {
+  for (int n = 0; n <= 7; ++n) {  // 0: free drive
+    SCOPED_TRACE(n);
+    MConstants::CurrentGameMode = n == 0 ? GAME_MODES::FREE : GAME_MODES::LEVEL;
+    MConstants::CurrentLevelNumber = n == 0 ? 1 : n;
+    engine::SceneManager::LoadScene("Vaulter_Levels");
+    Frame();
+    Frame();
+    ASSERT_TRUE(LevelsManager::instance);
+    engine::GameObject* level = n == 0 ? LevelsManager::instance->freeModeLevel.get()
+                                       : &LevelsManager::instance->Levels[static_cast<size_t>(n - 1)]->gameObject();
+    ASSERT_NE(level, nullptr);
     engine::Transform* startPoint = level->transform().Find("StartPoint");
-    engine::Transform* ground = level->transform().Find("Ground");
     ASSERT_NE(startPoint, nullptr);
-    ASSERT_NE(ground, nullptr);
-    engine::Vector3 p = startPoint->position(), g = ground->position(), s = ground->lossyScale();
-    EXPECT_LE(std::abs(p.x - g.x), s.x / 2);
-    EXPECT_LE(std::abs(p.z - g.z), s.z / 2);
-    EXPECT_GT(p.y, g.y + s.y / 2 - 0.01f);  // above the ground's top
-    EXPECT_LT(p.y, g.y + s.y / 2 + 2.0f);
+    // Free drive starts at the levels' start points: each of them has to stand on the free-drive ground too.
+    std::vector<engine::Vector3> points;
+    if (n == 0)
+      for (auto& l : LevelsManager::instance->Levels) points.push_back(l->LastKnownPosition->transform().position());
+    else
+      points.push_back(startPoint->position());
+    for (engine::Vector3 p : points) {
+      engine::RaycastHit hit;
+      ASSERT_TRUE(engine::Physics::Raycast(p + engine::Vector3{0, 0.2f, 0}, engine::Vector3{0, -1, 0}, hit, 5.0f,
+                                           engine::Physics::DefaultRaycastLayers,
+                                           engine::QueryTriggerInteraction::Ignore))
+          << p.x << ", " << p.y << ", " << p.z;
+      EXPECT_FALSE(hit.rigidbody);  // the ground, not a car
+    }
   }
 }
 
 TEST_F(LevelsManagerTest, StoryCameraOnlyForLevelsThatHaveOne) {
-  engine::SceneManager::LoadScene("Vaulter_Levels");
-  MConstants::CurrentLevelNumber = 4;
-  Frame();
-  LevelsManager& lm = *LevelsManager::instance;
-  EXPECT_FALSE(lm.ShowStoryCamera());
-  engine::GameObject* story = engine::GameObject::Create("StoryCamera");
-  story->SetActive(false);
-  lm.CurrentLevel()->storyCamera = story;
-  EXPECT_TRUE(lm.ShowStoryCamera());
-  EXPECT_TRUE(story->activeSelf());
-  lm.HideStoryCamera();
-  EXPECT_FALSE(story->activeSelf());
+  for (int n = 1; n <= 7; ++n) {
+    SCOPED_TRACE(n);
+    MConstants::CurrentLevelNumber = n;
+    engine::SceneManager::LoadScene("Vaulter_Levels");
+    Frame();
+    LevelsManager& lm = *LevelsManager::instance;
+    engine::GameObject* story = lm.CurrentLevel()->storyCamera.get();
+    EXPECT_EQ(lm.ShowStoryCamera(), story != nullptr);
+    if (story) {
+      EXPECT_TRUE(story->activeSelf());
+      lm.HideStoryCamera();
+      EXPECT_FALSE(story->activeSelf());
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/vehicle/driving_camera.h"
+#include "game/level/check_point_controller.h"
 #include "game/level/levels_manager.h"
 #include "game/state/player_data_controller.h"
 #include "tests/game/game_fixture.h"
@@ -44,6 +45,7 @@ class PlayerCarSpawnerTest : public GameTest {
     ref.prefab = carPrefab;
     spawner->selectableVehicles = {ref};
     camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::DrivingCamera>();
+    checkpoints = engine::GameObject::Create("CheckPoints")->AddComponent<CheckPointController>();
     manager->SetActive(true);
   }
   engine::Vector3 StartOf(int level) const {
@@ -53,6 +55,7 @@ class PlayerCarSpawnerTest : public GameTest {
   std::shared_ptr<engine::Prefab> carPrefab;
   PlayerCarSpawner* spawner = nullptr;
   engine::DrivingCamera* camera = nullptr;
+  CheckPointController* checkpoints = nullptr;
 };
 
 TEST_F(PlayerCarSpawnerTest, LevelModeSpawnsAboveTheLevelsStartPoint) {
@@ -66,8 +69,8 @@ TEST_F(PlayerCarSpawnerTest, LevelModeSpawnsAboveTheLevelsStartPoint) {
   EXPECT_NEAR(p.x, 200, 1e-3);
   EXPECT_NEAR(p.y, 1.5f, 1e-3);  // one unit above the point
   EXPECT_NEAR(car->transform().eulerAngles().y, 30, 1e-2);
-  EXPECT_EQ(spawner->resetPoint, LevelsManager::instance->Levels[1]->LastKnownPosition);
-  EXPECT_FALSE(spawner->resetPoint->activeSelf());  // the marker is switched off
+  EXPECT_EQ(checkpoints->resetPoint, LevelsManager::instance->Levels[1]->LastKnownPosition);
+  EXPECT_FALSE(checkpoints->resetPoint->activeSelf());  // the marker is switched off
   EXPECT_EQ(camera->playerCar.get(), car);
 }
 
@@ -80,7 +83,7 @@ TEST_F(PlayerCarSpawnerTest, FreeModeStartsAtRandomLevelsButResetsToTheCurrentOn
   for (int i = 0; i < 24; ++i) {
     ASSERT_TRUE(spawner->playerCar);
     startedAt.insert(static_cast<int>(std::lround(spawner->playerCar->transform().position().x)));
-    EXPECT_EQ(spawner->resetPoint, LevelsManager::instance->Levels[1]->LastKnownPosition);
+    EXPECT_EQ(checkpoints->resetPoint, LevelsManager::instance->Levels[1]->LastKnownPosition);
     spawner->playerCar->canControl = false;  // so the next spawn does not start where this car is
     spawner->Spawn();
     Frame();
@@ -105,6 +108,36 @@ TEST_F(PlayerCarSpawnerTest, ACarAlreadyUnderControlIsReplacedAtItsPosition) {
   Frame();
   EXPECT_EQ(engine::Objects::FindObjectsOfType<engine::CarController>().size(), 2u);  // the new one and the parked one
   EXPECT_FALSE(parked->GetComponent<engine::CarController>()->canControl);
+}
+
+TEST_F(PlayerCarSpawnerTest, ResetPutsTheCarBackOnTheResetPointStandingStill) {
+  MConstants::CurrentLevelNumber = 3;
+  MakeScene();
+  Frame();
+  engine::CarController* car = spawner->playerCar.get();
+  ASSERT_NE(car, nullptr);
+  car->transform().position({5, -40, 5});  // fallen off
+  spawner->ResetCar();
+  engine::Vector3 p = car->transform().position();
+  EXPECT_NEAR(p.x, 300, 1e-3);
+  EXPECT_NEAR(p.y, 1.5f, 1e-3);
+  EXPECT_NEAR(car->transform().eulerAngles().y, 60, 1e-2);
+}
+
+TEST_F(PlayerCarSpawnerTest, SwitchingHandsTheControlsToTheNewCar) {
+  MConstants::CurrentLevelNumber = 1;
+  MakeScene();
+  Frame();
+  engine::CarController* first = spawner->playerCar.get();
+  engine::GameObject* other = engine::Instantiate(*carPrefab, engine::Vector3{9, 0, 9}, engine::Quaternion{});
+  other->SetActive(false);
+  auto* next = other->GetComponent<engine::CarController>();
+  spawner->switchVehicle(next);
+  EXPECT_FALSE(first->gameObject().activeSelf());
+  EXPECT_TRUE(other->activeSelf());
+  EXPECT_TRUE(next->canControl);
+  EXPECT_EQ(camera->playerCar.get(), next);
+  EXPECT_EQ(spawner->playerCar.get(), next);
 }
 
 TEST_F(PlayerCarSpawnerTest, SelectedCarComesFromTheSaveRecordAndAMissingTemplateIsLogged) {
