@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_render_system.h"
+#include "game/level/autoplay_run.h"
 #include "hostapp/desktop_host.h"
 
 namespace app {
@@ -31,6 +33,7 @@ void ApplyServices(const Options& o) {
 
 bool StartFirstScene(const Options& o) {
   if (!o.scene.empty()) return engine::SceneManager::LoadScene(o.scene);
+  if (o.level > 0) return game::StartLevel(o.level);
   return engine::SceneManager::LoadScene(0);
 }
 
@@ -100,6 +103,15 @@ int RunGame(const Options& o) {
   InstallSystems(runtime, window != nullptr);
   HostChoice host = MakeHost(o);
   if (!StartFirstScene(o)) return 2;
+  if (o.autoplay && o.level > 0) {
+    // The built-in driver plays the level: headless it runs to the end and prints the run as one JSON line.
+    if (!window && o.script.empty()) {
+      int status = game::RunLevelAutoplayHeadless(runtime, o.level, std::cout);
+      engine::HostActivity::SetCurrent(nullptr);
+      return status;
+    }
+    game::EnableAutoplay();
+  }
 
   // Headless and scripted runs go on the simulated clock as fast as they can; the window runs on real time, except
   // for screenshots, which are taken on the simulated clock so that frame N always shows the same moment.

@@ -64,9 +64,13 @@ void LevelAutopilot::LayLine() {
   line_ = line;
 
   // Lap levels go round laps + 1 times: the car starts before the line, so the first crossing only starts lap one.
-  const bool laps = spec.mission.kind == MissionKind::Laps;
+  // On a circuit the line goes round and round: a lap level laps + 1 times (the car starts before the line, so the
+  // first crossing only starts lap one), a survival ring for as long as the clock can run.
+  const bool laps = spec.closed;
   lapLength_ = laps ? path.length() : 0;
-  const int rounds = laps ? spec.mission.laps + 1 : 1;
+  int rounds = 1;
+  if (spec.mission.kind == MissionKind::Laps) rounds = spec.mission.laps + 1;
+  else if (spec.closed) rounds = std::max(2, static_cast<int>(std::ceil(spec.mission.time * 35.0f / path.length())) + 1);
   const auto& segs = path.segments();
 
   // Speed limits along the road: the run-up and lip of every jump, and narrow beams.
