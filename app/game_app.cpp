@@ -1,4 +1,5 @@
 #include "app/game_app.h"
+#include "app/script_runner.h"
 
 #include <chrono>
 #include <cstdio>
@@ -111,6 +112,31 @@ int RunGame(const Options& o) {
       return status;
     }
     game::EnableAutoplay();
+  }
+
+  if (!o.script.empty()) {
+    // A scripted run: the scenario drives the frames on the simulated clock (app/script_runner.h). The frame is
+    // shown at the start of the next one, so a screenshot step reads the picture just drawn.
+    bool drawn = false;
+    ScriptHooks hooks;
+    hooks.frame = [&](double dt) {
+      if (window) {
+        if (drawn) window->Present();
+        if (!window->PollEvents()) return false;
+      }
+      runtime.RunFrame(dt);
+      drawn = true;
+      return true;
+    };
+    if (window)
+      hooks.screenshot = [&](const std::string& file, std::string* error) {
+        if (window->SaveScreenshot(file)) return true;
+        *error = "the picture could not be written";
+        return false;
+      };
+    int status = RunScriptFile(o.script, o.host == "scripted", hooks);
+    engine::HostActivity::SetCurrent(nullptr);
+    return status;
   }
 
   // Headless and scripted runs go on the simulated clock as fast as they can; the window runs on real time, except
