@@ -30,9 +30,10 @@ struct TrackPrefabs {
   std::string switcher = "Level/VehicleSwitcher";
   std::string celebration = "Level/FinishCelebration";
   std::string startBanner = "Level/StartBanner";
-  /// The validating gate in front of a lap level's line, and the line with its barrier and hurdle.
-  std::string lapValidatingGate = "Level/LapValidator";
-  std::string lapLine = "Level/LapGate";
+  /// A lap level's line: the validating gate (with its hurdle), then the barrier, then the line itself.
+  std::string lapValidatingGate = "Level/LapValidatingGate";
+  std::string lapBarrier = "Level/LapBarrier";
+  std::string lapLine = "Level/LapLine";
   std::string swingingBar = "Level/Rotator";
   std::string rain = "Level/Rain";
   std::string weather = "Level/Weather";

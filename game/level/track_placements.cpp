@@ -105,23 +105,41 @@ void TrackBuilder::PlaceGates() {
 }
 
 // ---- the lap line --------------------------------------------------------------------------------------------------
-// The validating gate stands a little before the line; the line brings its barrier and the hurdle that blocks it
-// until the validating gate has been passed.
+// Driving the right way round the car passes the validating gate, then the barrier (harmless once validated), then
+// the line, which counts the lap and clears the validation again. The wrong way round it meets the line first and
+// then the barrier, unvalidated.
 void TrackBuilder::PlaceLapLine() {
   if (spec_->mission.kind != MissionKind::Laps || !spec_->lapLine) return;
   RoadFrame line = path_.FrameAt(*spec_->lapLine);
   RoadFrame check = path_.FrameAtDistance(line.distance - 16);
-  GameObject* validating = Place(prefabs.lapValidatingGate, check, "LapValidator");
-  GameObject* lapLine = Place(prefabs.lapLine, line, "LapGate");
+  RoadFrame bar = path_.FrameAtDistance(line.distance - 5);
+  GameObject* validating = Place(prefabs.lapValidatingGate, check, "LapValidatingGate");
+  GameObject* barrier = Place(prefabs.lapBarrier, bar, "LapBarrier");
+  GameObject* lapLine = Place(prefabs.lapLine, line, "LapLine");
   FitToRoad(validating, check.width);
+  FitToRoad(barrier, bar.width);
   FitToRoad(lapLine, line.width);
-  engine::Component* v = Need(validating, "FinishPointMechanism", prefabs.lapValidatingGate, spec_->file);
-  Need(lapLine, "FinishLineController", prefabs.lapLine, spec_->file);
-  if (!v || !lapLine) return;
-  if (Transform* hurdle = lapLine->transform().Find("Hurdle"))
-    SetOrLog(v, "hurdle", wiring::Link(&hurdle->gameObject()), spec_->file);
-  else
-    engine::Debug::LogError("TrackBuilder: " + spec_->file + ": the prefab \"" + prefabs.lapLine + "\" has no Hurdle");
+  Need(validating, "FinishPointMechanism", prefabs.lapValidatingGate, spec_->file);
+  Need(barrier, "FinishLineController", prefabs.lapBarrier, spec_->file);
+  Need(lapLine, "FinishPointMechanism", prefabs.lapLine, spec_->file);
+  if (barrier) {
+    // The barrier's glowing curtain and posts span the road.
+    const float half = bar.width * 0.5f + 0.6f;
+    if (Transform* c = barrier->transform().Find("Cylinder")) {
+      Vector3 s = c->localScale();
+      c->localScale({bar.width + 0.4f, s.y, s.z});
+    }
+    for (const char* post : {"PostL", "PostR"})
+      if (Transform* t = barrier->transform().Find(post)) {
+        const float sign = post[4] == 'L' ? -1.0f : 1.0f;
+        t->localPosition({sign * half, t->localPosition().y, t->localPosition().z});
+      }
+  }
+  if (lapLine)
+    if (Transform* stripe = lapLine->transform().Find("Stripe")) {
+      Vector3 s = stripe->localScale();
+      stripe->localScale({line.width, s.y, s.z});
+    }
 }
 
 // ---- pick-ups ------------------------------------------------------------------------------------------------------
