@@ -15,6 +15,17 @@ namespace {
 constexpr double kBudget = 200.0;  // simulated seconds per wall second
 constexpr double kFrame = 0.04;    // two physics steps per frame, as the headless autoplay runs
 
+// The figures of the last (longest) run of each benchmark, printed against the budget at the end.
+struct Figure {
+  int cars = 0;
+  double ratio = 0, simulated = 0;
+  int respawns = 0;
+};
+std::vector<Figure>& Figures() {
+  static std::vector<Figure> f(2);
+  return f;
+}
+
 struct Track {
   engine::Runtime rt;
   std::vector<engine::CarController*> cars;
@@ -95,9 +106,7 @@ void RunTrack(benchmark::State& state, int extraCars) {
   state.counters["sim_s_per_wall_s"] = ratio;
   state.counters["budget"] = kBudget;
   state.counters["respawns"] = track.respawns;
-  std::printf("vehicle: %d ray-cast-wheel cars on the test track: %.0f simulated seconds per wall second "
-              "(budget >= %.0f) %s; %d fall(s) put back in %.0f s\n",
-              extraCars + 1, ratio, kBudget, ratio >= kBudget ? "ok" : "OVER BUDGET", track.respawns, simulated);
+  Figures()[extraCars > 0 ? 0 : 1] = {extraCars + 1, ratio, simulated, track.respawns};
 }
 
 void BM_TestTrackPlayerPlusEightCars(benchmark::State& state) { RunTrack(state, 8); }
@@ -108,4 +117,17 @@ BENCHMARK(BM_TestTrackPlayerAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const Figure& f : Figures()) {
+    if (f.cars == 0) continue;
+    std::printf("vehicle: %d ray-cast-wheel car%s on the test track, headless, one core: %.0f simulated seconds per "
+                "wall second (budget >= %.0f) %s; %d fall(s) put back in %.0f simulated seconds\n",
+                f.cars, f.cars > 1 ? "s" : "", f.ratio, kBudget, f.ratio >= kBudget ? "ok" : "OVER BUDGET", f.respawns,
+                f.simulated);
+  }
+  return 0;
+}
