@@ -57,10 +57,31 @@ void ExplosionController::Explode() {
     effect->transform().SetParent(nullptr, true);
     effect->SetActive(true);
   }
-  for (auto& ref : partsToExplode)
-    if (engine::GameObject* part = ref.get()) Throw(*part, origin);
+  for (engine::GameObject* part : LooseParts()) Throw(*part, origin);
   for (auto& ref : partsToDeactive)
     if (engine::GameObject* part = ref.get()) part->SetActive(false);
+}
+
+std::vector<engine::GameObject*> ExplosionController::LooseParts() const {
+  std::vector<engine::GameObject*> parts;
+  if (!partsToExplode.empty()) {
+    for (auto& ref : partsToExplode)
+      if (engine::GameObject* part = ref.get()) parts.push_back(part);
+    return parts;
+  }
+  auto listed = [this](const engine::GameObject* g) {
+    if (g == particle.get()) return true;
+    for (auto& ref : partsToDeactive)
+      if (ref.get() == g) return true;
+    return false;
+  };
+  // Taken before anything is detached: the loop below changes the children.
+  for (engine::Transform* child : transform().children()) {
+    engine::GameObject& g = child->gameObject();
+    if (g.name() == "Body" || listed(&g) || !g.activeSelf()) continue;
+    if (!g.GetComponentsInChildren<engine::MeshRenderer>(true).empty()) parts.push_back(&g);
+  }
+  return parts;
 }
 
 void ExplosionController::Throw(engine::GameObject& part, engine::Vector3 origin) {

@@ -2,7 +2,9 @@
 // rigid bodies and some parts go dark.
 //
 // On the player's car. A loose part without a rigid body gets one (and a box collider around its meshes) when it
-// is thrown; wheels stop following their wheel colliders. Thrown parts become debris: they no longer count as the
+// is thrown; wheels stop following their wheel colliders. With no loose parts listed, every visible part hanging
+// directly off the car flies, except its body (the child named "Body"), the effect and the parts that go dark, so a
+// car whose parts are renamed or added still comes apart. Thrown parts become debris: they no longer count as the
 // player's car for gates and triggers and pass through cars and each other. A car blows up once.
 #pragma once
 
@@ -16,7 +18,7 @@ class ExplosionController : public engine::Component {
  public:
   /// Hidden on explosion (lamps, glass).
   std::vector<engine::Ref<engine::GameObject>> partsToDeactive;
-  /// Thrown off on explosion.
+  /// Thrown off on explosion (empty: the car's visible parts, see above).
   std::vector<engine::Ref<engine::GameObject>> partsToExplode;
   /// The explosion effect, switched on where it is.
   engine::Ref<engine::GameObject> particle;
@@ -35,6 +37,7 @@ class ExplosionController : public engine::Component {
 
  private:
   void Throw(engine::GameObject& part, engine::Vector3 origin);
+  std::vector<engine::GameObject*> LooseParts() const;
   bool exploded_ = false;
 };
 

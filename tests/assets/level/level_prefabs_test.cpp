@@ -181,11 +181,16 @@ TEST_F(LevelPrefabsTest, PlayerCarsCarryBrakeLightsAndAnExplosion) {
     ASSERT_NE(ex, nullptr);
     ASSERT_TRUE(ex->particle);
     EXPECT_FALSE(ex->particle->activeSelf());
-    EXPECT_GE(ex->partsToExplode.size(), 5u);
-    for (auto& p : ex->partsToExplode) {
-      ASSERT_TRUE(p);
-      EXPECT_TRUE(p->transform().IsChildOf(car->transform()));
-      EXPECT_FALSE(p->GetComponentInChildren<engine::MeshRenderer>() == nullptr) << p->name();
+    // The car comes apart: its visible parts leave it, the body stays, the lamps go dark.
+    const int before = car->transform().childCount();
+    ex->Explode();
+    EXPECT_TRUE(ex->particle->activeSelf());
+    EXPECT_LE(car->transform().childCount(), before - 6);
+    EXPECT_NE(car->transform().Find("Body"), nullptr);
+    for (auto& dark : ex->partsToDeactive) EXPECT_FALSE(dark->activeSelf());
+    for (engine::Transform* left : car->transform().children()) {
+      if (!left->gameObject().activeSelf() || left->name() == "Body") continue;
+      EXPECT_TRUE(left->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true).empty()) << left->name();
     }
   }
 }

@@ -89,5 +89,20 @@ TEST_F(ExplosionTest, ThrownPartsAreNoLongerThePlayersCar) {
   EXPECT_EQ(car->transform().Find("Cabin"), nullptr);
 }
 
+TEST_F(ExplosionTest, WithoutAListEveryVisiblePartButTheBodyFlies) {
+  engine::GameObject* body = engine::GameObject::Create("Body");
+  body->transform().SetParent(&car->transform(), false);
+  body->AddComponent<engine::MeshFilter>()->mesh = "box";
+  body->AddComponent<engine::MeshRenderer>();
+  explosion->partsToExplode.clear();
+  explosion->Explode();
+  EXPECT_EQ(spoiler->transform().parent(), nullptr);
+  EXPECT_EQ(wheel->transform().parent(), nullptr);
+  EXPECT_EQ(body->transform().parent(), &car->transform());
+  EXPECT_EQ(lamp->transform().parent(), &car->transform());  // goes dark, stays on
+  EXPECT_FALSE(lamp->activeSelf());
+  EXPECT_EQ(car->transform().Find("Cabin")->parent(), &car->transform());  // no mesh: not a visible part
+}
+
 }  // namespace
 }  // namespace game::testing
