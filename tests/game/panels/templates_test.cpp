@@ -37,7 +37,9 @@ TEST_F(TemplatesTest, EveryCaptionFitsInBothLanguages) {
         EXPECT_EQ(layout.lines.size(), 1u) << text->text;  // captions stay on one line
         ++captions;
       }
-      if (std::string(name) != "GamePanel") EXPECT_GT(captions, 0);  // the in-level panel has icons only
+      if (std::string(name) != "GamePanel") {
+        EXPECT_GT(captions, 0);  // the in-level panel has icons only
+      }
       engine::Destroy(panel);
       Frame();
     }
