@@ -182,6 +182,27 @@ bool RayCapsule(const btVector3& o, const btVector3& d, int axis, float half, fl
   return true;
 }
 
+/// Möller–Trumbore, both faces: the segment o + t·d against the triangle a, a + e1, a + e2. The normal faces the ray.
+bool RayTriangle(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& e1, const btVector3& e2,
+                 float& t, btVector3& n) {
+  btVector3 p = d.cross(e2);
+  float det = e1.dot(p);
+  if (std::fabs(det) < 1e-12f) return false;
+  float inv = 1.0f / det;
+  btVector3 s = o - a;
+  float u = s.dot(p) * inv;
+  if (u < 0.0f || u > 1.0f) return false;
+  btVector3 q = s.cross(e1);
+  float w = d.dot(q) * inv;
+  if (w < 0.0f || u + w > 1.0f) return false;
+  float x = e2.dot(q) * inv;
+  if (x < 0.0f || x > 1.0f) return false;
+  t = x;
+  n = e1.cross(e2);
+  if (n.dot(d) > 0) n = -n;
+  return true;
+}
+
 /// Calls visit(fraction, worldNormal, childIndex) for every hit of from→to on `shape` placed at `xf`.
 template <class Visit>
 void RayShape(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& xf, int child,
@@ -214,31 +235,51 @@ void RayShape(const btCollisionObject* obj, const btCollisionShape* shape, const
       return;
     }
     case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
-      // Triangle meshes: the mesh's own tree finds the triangles near the ray; each is tested exactly here.
+      // Triangle meshes: the triangles near the ray (from the grid for short rays, else the mesh's own tree), each
+      // tested exactly here.
       using V = std::remove_reference_t<Visit>;
+      const ObjectTag* tag = TagOf(obj);
+      if (const MeshGrid* g = tag ? tag->grid : nullptr) {
+        btTransform inv = xf.inverse();
+        btVector3 o = inv * from, e = inv * to;
+        int x0 = static_cast<int>(std::floor((std::min(o.x(), e.x()) - g->minX) / g->cell));
+        int x1 = static_cast<int>(std::floor((std::max(o.x(), e.x()) - g->minX) / g->cell));
+        int z0 = static_cast<int>(std::floor((std::min(o.z(), e.z()) - g->minZ) / g->cell));
+        int z1 = static_cast<int>(std::floor((std::max(o.z(), e.z()) - g->minZ) / g->cell));
+        if ((x1 - x0 + 1) * (z1 - z0 + 1) <= 4) {
+          x0 = std::max(x0, 0);
+          z0 = std::max(z0, 0);
+          x1 = std::min(x1, g->nx - 1);
+          z1 = std::min(z1, g->nz - 1);
+          const uint32_t q = ++g->query;
+          const btVector3 d = e - o;
+          for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+              const int cellIndex = z * g->nx + x;
+              for (int i = g->start[static_cast<size_t>(cellIndex)]; i < g->start[static_cast<size_t>(cellIndex + 1)]; ++i) {
+                const int t = g->cells[static_cast<size_t>(i)];
+                if (g->seen[static_cast<size_t>(t)] == q) continue;
+                g->seen[static_cast<size_t>(t)] = q;
+                const btVector3& a = g->vertices[static_cast<size_t>(g->indices[static_cast<size_t>(t * 3)])];
+                const btVector3 e1 = g->vertices[static_cast<size_t>(g->indices[static_cast<size_t>(t * 3 + 1)])] - a;
+                const btVector3 e2 = g->vertices[static_cast<size_t>(g->indices[static_cast<size_t>(t * 3 + 2)])] - a;
+                float frac;
+                btVector3 n;
+                if (RayTriangle(o, d, a, e1, e2, frac, n)) visit(frac, xf.getBasis() * n, child);
+              }
+            }
+          return;
+        }
+      }
       struct Triangles : btTriangleCallback {
         btVector3 o, d;
         const btMatrix3x3* basis;
         V* v;
         int child;
         void processTriangle(btVector3* t, int, int) override {
-          // Möller–Trumbore, both faces.
-          btVector3 e1 = t[1] - t[0], e2 = t[2] - t[0];
-          btVector3 p = d.cross(e2);
-          float det = e1.dot(p);
-          if (std::fabs(det) < 1e-12f) return;
-          float inv = 1.0f / det;
-          btVector3 sv = o - t[0];
-          float u = sv.dot(p) * inv;
-          if (u < 0.0f || u > 1.0f) return;
-          btVector3 q = sv.cross(e1);
-          float w = d.dot(q) * inv;
-          if (w < 0.0f || u + w > 1.0f) return;
-          float frac = e2.dot(q) * inv;
-          if (frac < 0.0f || frac > 1.0f) return;
-          btVector3 n = e1.cross(e2);
-          if (n.dot(d) > 0) n = -n;  // the face the ray meets
-          (*v)(frac, *basis * n, child);
+          float frac;
+          btVector3 n;
+          if (RayTriangle(o, d, t[0], t[1] - t[0], t[2] - t[0], frac, n)) (*v)(frac, *basis * n, child);
         }
       } cb;
       btTransform inv = xf.inverse();
@@ -343,6 +384,49 @@ Vector3 AbsScale(const Transform& t) {
 }
 
 }  // namespace
+
+// ---- MeshGrid ---------------------------------------------------------------------------------------------------
+void MeshGrid::Build(const std::vector<btScalar>& xyz, const std::vector<int>& tris, const btVector3& scale) {
+  vertices.resize(xyz.size() / 3);
+  for (size_t i = 0; i < vertices.size(); ++i)
+    vertices[i] = btVector3(xyz[i * 3], xyz[i * 3 + 1], xyz[i * 3 + 2]) * scale;
+  indices = tris;
+  const int n = static_cast<int>(indices.size() / 3);
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const btVector3& v : vertices) {
+    lo.setMin(v);
+    hi.setMax(v);
+  }
+  float ex = std::max(hi.x() - lo.x(), 1e-3f), ez = std::max(hi.z() - lo.z(), 1e-3f);
+  // About a couple of triangles per cell, never finer than a metre nor coarser than 16.
+  cell = std::clamp(std::sqrt(ex * ez / static_cast<float>(std::max(n, 1))) * 1.5f, 1.0f, 16.0f);
+  minX = lo.x();
+  minZ = lo.z();
+  nx = std::min(512, static_cast<int>(ex / cell) + 1);
+  nz = std::min(512, static_cast<int>(ez / cell) + 1);
+  cell = std::max(ex / static_cast<float>(nx), ez / static_cast<float>(nz)) * 1.0001f;
+  std::vector<std::vector<int>> bins(static_cast<size_t>(nx * nz));
+  for (int t = 0; t < n; ++t) {
+    const btVector3& a = vertices[static_cast<size_t>(indices[t * 3])];
+    const btVector3& b = vertices[static_cast<size_t>(indices[t * 3 + 1])];
+    const btVector3& c = vertices[static_cast<size_t>(indices[t * 3 + 2])];
+    int x0 = std::clamp(static_cast<int>((std::min({a.x(), b.x(), c.x()}) - minX) / cell), 0, nx - 1);
+    int x1 = std::clamp(static_cast<int>((std::max({a.x(), b.x(), c.x()}) - minX) / cell), 0, nx - 1);
+    int z0 = std::clamp(static_cast<int>((std::min({a.z(), b.z(), c.z()}) - minZ) / cell), 0, nz - 1);
+    int z1 = std::clamp(static_cast<int>((std::max({a.z(), b.z(), c.z()}) - minZ) / cell), 0, nz - 1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) bins[static_cast<size_t>(z * nx + x)].push_back(t);
+  }
+  start.assign(static_cast<size_t>(nx * nz + 1), 0);
+  cells.clear();
+  for (size_t i = 0; i < bins.size(); ++i) {
+    start[i] = static_cast<int>(cells.size());
+    cells.insert(cells.end(), bins[i].begin(), bins[i].end());
+  }
+  start.back() = static_cast<int>(cells.size());
+  seen.assign(static_cast<size_t>(n), 0);
+  query = 0;
+}
 
 // ---- ChainCache -----------------------------------------------------------------------------------------------
 ChainCache::Result ChainCache::Check(const Transform* t, const Transform* stopAt) {
@@ -682,6 +766,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e, Collider& c) {
 bool PhysicsWorld::BuildShape(ColliderEntry& e, Collider& c) {
   e.shape.reset();
   e.meshInterface.reset();
+  e.meshGrid.reset();
   const Collider::ShapeSpec& s = e.spec;
   Vector3 k = e.scale;
   auto maxOf = [](float a, float b) { return std::max(a, b); };
@@ -741,6 +826,8 @@ bool PhysicsWorld::BuildShape(ColliderEntry& e, Collider& c) {
       auto mesh = std::make_unique<btBvhTriangleMeshShape>(e.meshInterface.get(), true, true);
       if (!(k == Vector3::one())) mesh->setLocalScaling(ToBt(k));
       e.shape = std::move(mesh);
+      e.meshGrid = std::make_unique<MeshGrid>();
+      e.meshGrid->Build(e.meshVertices, e.meshIndices, ToBt(k));
       break;
     }
   }
@@ -771,6 +858,7 @@ void PhysicsWorld::PlaceCollider(ColliderEntry& e, Collider& c) {
   e.tag.ownerKey = e.ownerKey;
   e.tag.layer = e.layer;
   e.tag.movable = owner != nullptr;
+  e.tag.grid = e.spec.kind == Collider::ShapeSpec::Kind::Mesh ? e.meshGrid.get() : nullptr;
   e.object->setUserPointer(&e.tag);
   int flags = e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   if (owner) {

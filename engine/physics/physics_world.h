@@ -27,6 +27,20 @@ inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q
 struct BodyEntry;
 struct ColliderEntry;
 
+/// A flat grid over a static mesh's triangles (in its local, scaled space): a wheel's short ray looks in one or two
+/// cells instead of walking the whole tree.
+struct MeshGrid {
+  float cell = 4, minX = 0, minZ = 0;
+  int nx = 0, nz = 0;
+  std::vector<btVector3> vertices;
+  std::vector<int> indices;   // three per triangle
+  std::vector<int> start;     // per cell, into `cells`; nx·nz + 1 entries
+  std::vector<int> cells;     // triangle numbers, cell after cell
+  mutable std::vector<uint32_t> seen;  // per triangle: the query that last tested it (a triangle spans cells)
+  mutable uint32_t query = 0;
+  void Build(const std::vector<btScalar>& xyz, const std::vector<int>& tris, const btVector3& scale);
+};
+
 /// What Bullet's user pointer points at.
 struct ObjectTag {
   enum class Kind { Static, Trigger, Body } kind = Kind::Static;
@@ -37,6 +51,7 @@ struct ObjectTag {
   int layer = 0;
   bool movable = false;      // a body, or a trigger riding on one
   bool dynamic = false;      // simulated (not kinematic)
+  const MeshGrid* grid = nullptr;  // static meshes
 };
 
 /// The local poses of a Transform chain, to notice cheaply when something in it moved or was re-parented.
@@ -73,6 +88,7 @@ struct ColliderEntry {
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
+  std::unique_ptr<MeshGrid> meshGrid;
   std::unique_ptr<btCollisionObject> object;  // static colliders and triggers (not compound children)
   bool inWorld = false;
   ObjectTag tag;

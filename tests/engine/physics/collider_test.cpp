@@ -100,6 +100,37 @@ TEST_F(PhysicsFixture, MeshColliderFromCode) {
   EXPECT_EQ(mesh->vertices.size(), 4u) << "a refused mesh leaves the old one";
 }
 
+TEST_F(PhysicsFixture, MeshRayTestsAgreeWhateverTheRayLength) {
+  // A bumpy 40 × 40 m mesh, scaled: short rays (a wheel's) and long slanted ones find the same surface.
+  std::vector<Vector3> v;
+  std::vector<int> t;
+  const int n = 20;
+  for (int z = 0; z <= n; ++z)
+    for (int x = 0; x <= n; ++x)
+      v.push_back({x * 1.0f - 10, std::sin(x * 0.7f) * std::cos(z * 0.5f) * 0.8f, z * 1.0f - 10});
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) {
+      int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+      t.insert(t.end(), {a, c, b, b, c, d});
+    }
+  GameObject* g = Make("Bumps", {3, 1, -2});
+  g->transform().localScale({2, 1.5f, 2});
+  g->transform().rotation(Quaternion::Euler(0, 25, 0));
+  ASSERT_TRUE(g->AddComponent<MeshCollider>()->SetTriangles(v, t));
+  Random::InitState(7);
+  int checked = 0;
+  for (int i = 0; i < 300; ++i) {
+    Vector3 from{Random::Range(-25.0f, 25.0f), 30, Random::Range(-25.0f, 25.0f)};
+    Vector3 dir = Vector3{Random::Range(-1.0f, 1.0f), -1.5f, Random::Range(-1.0f, 1.0f)}.normalized();
+    RaycastHit longHit, shortHit;
+    if (!Physics::Raycast(from, dir, longHit, 100)) continue;
+    ASSERT_TRUE(Physics::Raycast(longHit.point + Vector3{0, 0.4f, 0}, Vector3::down(), shortHit, 0.8f)) << i;
+    EXPECT_NEAR(shortHit.point.y, longHit.point.y, 2e-3f) << i;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
 TEST_F(PhysicsFixture, BrokenMeshFromAFileIsLeftOutWithAMessage) {
   Debug::Capture log;
   GameObject* g = Make("BadMesh", {0, 0, 0});
