@@ -630,8 +630,12 @@ void PhysicsWorld::SyncBodies() {
     bool want = rb->gameObject().activeInHierarchy() && !rb->gameObject().destroyRequested();
     if (want != b->wanted) {
       b->wanted = want;
-      if (!want) RemoveBodyObject(*b);
-      else b->needsRebuild = true;
+      if (!want) {
+        RemoveBodyObject(*b);
+      } else {
+        b->needsRebuild = true;
+        b->stillOnReturn = b->body != nullptr;  // a car switched off and on again does not keep its old speed
+      }
     }
     if (want) ApplyBodySettings(*b, *rb);
   }
@@ -929,6 +933,11 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
   // The Transform holds the body's pose (written back after every step), or the pose it was just moved to.
   b.body->setWorldTransform(B);
   if (created || kin != b.kinematic || kin) b.body->setInterpolationWorldTransform(B);
+  if (b.stillOnReturn) {
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.stillOnReturn = false;
+  }
   if (kin) {
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -1444,9 +1453,7 @@ void PhysicsWorld::WheelTyre(WheelEntry& we, WheelCollider& w, LocalBody& lb, fl
 // ---- contacts -------------------------------------------------------------------------------------------------
 void PhysicsWorld::GatherContacts() {
   triggerPairs.clear();
-  triggerKeys.clear();
   collisionPairs.clear();
-  collisionKeys.clear();
   auto velocityAt = [](const ObjectTag* t, const btVector3& p) -> btVector3 {
     if (!t || t->kind != ObjectTag::Kind::Body || !t->body) return {0, 0, 0};
     const BodyEntry& b = *t->body;
@@ -1482,10 +1489,10 @@ void PhysicsWorld::GatherContacts() {
     p.a = ca;
     p.b = cb;
     if (trig) {
-      if (triggerKeys.insert(p.key).second) triggerPairs.push_back(p);
+      if (!HasPair(triggerPairs, p.key)) triggerPairs.push_back(p);
       continue;
     }
-    if (!collisionKeys.insert(p.key).second) continue;
+    if (HasPair(collisionPairs, p.key)) continue;
     // Bullet's normal points from body 1 towards body 0: seen from a, away from b.
     btVector3 pa = pt.getPositionWorldOnA();
     p.point = FromBt(pa);
@@ -1499,14 +1506,13 @@ void PhysicsWorld::GatherContacts() {
 void PhysicsWorld::Dispatch() {
   events.clear();
   for (const Pair& p : triggerPairs)
-    events.push_back({prevTriggerKeys.count(p.key) ? Event::Type::TriggerStay : Event::Type::TriggerEnter, p});
+    events.push_back({HasPair(prevTriggerPairs, p.key) ? Event::Type::TriggerStay : Event::Type::TriggerEnter, p});
   for (const Pair& p : prevTriggerPairs)
-    if (!triggerKeys.count(p.key)) events.push_back({Event::Type::TriggerExit, p});
+    if (!HasPair(triggerPairs, p.key)) events.push_back({Event::Type::TriggerExit, p});
   for (const Pair& p : collisionPairs)
-    if (!prevCollisionKeys.count(p.key)) events.push_back({Event::Type::CollisionEnter, p});
+    if (!HasPair(prevCollisionPairs, p.key)) events.push_back({Event::Type::CollisionEnter, p});
   std::swap(prevTriggerPairs, triggerPairs);
-  std::swap(prevTriggerKeys, triggerKeys);
-  std::swap(prevCollisionKeys, collisionKeys);
+  std::swap(prevCollisionPairs, collisionPairs);
   for (const Event& e : events) DeliverPair(e.type, e.pair);
 }
 

@@ -125,6 +125,7 @@ struct BodyEntry {
   bool inWorld = false;
   bool needsRebuild = true;
   bool wanted = false;
+  bool stillOnReturn = false;  // came back from an inactive object: it starts at rest
   // Settings as last applied.
   float mass = -1, drag = -1, angularDrag = -1, sleepThreshold = -1;
   bool kinematic = false, useGravity = true;
@@ -220,9 +221,6 @@ struct PhysicsWorld {
     uint64_t a = 0, b = 0;
     bool operator==(const PairKey&) const = default;
   };
-  struct PairHash {
-    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
-  };
   struct Pair {
     PairKey key;
     Ref<Collider> a, b;
@@ -231,8 +229,13 @@ struct PhysicsWorld {
     float separation = 0;
     Vector3 relativeVelocity;  // velocity of b relative to a
   };
-  std::vector<Pair> triggerPairs, prevTriggerPairs, collisionPairs;
-  std::unordered_set<PairKey, PairHash> prevTriggerKeys, triggerKeys, prevCollisionKeys, collisionKeys;
+  // Few pairs touch at once: plain vectors searched in order allocate nothing once they have grown.
+  std::vector<Pair> triggerPairs, prevTriggerPairs, collisionPairs, prevCollisionPairs;
+  static bool HasPair(const std::vector<Pair>& pairs, const PairKey& key) {
+    for (const Pair& p : pairs)
+      if (p.key == key) return true;
+    return false;
+  }
   struct Event {
     enum class Type { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter } type;
     Pair pair;

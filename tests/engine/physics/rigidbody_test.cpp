@@ -185,6 +185,23 @@ TEST_F(PhysicsFixture, DestroyedBodiesLeaveTheWorld) {
   EXPECT_EQ(PhysicsSystem::Get().stats().staticColliders, 1);
 }
 
+TEST_F(PhysicsFixture, ABodySwitchedOffAndOnAgainStartsAtRestWhereItStands) {
+  Physics::gravity = {0, 0, 0};
+  GameObject* g = Ball("Car", {0, 0, 0});
+  auto* rb = g->GetComponent<Rigidbody>();
+  rb->velocity({0, 0, 10});
+  Step(10);
+  g->SetActive(false);
+  Step(10);
+  EXPECT_NEAR(g->transform().position().z, 2.0f, 1e-3f) << "an inactive body does not move";
+  g->transform().position({5, 0, 0});  // placed somewhere else meanwhile (a car swap)
+  g->SetActive(true);
+  Step(10);
+  EXPECT_NEAR(g->transform().position().x, 5.0f, 1e-4f);
+  EXPECT_NEAR(g->transform().position().z, 0.0f, 1e-4f);
+  EXPECT_EQ(rb->velocity().magnitude(), 0.0f);
+}
+
 TEST_F(PhysicsFixture, SleepingBodiesWakeWhenPushed) {
   Ground();
   GameObject* a = Ball("A", {0, 0.5f, 0});
