@@ -68,11 +68,6 @@ class GameTest : public ::testing::Test {
     return done();
   }
   std::string Scene() const { return engine::SceneManager::GetActiveScene().name; }
-  /// Boots from the consent scene to the hub.
-  bool Boot() {
-    engine::SceneManager::LoadScene(0);
-    return RunUntil([&] { return Scene() == "UIScene" && UIManager::Instance().GetPanel("MainPanel"); });
-  }
   std::vector<engine::ScriptedHost::HostCall> Calls(const std::string& method, const std::string& text) const {
     std::vector<engine::ScriptedHost::HostCall> out;
     for (auto& c : host.CallsTo(method))
