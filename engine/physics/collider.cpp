@@ -22,25 +22,25 @@ void Collider::OnDisable() {
   if (PhysicsSystem* ps = PhysicsSystem::Find()) ps->world().Touch();
 }
 
-Collider::ShapeSpec BoxCollider::shapeSpec() const {
-  ShapeSpec s;
-  s.kind = ShapeSpec::Kind::Box;
+Collider::ShapeDesc BoxCollider::shapeDesc() const {
+  ShapeDesc s;
+  s.kind = ShapeDesc::Kind::Box;
   s.center = center;
   s.size = size;
   return s;
 }
 
-Collider::ShapeSpec SphereCollider::shapeSpec() const {
-  ShapeSpec s;
-  s.kind = ShapeSpec::Kind::Sphere;
+Collider::ShapeDesc SphereCollider::shapeDesc() const {
+  ShapeDesc s;
+  s.kind = ShapeDesc::Kind::Sphere;
   s.center = center;
   s.radius = radius;
   return s;
 }
 
-Collider::ShapeSpec CapsuleCollider::shapeSpec() const {
-  ShapeSpec s;
-  s.kind = ShapeSpec::Kind::Capsule;
+Collider::ShapeDesc CapsuleCollider::shapeDesc() const {
+  ShapeDesc s;
+  s.kind = ShapeDesc::Kind::Capsule;
   s.center = center;
   s.radius = radius;
   s.height = height;
@@ -68,9 +68,9 @@ bool MeshCollider::SetTriangles(std::vector<Vector3> v, std::vector<int> t) {
   return true;
 }
 
-Collider::ShapeSpec MeshCollider::shapeSpec() const {
-  ShapeSpec s;
-  s.kind = ShapeSpec::Kind::Mesh;
+Collider::ShapeDesc MeshCollider::shapeDesc() const {
+  ShapeDesc s;
+  s.kind = ShapeDesc::Kind::Mesh;
   s.vertices = &vertices;
   s.triangles = &triangles;
   // A file sets the fields directly: their sizes are part of the version so an edit in place is noticed too.

@@ -32,7 +32,7 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
 
   /// What the physics world builds from this collider (local to the collider's Transform, before scaling).
-  struct ShapeSpec {
+  struct ShapeDesc {
     enum class Kind { Box, Sphere, Capsule, Mesh } kind = Kind::Box;
     Vector3 center;
     Vector3 size{1, 1, 1};  // Box
@@ -42,13 +42,13 @@ class Collider : public Component {
     const std::vector<Vector3>* vertices = nullptr;  // Mesh
     const std::vector<int>* triangles = nullptr;
     uint32_t meshVersion = 0;
-    bool operator==(const ShapeSpec& o) const {
+    bool operator==(const ShapeDesc& o) const {
       return kind == o.kind && center == o.center && size == o.size && radius == o.radius && height == o.height &&
              direction == o.direction && vertices == o.vertices && triangles == o.triangles &&
              meshVersion == o.meshVersion;
     }
   };
-  virtual ShapeSpec shapeSpec() const = 0;
+  virtual ShapeDesc shapeDesc() const = 0;
 
   void Awake() override;
   void OnEnable() override;
@@ -60,7 +60,7 @@ class BoxCollider : public Collider {
  public:
   Vector3 center;
   Vector3 size{1, 1, 1};
-  ShapeSpec shapeSpec() const override;
+  ShapeDesc shapeDesc() const override;
 };
 
 // ---- SphereCollider -------------------------------------------------------------------------------------------
@@ -68,7 +68,7 @@ class SphereCollider : public Collider {
  public:
   Vector3 center;
   float radius = 0.5f;
-  ShapeSpec shapeSpec() const override;
+  ShapeDesc shapeDesc() const override;
 };
 
 // ---- CapsuleCollider ------------------------------------------------------------------------------------------
@@ -80,7 +80,7 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;
   /// Axis of the capsule in local space: 0 X, 1 Y, 2 Z.
   int direction = 1;
-  ShapeSpec shapeSpec() const override;
+  ShapeDesc shapeDesc() const override;
 };
 
 // ---- MeshCollider: a triangle mesh for static ground ----------------------------------------------------------
@@ -93,7 +93,7 @@ class MeshCollider : public Collider {
   /// Replaces the mesh; the world rebuilds it at the next step. Indices out of range are refused (logged, mesh
   /// left as it was) and the function returns false.
   bool SetTriangles(std::vector<Vector3> vertices, std::vector<int> triangles);
-  ShapeSpec shapeSpec() const override;
+  ShapeDesc shapeDesc() const override;
 
  private:
   uint32_t version_ = 1;

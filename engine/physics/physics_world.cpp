@@ -528,7 +528,7 @@ btTransform PhysicsWorld::BodyToObject(const BodyEntry& b) const {
 
 btTransform PhysicsWorld::ColliderPose(const ColliderEntry& e, const Collider& c) const {
   const Transform& t = c.transform();
-  return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(e.spec.center)));
+  return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(e.desc.center)));
 }
 
 bool PhysicsWorld::ColliderLive(const Ref<Collider>& c) {
@@ -728,11 +728,11 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e, Collider& c) {
       }
     }
     bool moved = chain != ChainCache::Result::Same;
-    Collider::ShapeSpec spec = c.shapeSpec();
+    Collider::ShapeDesc desc = c.shapeDesc();
     Vector3 scale = AbsScale(c.transform());  // the body's own scale counts too, and is outside the chain
     bool trig = c.isTrigger;
     int layer = c.gameObject().layer();
-    bool shapeChanged = !e.built || !(spec == e.spec) || !(scale == e.scale);
+    bool shapeChanged = !e.built || !(desc == e.desc) || !(scale == e.scale);
     bool roleChanged = e.roleDirty || trig != e.trigger || layer != e.layer || !e.wanted;
     if (shapeChanged || roleChanged) {
       DetachChild(e);
@@ -742,7 +742,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e, Collider& c) {
       e.layer = layer;
       e.roleDirty = false;
       if (shapeChanged) {
-        e.spec = spec;
+        e.desc = desc;
         e.scale = scale;
         e.built = BuildShape(e, c);
       }
@@ -771,11 +771,11 @@ bool PhysicsWorld::BuildShape(ColliderEntry& e, Collider& c) {
   e.shape.reset();
   e.meshInterface.reset();
   e.meshGrid.reset();
-  const Collider::ShapeSpec& s = e.spec;
+  const Collider::ShapeDesc& s = e.desc;
   Vector3 k = e.scale;
   auto maxOf = [](float a, float b) { return std::max(a, b); };
   switch (s.kind) {
-    case Collider::ShapeSpec::Kind::Box: {
+    case Collider::ShapeDesc::Kind::Box: {
       Vector3 h = Vector3::Scale(s.size, k) * 0.5f;
       h = {std::max(std::fabs(h.x), 1e-3f), std::max(std::fabs(h.y), 1e-3f), std::max(std::fabs(h.z), 1e-3f)};
       auto box = std::make_unique<btBoxShape>(ToBt(h));
@@ -785,10 +785,10 @@ bool PhysicsWorld::BuildShape(ColliderEntry& e, Collider& c) {
       e.shape = std::move(box);
       break;
     }
-    case Collider::ShapeSpec::Kind::Sphere:
+    case Collider::ShapeDesc::Kind::Sphere:
       e.shape = std::make_unique<btSphereShape>(std::max(1e-3f, std::fabs(s.radius) * maxOf(k.x, maxOf(k.y, k.z))));
       break;
-    case Collider::ShapeSpec::Kind::Capsule: {
+    case Collider::ShapeDesc::Kind::Capsule: {
       int d = std::clamp(s.direction, 0, 2);
       float along = d == 0 ? k.x : (d == 1 ? k.y : k.z);
       float across = d == 0 ? maxOf(k.y, k.z) : (d == 1 ? maxOf(k.x, k.z) : maxOf(k.x, k.y));
@@ -800,7 +800,7 @@ bool PhysicsWorld::BuildShape(ColliderEntry& e, Collider& c) {
       else e.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
       break;
     }
-    case Collider::ShapeSpec::Kind::Mesh: {
+    case Collider::ShapeDesc::Kind::Mesh: {
       if (!s.vertices || !s.triangles) return false;
       const auto& v = *s.vertices;
       const auto& t = *s.triangles;
@@ -840,7 +840,7 @@ bool PhysicsWorld::BuildShape(ColliderEntry& e, Collider& c) {
 
 void PhysicsWorld::PlaceCollider(ColliderEntry& e, Collider& c) {
   Rigidbody* owner = e.owner.get();
-  if (e.spec.kind == Collider::ShapeSpec::Kind::Mesh && owner) {
+  if (e.desc.kind == Collider::ShapeDesc::Kind::Mesh && owner) {
     if (!e.warnedMeshOnBody)
       Debug::LogWarning("MeshCollider on '" + c.transform().path() +
                         "' sits under a Rigidbody; mesh colliders are for static ground only, so it is left out");
@@ -862,7 +862,7 @@ void PhysicsWorld::PlaceCollider(ColliderEntry& e, Collider& c) {
   e.tag.ownerKey = e.ownerKey;
   e.tag.layer = e.layer;
   e.tag.movable = owner != nullptr;
-  e.tag.grid = e.spec.kind == Collider::ShapeSpec::Kind::Mesh ? e.meshGrid.get() : nullptr;
+  e.tag.grid = e.desc.kind == Collider::ShapeDesc::Kind::Mesh ? e.meshGrid.get() : nullptr;
   e.object->setUserPointer(&e.tag);
   int flags = e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   if (owner) {
@@ -898,7 +898,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
     if (!ep) continue;
     ColliderEntry& e = *ep;
     if (!e.wanted || !e.built || e.trigger || e.ownerKey != b.key) continue;
-    if (e.spec.kind == Collider::ShapeSpec::Kind::Mesh) continue;  // warned when placed
+    if (e.desc.kind == Collider::ShapeDesc::Kind::Mesh) continue;  // warned when placed
     Collider* c = e.ref.get();
     if (!c) continue;
     b.compound->addChildShape(Binv * ColliderPose(e, *c), e.shape.get());

@@ -76,8 +76,8 @@ struct ColliderEntry {
   bool ownerResolved = false;
   bool partOfBody = false;    // a child of the owner's compound shape
   bool wanted = false;        // live, enabled and active at the last sync
-  bool built = false;         // `shape` matches `spec`/`scale`
-  Collider::ShapeSpec spec;
+  bool built = false;         // `shape` matches `desc`/`scale`
+  Collider::ShapeDesc desc;
   Vector3 scale{1, 1, 1};
   bool trigger = false;
   int layer = 0;

@@ -68,31 +68,31 @@ def wheel_visual(name, pos, radius, width, side):
     return node(name, pos, None, None, None, [tyre, rim, spoke])
 
 
-def car(spec):
-    r = spec["radius"]
-    travel = spec["travel"]
-    tp = spec["targetPosition"]
-    half_track = spec["track"] / 2
-    half_base = spec["wheelbase"] / 2
+def car(cfg):
+    r = cfg["radius"]
+    travel = cfg["travel"]
+    tp = cfg["targetPosition"]
+    half_track = cfg["track"] / 2
+    half_base = cfg["wheelbase"] / 2
     names = ["FL", "FR", "RL", "RR"]
     mounts = [(-half_track, 0, half_base), (half_track, 0, half_base), (-half_track, 0, -half_base), (half_track, 0, -half_base)]
     rest = travel * tp  # wheel centre below the mount at rest
-    share = spec["mass"] / 4
-    k = share * (2 * math.pi * spec["springHz"]) ** 2
-    c = 2 * spec["damping"] * math.sqrt(k * share)
-    grip = spec["grip"]
+    share = cfg["mass"] / 4
+    k = share * (2 * math.pi * cfg["springHz"]) ** 2
+    c = 2 * cfg["damping"] * math.sqrt(k * share)
+    grip = cfg["grip"]
 
     children = []
-    lift = spec["lift"]  # the bodywork sits this much above (negative: below) the wheel mounts
+    lift = cfg["lift"]  # the bodywork sits this much above (negative: below) the wheel mounts
     # Body parts. Only the body carries the tag the gates look for: one tagged collider per car, so a trigger hears
     # the car enter once (a ramp camera that toggles on each entry would otherwise switch on and off again).
-    for p in spec["parts"]:
+    for p in cfg["parts"]:
         pos = [p["pos"][0], p["pos"][1] + lift, p["pos"][2]]
         children.append(part(p["name"], p.get("shape", "box"), p["color"], pos, p["size"], p.get("rot"),
                              collider=p.get("collider", False), tag="PlayerCollider" if p["name"] == "Body" else None))
     # Lights.
-    lx = spec["lightX"]
-    ly, lz_front, lz_back = spec["lightY"] + lift, spec["lightFront"], spec["lightBack"]
+    lx = cfg["lightX"]
+    ly, lz_front, lz_back = cfg["lightY"] + lift, cfg["lightFront"], cfg["lightBack"]
     lights = node("Lights", (0, 0, 0), children=[
         part("HeadlightL", "box", HEAD, (-lx, ly, lz_front), (0.32, 0.14, 0.05), emission="#fff0c0", shadows=False),
         part("HeadlightR", "box", HEAD, (lx, ly, lz_front), (0.32, 0.14, 0.05), emission="#fff0c0", shadows=False),
@@ -111,45 +111,45 @@ def car(spec):
         wc = {
             "type": "WheelCollider",
             "radius": r,
-            "mass": spec["wheelMass"],
+            "mass": cfg["wheelMass"],
             "suspensionDistance": travel,
-            "forceAppPointDistance": spec["forceApp"],
+            "forceAppPointDistance": cfg["forceApp"],
             "suspensionSpring": {"spring": round(k), "damper": round(c), "targetPosition": tp},
             "forwardFriction": {"extremumSlip": 0.15, "extremumValue": 1.0, "asymptoteSlip": 0.6,
                                 "asymptoteValue": 0.75, "stiffness": grip},
             "sidewaysFriction": {"extremumSlip": 0.15, "extremumValue": 1.0, "asymptoteSlip": 0.5,
-                                 "asymptoteValue": 0.8, "stiffness": round(grip * (spec["frontSide"] if front else spec["rearSide"]), 3)},
+                                 "asymptoteValue": 0.8, "stiffness": round(grip * (cfg["frontSide"] if front else cfg["rearSide"]), 3)},
         }
         children.append(node("Wheel" + name, (x, y, z), components=[wc]))
         side = -1 if x < 0 else 1
-        children.append(wheel_visual("Wheel" + name + "_Visual", (x, y - rest, z), r, spec["tyreWidth"], side))
-        drive = spec["drive"]
+        children.append(wheel_visual("Wheel" + name + "_Visual", (x, y - rest, z), r, cfg["tyreWidth"], side))
+        drive = cfg["drive"]
         wheel_refs.append({"collider": "Wheel" + name, "visual": "Wheel" + name + "_Visual", "steer": front,
                            "motor": drive == "AWD" or (drive == "FWD") == front, "handbrake": not front})
 
     controller = {
         "type": "CarController",
         "wheels": wheel_refs,
-        "maxSpeed": spec["topSpeed"],
+        "maxSpeed": cfg["topSpeed"],
         "maxReverseSpeed": 30,
-        "engineTorque": spec["torque"],
-        "enginePower": spec["power"],
-        "brakeTorque": spec["brake"],
-        "handbrakeTorque": spec["brake"] * 1.6,
-        "maxSteerAngle": spec["steer"],
-        "highSpeedSteerAngle": spec["steerFast"],
+        "engineTorque": cfg["torque"],
+        "enginePower": cfg["power"],
+        "brakeTorque": cfg["brake"],
+        "handbrakeTorque": cfg["brake"] * 1.6,
+        "maxSteerAngle": cfg["steer"],
+        "highSpeedSteerAngle": cfg["steerFast"],
         "highSpeedSteerAngleAtSpeed": 140,
-        "steerSpeed": spec["steerSpeed"],
-        "airDrag": spec["airDrag"],
-        "downforce": spec["downforce"],
-        "antiRoll": round(spec["antiRoll"] * spec["mass"]),
-        "handbrakeSideGrip": spec["handbrakeSideGrip"],
-        "gears": spec["gears"],
+        "steerSpeed": cfg["steerSpeed"],
+        "airDrag": cfg["airDrag"],
+        "downforce": cfg["downforce"],
+        "antiRoll": round(cfg["antiRoll"] * cfg["mass"]),
+        "handbrakeSideGrip": cfg["handbrakeSideGrip"],
+        "gears": cfg["gears"],
     }
-    rigidbody = {"type": "Rigidbody", "mass": spec["mass"], "drag": 0.0, "angularDrag": 0.3,
-                 "centerOfMass": spec["com"], "maxAngularVelocity": 8}
-    root = node(spec["name"], (0, 0, 0), tag="Player", components=[rigidbody, controller], children=children)
-    root["comment"] = (spec["title"] + ". Garage ratings " + json.dumps(spec["ratings"]) +
+    rigidbody = {"type": "Rigidbody", "mass": cfg["mass"], "drag": 0.0, "angularDrag": 0.3,
+                 "centerOfMass": cfg["com"], "maxAngularVelocity": 8}
+    root = node(cfg["name"], (0, 0, 0), tag="Player", components=[rigidbody, controller], children=children)
+    root["comment"] = (cfg["title"] + ". Garage ratings " + json.dumps(cfg["ratings"]) +
                        "; generated by tools/gen_cars/gen_cars.py, edit the script rather than this file.")
     return root
 
@@ -268,10 +268,10 @@ CARS = [
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for spec in CARS:
-        path = os.path.join(OUT, spec["name"] + ".json")
+    for cfg in CARS:
+        path = os.path.join(OUT, cfg["name"] + ".json")
         with open(path, "w", encoding="utf-8") as f:
-            json.dump(car(spec), f, indent=1, ensure_ascii=False)
+            json.dump(car(cfg), f, indent=1, ensure_ascii=False)
             f.write("\n")
         print("wrote", os.path.relpath(path, ROOT))
 
