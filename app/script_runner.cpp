@@ -8,6 +8,14 @@
 #include <sstream>
 
 #include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/level/autoplay_run.h"
+#include "game/level/hud_menu_manager.h"
+#include "game/level/levels_manager.h"
+#include "game/level/player_car_spawner.h"
+#include "game/level/timer.h"
+#include "game/level/track_builder.h"
 #include "game/state/brawn_manager.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
@@ -70,6 +78,10 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::istream& in, const std::
     } else if (j.size() == 1 && j.contains("state")) {
       if (j["state"] != true) return fail("\"state\" is written {\"state\": true}");
       s.kind = ScriptStep::Kind::State;
+    } else if (j.size() == 1 && j.contains("autoplay")) {
+      if (!j["autoplay"].is_boolean()) return fail("\"autoplay\" is written {\"autoplay\": true} (or false)");
+      s.kind = ScriptStep::Kind::Autoplay;
+      s.on = j["autoplay"].get<bool>();
     } else if (j.size() == 1 && j.contains("screenshot")) {
       if (!j["screenshot"].is_string() || j["screenshot"].get<std::string>().empty())
         return fail("\"screenshot\" takes a file name");
@@ -77,7 +89,7 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::istream& in, const std::
       s.target = j["screenshot"].get<std::string>();
     } else {
       return fail("unknown step " + j.dump() +
-                  " (steps: wait, click, key, host [+ arg], wall, state, screenshot; one per line)");
+                  " (steps: wait, click, key, host [+ arg], wall, state, screenshot, autoplay; one per line)");
     }
     steps.push_back(std::move(s));
   }
@@ -178,6 +190,37 @@ Json SaveJson() {
   if (!pdc) return nullptr;
   return game::SaveRecordToJson(pdc->playerData);
 }
+
+/// The run of the gameplay scene: which level, how it stands, the clock, health and where the car is.
+void AddRunState(Json& state) {
+  Json level = nullptr;
+  if (game::TrackBuilder* active = game::TrackBuilder::Active()) {
+    level = 0;  // free drive, unless the active track is one of the numbered levels
+    if (game::LevelsManager* lm = game::LevelsManager::instance.get())
+      for (size_t i = 0; i < lm->Levels.size(); ++i)
+        if (lm->Levels[i] && &lm->Levels[i]->gameObject() == &active->gameObject()) level = static_cast<int>(i) + 1;
+  }
+  state["level"] = level;
+  state["isGameOver"] = game::MConstants::isGameOver;
+  state["isPlayerWin"] = game::MConstants::isPlayerWin;
+  game::Timer* timer = game::Timer::Instance.get();
+  engine::ui::Text* label = timer ? timer->timerLabel.get() : nullptr;
+  state["timerText"] = label ? Json(label->text) : timer ? Json(game::Timer::Format(timer->tempTime)) : Json(nullptr);
+  game::HudMenuManager* hud = game::HudMenuManager::instance.get();
+  state["health"] = hud ? Json(hud->currentHealth) : Json(nullptr);
+  // The car the player drives now (after a swap, the new one).
+  engine::CarController* car = nullptr;
+  for (engine::CarController* c : engine::Objects::FindObjectsOfType<engine::CarController>())
+    if (c->canControl) car = c;
+  if (!car)
+    if (game::PlayerCarSpawner* sp = game::PlayerCarSpawner::instance.get()) car = sp->playerCar.get();
+  if (car) {
+    engine::Vector3 p = car->transform().position();
+    state["position"] = Json::array({p.x, p.y, p.z});
+  } else {
+    state["position"] = nullptr;
+  }
+}
 }  // namespace
 
 // --------------------------------------------------------------------------------------------------------
@@ -201,6 +244,7 @@ std::string StateLine() {
   Json prefs = Json::parse(engine::PlayerPrefs::ToJson(), nullptr, false);
   state["prefs"] = prefs.is_discarded() ? Json::object() : prefs;
   state["save"] = SaveJson();
+  AddRunState(state);
   return state.dump();
 }
 
@@ -250,6 +294,10 @@ int RunScript(const std::vector<ScriptStep>& steps, const ScriptHooks& hooks) {
       case ScriptStep::Kind::State:
         out << StateLine() << "\n";
         out.flush();
+        break;
+      case ScriptStep::Kind::Autoplay:
+        if (s.on) game::EnableAutoplay();
+        else game::DisableAutoplay();
         break;
       case ScriptStep::Kind::Screenshot: {
         if (!hooks.screenshot) {

@@ -12,9 +12,13 @@
 //   {"wall": 301}                       the wall clock jumps forward by 301 s (it also moves with frame time)
 //   {"state": true}                     prints a state line
 //   {"screenshot": "/tmp/hub.png"}      a PNG of the current frame (window runs only; skipped with a note headless)
+//   {"autoplay": true}                  the built-in driver plays every run of the gameplay scene from now on
+//                                       (false hands the car back)
 //
 // A state line is one JSON object: scene, panels (open panel names), timeScale, coins, brawns, levels,
-// currentLevel, prefs (every preference with its value) and save (the save record as `vaulter-save dump` prints it).
+// currentLevel, prefs (every preference with its value) and save (the save record as `vaulter-save dump` prints it),
+// and from the gameplay scene: level (the level being played, 0 for free drive, null elsewhere), isGameOver,
+// isPlayerWin, timerText (the race clock as the HUD shows it), health and position (the player car's, [x, y, z]).
 // With --host scripted every host call is printed as {"host_call": NAME, "arg": TEXT} and only the script answers.
 // An unknown step, a malformed line or a click on a path that names no element ends the run with exit status 2 and
 // a message naming the line.
@@ -32,8 +36,9 @@
 namespace app {
 
 struct ScriptStep {
-  enum class Kind { Wait, Click, Key, Host, Wall, State, Screenshot } kind = Kind::Wait;
+  enum class Kind { Wait, Click, Key, Host, Wall, State, Screenshot, Autoplay } kind = Kind::Wait;
   double seconds = 0;  // Wait, Wall
+  bool on = false;     // Autoplay
   std::string target;  // Click: element; Key: key name; Host: receiver method; Screenshot: file
   std::string arg;     // Host: the answer's text
   int line = 0;        // 1-based line in the scenario, for messages

@@ -40,6 +40,11 @@ void EnableAutoplay() {
 void DisableAutoplay() {
   if (AutoplayDriver* d = driverInstance.get()) engine::Destroy(&d->gameObject());
   driverInstance.reset();
+  // The car goes back to the player at once.
+  for (LevelAutopilot* pilot : engine::Objects::FindObjectsOfType<LevelAutopilot>(true)) {
+    pilot->Release();
+    engine::Destroy(&pilot->gameObject());
+  }
 }
 
 bool AutoplayEnabled() { return static_cast<bool>(driverInstance); }
@@ -57,7 +62,7 @@ void AutoplayDriver::Update() {
     panelSeen_ = -1;
     autopilot_.reset();
   }
-  if (!TrackBuilder::Active() || MConstants::isGameOver) return;
+  if (autopilot_ || MConstants::isGameOver || !TrackBuilder::Active()) return;
   ReadyToGO* ready = engine::Objects::FindObjectOfType<ReadyToGO>();
   if (ready && !ready->released()) {
     // The mission panel is up: read it for a moment, then press start like a player would.
@@ -68,7 +73,6 @@ void AutoplayDriver::Update() {
     }
     return;
   }
-  if (autopilot_) return;
   engine::GameObject* g = engine::GameObject::Create("LevelAutopilot");
   auto* pilot = g->AddComponent<LevelAutopilot>();
   if (!pilot->Engage()) {
@@ -90,10 +94,11 @@ LevelRunResult RunLevelAutoplay(engine::Runtime& runtime, int level, double maxS
   r.level = level;
   EnableAutoplay();
   if (!StartLevel(level)) return r;
-  const auto wallStart = std::chrono::steady_clock::now();
-  // Let the scene load and the HUD clear the last run's flags before watching for the end.
+  // Let the scene load and the HUD clear the last run's flags before watching for the end. The ratio is that of
+  // the run itself, from the first frame of the loaded level.
   for (int i = 0; i < 600 && (engine::SceneManager::GetActiveScene().name != kGameplayScene || !Timer::Instance); ++i)
     runtime.RunFrame(frameSeconds);
+  const auto wallStart = std::chrono::steady_clock::now();
   const double gameStart = engine::Time::time();
   while (engine::Time::time() - gameStart < maxSeconds) {
     runtime.RunFrame(frameSeconds);

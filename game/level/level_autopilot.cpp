@@ -210,7 +210,9 @@ void LevelAutopilot::OnDisable() { Release(); }
 
 void LevelAutopilot::FixedUpdate() {
   if (!engaged_ || !track_) return;
-  CarController* now = ControlledCar();
+  // The car it drives, while that is still the player's; only after a swap does it look for the new one.
+  CarController* now = car_.get();
+  if (!now || !now->canControl || !now->gameObject().activeInHierarchy()) now = ControlledCar();
   if (!now) return;
   const Vector3 p = now->transform().position();
   // Put back on a gate after a fall, or handed another car: pick the line up from where the car is now.

@@ -71,16 +71,29 @@ void TrackBuilder::Awake() {
   if (!tried_) Build();
 }
 
+namespace {
+// The level being played: the builder switched on last (one level is on at a time).
+engine::Ref<TrackBuilder> activeBuilder;
+}  // namespace
+
 void TrackBuilder::OnEnable() {
-  if (built_) ApplyLook();
+  if (built_) {
+    activeBuilder = this;
+    ApplyLook();
+  }
 }
 
-void TrackBuilder::OnDestroy() {}
+void TrackBuilder::OnDisable() {
+  if (activeBuilder.get() == this) activeBuilder.reset();
+}
+
+void TrackBuilder::OnDestroy() {
+  if (activeBuilder.get() == this) activeBuilder.reset();
+}
 
 TrackBuilder* TrackBuilder::Active() {
-  for (TrackBuilder* b : engine::Objects::FindObjectsOfType<TrackBuilder>())
-    if (b->built_ && b->isActiveAndEnabled()) return b;
-  return nullptr;
+  TrackBuilder* b = activeBuilder.get();
+  return b && b->built_ && b->isActiveAndEnabled() ? b : nullptr;
 }
 
 Vector3 TrackBuilder::WorldPoint(Vector3 p) const {
@@ -148,7 +161,10 @@ bool TrackBuilder::BuildFrom(TrackSpec spec) {
   PlaceStart();
   ApplyRules();
   built_ = true;
-  if (isActiveAndEnabled()) ApplyLook();
+  if (isActiveAndEnabled()) {
+    activeBuilder = this;
+    ApplyLook();
+  }
   return true;
 }
 
@@ -233,9 +249,10 @@ void TrackBuilder::BuildCatchZones() {
     catchBoxes_.push_back({{(bmin.x + bmax.x) * 0.5f, top - thickness * 0.5f, (bmin.z + bmax.z) * 0.5f},
                            {bmax.x - bmin.x, thickness, bmax.z - bmin.z}});
   };
-  // Stretches of about 24 m, so a box follows a curve closely instead of filling its inside.
+  // Stretches of up to 45 m, so a box follows a curve closely instead of filling its inside, while the physics
+  // world does not get a box for every few metres of road.
   for (const PlacedSegment& s : path_.segments()) {
-    int chunks = std::max(1, static_cast<int>(std::ceil(s.length / 24.0f)));
+    int chunks = std::max(1, static_cast<int>(std::ceil(s.length / 45.0f)));
     for (int c = 0; c < chunks; ++c) {
       Vector3 bmin{1e9f, 0, 1e9f}, bmax{-1e9f, 0, -1e9f};
       float low = 1e9f;

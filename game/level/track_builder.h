@@ -51,6 +51,7 @@ class TrackBuilder : public engine::Component {
   void Awake() override;
   /// Sets the scene's sky, fog, ambient light and sun to the level's.
   void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   /// Reads the file and builds everything (Awake calls it once). False, with the reason logged and kept in error(),

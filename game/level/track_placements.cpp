@@ -262,14 +262,14 @@ void TrackBuilder::PlaceWeather() {
   if (!g || !snow) return;
   if (auto* ps = g->GetComponent<engine::ParticleSystem>()) {
     ps->kind = "snow";
-    ps->emissionRate = 420;
-    ps->lifetime = 5.5f;
+    ps->emissionRate = 150;
+    ps->lifetime = 4.5f;
     ps->startSpeed = 2.5f;
     ps->gravity = 0.05f;
     ps->startSize = 0.16f;
     ps->spread = 25;
     ps->startColor = Color{1, 1, 1, 0.9f};
-    ps->maxParticles = 2400;
+    ps->maxParticles = 900;
   }
 }
 
