@@ -48,6 +48,9 @@ void GameOverMenuManager::ResultStep() {
   } catch (const engine::HostCallError& e) {
     LogError(std::string("GameOverMenuManager: ") + e.what());
   }
+  // The classic screen of the result shows beside the front end's panel: stars and gold, or gold and the skip.
+  if (engine::GameObject* ui = WinUI.get()) ui->SetActive(won);
+  if (engine::GameObject* ui = FailUI.get()) ui->SetActive(!won);
   if (won) gold = engine::Random::Range(100, 150);
   else if (MConstants::CurrentGameMode == GAME_MODES::FREE) gold = engine::Random::Range(20, 50);
 

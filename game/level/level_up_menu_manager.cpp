@@ -8,6 +8,8 @@ REFLECT(LevelUpMenuManager, Reward, requiredCoins, rankText);
 
 void LevelUpMenuManager::Awake() {
   RegisterMessage("giveReward", [this](const std::string&) { giveReward(); });
+  // The popup's button pays, then closes the popup.
+  RegisterMessage("Hide", [this](const std::string&) { gameObject().SetActive(false); });
 }
 
 void LevelUpMenuManager::OnEnable() {

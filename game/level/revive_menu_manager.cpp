@@ -7,7 +7,9 @@
 #include "game/level/hud_menu_manager.h"
 #include "game/level/player_car_spawner.h"
 #include "game/level/timer.h"
+#include "game/panels/game_panel.h"
 #include "game/state/player_data_controller.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 
@@ -18,12 +20,21 @@ void ReviveMenuManager::Awake() {
   RegisterMessage("NoRevive", [this](const std::string&) { NoRevive(); });
 }
 
+namespace {
+/// The in-level panel's pause would set the game going again behind the offer: it steps aside meanwhile.
+void ShowInLevelPanel(bool shown) {
+  if (GamePanel* panel = UIManager::Instance().GetPanel<GamePanel>()) panel->gameObject().SetActive(shown);
+}
+}  // namespace
+
 void ReviveMenuManager::OnEnable() {
   engine::Time::timeScale(0.001f);
   engine::AudioListener::volume(0);
+  ShowInLevelPanel(false);
 }
 
 void ReviveMenuManager::ResumeGame() {
+  ShowInLevelPanel(true);
   engine::Time::timeScale(1);
   PlayerDataController* pdc = PlayerDataController::Instance.get();
   if (!pdc || pdc->playerData.isSoundOn) engine::AudioListener::volume(1);

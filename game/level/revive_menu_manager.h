@@ -24,7 +24,7 @@ class ReviveMenuManager : public engine::Component {
   /// Closes the offer and ends the run.
   void NoRevive();
 
-  /// The game at normal speed, and the master volume back (1 when the sound setting is on).
+  /// The game at normal speed, the in-level panel back, and the master volume back (1 when the sound setting is on).
   static void ResumeGame();
 
  private:
