@@ -1,6 +1,9 @@
 // The on-screen driving buttons and the steering wheel (engine/vehicle/driving_buttons.*, steering_wheel.*).
 #include "engine/vehicle/driving_buttons.h"
 
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/vehicle/steering_wheel.h"
 #include "tests/engine/vehicle/vehicle_fixture.h"
 
@@ -121,6 +124,55 @@ TEST_F(ButtonsTest, SteeringWheelTurnsWithTheDragAndSpringsBack) {
   EXPECT_GT(wheel->input(), 0.0f);
   rt->Advance(1.0, 0.02);
   EXPECT_EQ(wheel->input(), 0.0f);
+}
+
+// The same through the UI toolkit: fingers on on-screen images, found by the real hit test.
+TEST_F(VehicleFixture, TouchesOnTheHudPressButtonsAndTurnTheWheel) {
+  Input::SetScreenSize({1280, 720});
+  GameObject* canvas = GameObject::Create("Canvas", true);
+  canvas->AddComponent<ui::Canvas>();
+  auto element = [&](const char* name, Vector2 pos, float size) {
+    GameObject* g = GameObject::Create(name, true);
+    g->transform().SetParent(&canvas->transform(), false);
+    RectTransform* r = g->rectTransform();
+    r->anchoredPosition = pos;
+    r->sizeDelta = {size, size};
+    g->AddComponent<ui::Image>();
+    return g;
+  };
+  GameObject* gas = element("Gas", {500, -250}, 120);
+  gas->AddComponent<DrivingButton>()->button = "Gas";
+  GameObject* right = element("Right", {-350, -250}, 120);
+  right->AddComponent<DrivingButton>()->button = "Right";
+  GameObject* wheelObj = element("Wheel", {-480, -180}, 220);
+  auto* wheel = wheelObj->AddComponent<SteeringWheel>();
+  auto* buttons = canvas->AddComponent<DrivingButtons>();
+  buttons->gasButton = Ref<GameObject>(gas);
+  buttons->rightButton = Ref<GameObject>(right);
+  buttons->steeringWheel = Ref<GameObject>(wheelObj);
+  buttons->ShowButtons();
+  Step();
+  auto centre = [](GameObject* g) { return ui::ScreenRect(*g->rectTransform()).center(); };
+  ui::Events().PointerDown(centre(gas), 1);
+  ui::Events().PointerDown(centre(right), 2);
+  EXPECT_TRUE(buttons->IsPressed("Gas"));
+  EXPECT_TRUE(buttons->IsPressed("Right"));
+  ui::Events().PointerUp(centre(gas), 1);
+  EXPECT_FALSE(buttons->IsPressed("Gas"));
+  EXPECT_TRUE(buttons->IsPressed("Right")) << "the other finger still holds it";
+  ui::Events().PointerUp(centre(right), 2);
+  EXPECT_FALSE(buttons->IsPressed("Right"));
+
+  VehicleSettings::useSteeringWheelForSteering = true;
+  buttons->ShowButtons();
+  Step();
+  Vector2 c = centre(wheelObj);
+  ui::Events().PointerDown(c + Vector2{0, 80}, 3);
+  ui::Events().PointerMove(c + Vector2{56, 56}, 3);
+  ui::Events().PointerMove(c + Vector2{80, 0}, 3);  // a quarter turn clockwise
+  EXPECT_NEAR(wheel->angle(), 90.0f, 1.0f);
+  ui::Events().PointerUp(c + Vector2{80, 0}, 3);
+  EXPECT_FALSE(wheel->held());
 }
 
 }  // namespace
