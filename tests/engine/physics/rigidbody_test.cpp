@@ -202,6 +202,25 @@ TEST_F(PhysicsFixture, ABodySwitchedOffAndOnAgainStartsAtRestWhereItStands) {
   EXPECT_EQ(rb->velocity().magnitude(), 0.0f);
 }
 
+TEST_F(PhysicsFixture, RemovingTheRigidbodyLeavesItsCollidersStatic) {
+  GameObject* g = Ball("Ball", {0, 10, 0});
+  GameObject* wheelObj = Make("Wheel", {0, 0, 0}, &g->transform());
+  wheelObj->AddComponent<WheelCollider>();
+  Step(20);
+  float y = g->transform().position().y;
+  EXPECT_LT(y, 10.0f);
+  Destroy(g->GetComponent<Rigidbody>());
+  Step();  // the component goes at the end of this frame
+  y = g->transform().position().y;
+  Step(20);
+  EXPECT_EQ(g->transform().position().y, y) << "no body: it stays where it was";
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider.get(), g->GetComponent<SphereCollider>()) << "and still collides, as a static collider";
+  EXPECT_FALSE(hit.rigidbody);
+  EXPECT_EQ(PhysicsSystem::Get().stats().wheels, 0) << "a wheel without a body does nothing";
+}
+
 TEST_F(PhysicsFixture, SleepingBodiesWakeWhenPushed) {
   Ground();
   GameObject* a = Ball("A", {0, 0.5f, 0});
