@@ -28,7 +28,7 @@ void MainPanel::Init() {
   BrawnManager& bm = BrawnManager::Instance();
   if (GetInt("FirstKestraValue") == 0) {
     bm.Brawns(bm.BrawnsMax);
-    bm.GetBrawnsTime(DateTime::Now().ToString());
+    bm.StartRefillPeriod();
     bm.Levels(1);
     SetInt("FirstKestraValue", 1);
     Save();
@@ -124,22 +124,17 @@ void MainPanel::ChangeBrawn() {
 void MainPanel::GetBrawn() {
   BrawnManager& bm = BrawnManager::Instance();
   DateTime now = DateTime::Now();
-  auto last = DateTime::TryParse(bm.GetBrawnsTime());
-  if (!last) {
-    // A grant time that does not read back (never set, or written in another form) starts a fresh period now,
-    // so the hub keeps refilling instead of stalling.
-    bm.GetBrawnsTime(now.ToString());
-    last = DateTime::TryParse(bm.GetBrawnsTime());
-    if (!last) last = now;
-  }
-  timeSpan = now - *last;
+  // A grant time that does not read back (never set, or written in another form) starts a fresh period now, so
+  // the hub keeps refilling instead of stalling.
+  DateTime last = bm.LastRefillTime();
+  timeSpan = now - last;
   if (auto* t = brawnsTime.get()) t->text = std::to_string(timeSpan.Minutes()) + ":" + std::to_string(timeSpan.Seconds());
 
   if (timeSpan.TotalSeconds() > bm.BrawnsTime) {
     const int64_t wholeSeconds = timeSpan.ticks / engine::TimeSpan::TicksPerSecond;
     const int count = static_cast<int>(wholeSeconds / bm.BrawnsTime);
     bm.AddBrawnByTime(count);
-    bm.GetBrawnsTime(DateTime::Now().ToString());
+    bm.StartRefillPeriod();
     ChangeBrawn();
   } else {
     bm.nextGetBrawnsTime = timeSpan;
