@@ -141,6 +141,12 @@ TEST_F(CheckPointTest, AFallGoesBackToTheLastGatePassedOrTheStart) {
     EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
                             [](const std::string& l) { return l.find("有物体进入触发区") != std::string::npos; }),
               1);  // the car falls in once, though two of its colliders enter
+    // And it can fall again later.
+    Run(0.5);
+    car->transform().position({-30, -5, 10});
+    car->rigidbody()->velocity({0, -12, 0});
+    ASSERT_TRUE(RunFor([&] { return car->transform().position().y > -1; }, 3));
+    EXPECT_LT(engine::Vector3::Distance(car->transform().position(), want), 0.3f);
   }
 }
 
