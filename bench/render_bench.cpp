@@ -107,7 +107,7 @@ void BM_GalleryPlus2000LitMeshes(benchmark::State& state) {
                 cpuPerFrame, s.drawCalls, s.meshesDrawn, s.triangles, s.shadowDrawCalls, s.shadowCasters);
   }
 }
-BENCHMARK(BM_GalleryPlus2000LitMeshes)->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GalleryPlus2000LitMeshes)->Arg(1)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

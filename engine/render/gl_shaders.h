@@ -22,6 +22,7 @@ layout(location = 9) in vec4 i_emission;
 
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
+uniform mat4 u_movingLightViewProj;
 uniform vec2 u_texScale;
 uniform float u_normalOffset;
 uniform int u_vertexColors;
@@ -32,6 +33,7 @@ out vec2 v_uv;
 out vec4 v_albedo;
 out vec3 v_emission;
 out vec4 v_shadowPos;
+out vec4 v_movingShadowPos;
 
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
@@ -47,7 +49,9 @@ void main() {
   v_albedo = albedo;
   v_emission = i_emission.rgb;
   // Looking the shadow up a little off the surface keeps slopes free of acne.
-  v_shadowPos = u_lightViewProj * vec4(world.xyz + n * u_normalOffset, 1.0);
+  vec4 lifted = vec4(world.xyz + n * u_normalOffset, 1.0);
+  v_shadowPos = u_lightViewProj * lifted;
+  v_movingShadowPos = u_movingLightViewProj * lifted;
   gl_Position = u_viewProj * world;
 }
 )GLSL";
@@ -63,6 +67,7 @@ layout(location = 9) in vec3 i_emission;
 
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
+uniform mat4 u_movingLightViewProj;
 uniform vec2 u_texScale;
 uniform float u_normalOffset;
 uniform int u_vertexColors;
@@ -73,6 +78,7 @@ out vec2 v_uv;
 out vec4 v_albedo;
 out vec3 v_emission;
 out vec4 v_shadowPos;
+out vec4 v_movingShadowPos;
 
 void main() {
   v_world = a_pos;
@@ -82,7 +88,9 @@ void main() {
   if (u_vertexColors == 1) albedo *= vec4(a_color.rgb * a_color.rgb, a_color.a);
   v_albedo = albedo;
   v_emission = i_emission;
-  v_shadowPos = u_lightViewProj * vec4(a_pos + a_normal * u_normalOffset, 1.0);
+  vec4 lifted = vec4(a_pos + a_normal * u_normalOffset, 1.0);
+  v_shadowPos = u_lightViewProj * lifted;
+  v_movingShadowPos = u_movingLightViewProj * lifted;
   gl_Position = u_viewProj * vec4(a_pos, 1.0);
 }
 )GLSL";
@@ -94,9 +102,14 @@ in vec2 v_uv;
 in vec4 v_albedo;
 in vec3 v_emission;
 in vec4 v_shadowPos;
+in vec4 v_movingShadowPos;
 
 uniform sampler2D u_tex;
 uniform sampler2DShadow u_shadowMap;
+uniform sampler2DShadow u_movingShadowMap;
+uniform int u_movingShadows;
+uniform vec2 u_movingShadowTexel;
+uniform int u_softShadows;
 uniform int u_unlit;
 uniform int u_shadowed;       // this material receives shadows and the sun casts them
 uniform vec3 u_toLight;       // unit vector towards the sun
@@ -114,26 +127,36 @@ uniform int u_textured;
 
 out vec4 o_color;
 
-float SunVisibility(float viewDistance) {
-  vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
+/// How much sun reaches a point according to one shadow map (1 lit, 0 in shadow).
+float MapVisibility(sampler2DShadow map, vec4 shadowPos, vec2 texel, float viewDistance, bool fadeAtEdge) {
+  vec3 p = shadowPos.xyz / shadowPos.w * 0.5 + 0.5;
   vec2 edge = abs(p.xy * 2.0 - 1.0);
   float border = max(edge.x, edge.y);
-  if (border >= 1.0 || p.z >= 1.0) return 1.0;
+  if (border >= 1.0) return 1.0;
+  p.z = min(p.z, 1.0);  // beyond the map's far end: behind every caster it holds
   float s;
-  if (viewDistance < 25.0) {
+  if (u_softShadows == 1 && viewDistance < 14.0) {
     // Near the camera: four bilinear comparisons 1.5 texels apart, sixteen texels of soft penumbra.
-    vec2 o = u_shadowTexel * 0.75;
-    s = texture(u_shadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+    vec2 o = texel * 0.75;
+    s = texture(map, vec3(p.xy + vec2(-o.x, -o.y), p.z));
+    s += texture(map, vec3(p.xy + vec2(o.x, -o.y), p.z));
+    s += texture(map, vec3(p.xy + vec2(-o.x, o.y), p.z));
+    s += texture(map, vec3(p.xy + vec2(o.x, o.y), p.z));
     s *= 0.25;
   } else {
-    // Further away a texel is smaller than a pixel: one bilinear comparison is as soft, at a quarter of the cost.
-    s = texture(u_shadowMap, p);
+    // Further away a texel is smaller than a pixel, so one bilinear comparison is as soft; software renderers use
+    // it everywhere, since each comparison costs them dearly.
+    s = texture(map, p);
   }
-  // Fade out towards the edge of the shadowed area instead of cutting off.
-  return mix(s, 1.0, smoothstep(0.8, 1.0, border));
+  // The scenery's shadows fade out towards the edge of the shadowed area instead of cutting off.
+  return fadeAtEdge ? mix(s, 1.0, smoothstep(0.8, 1.0, border)) : s;
+}
+
+float SunVisibility(float viewDistance) {
+  float v = MapVisibility(u_shadowMap, v_shadowPos, u_shadowTexel, viewDistance, true);
+  if (u_movingShadows == 1)
+    v = min(v, MapVisibility(u_movingShadowMap, v_movingShadowPos, u_movingShadowTexel, viewDistance, false));
+  return v;
 }
 
 void main() {
@@ -221,13 +244,17 @@ void main() {
     c = textureLod(u_tex, vec2(u, v), 0.0).rgb;
     c *= c;
   } else if (dir.y >= 0.0) {
-    c = mix(u_horizon, u_top, pow(dir.y, 0.55));
+    c = mix(u_horizon, u_top, sqrt(dir.y));
   } else {
-    c = mix(u_horizon, u_bottom, pow(-dir.y, 0.45));
+    c = mix(u_horizon, u_bottom, sqrt(-dir.y));
   }
-  // The sun: a bright disc in a wide warm glow.
+  // The sun: a bright disc in a wide warm glow (powers by squaring: no pow() per pixel).
   float sd = max(dot(dir, u_toLight), 0.0);
-  c += u_sunColor * (pow(sd, 900.0) * 4.0 + pow(sd, 24.0) * 0.18);
+  float s2 = sd * sd, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  float glow = s16 * s8;                       // ^24
+  float s64 = s16 * s16 * s16 * s16, s256 = s64 * s64 * s64 * s64;
+  float disc = s256 * s256 * s256 * s256;      // ^1024
+  c += u_sunColor * (disc * 4.0 + glow * 0.18);
   // Haze gathers at the horizon, where the fog of the ground meets the sky.
   if (u_fog == 1) c = mix(c, u_fogColor, (1.0 - smoothstep(0.0, 0.22, abs(dir.y))) * 0.85);
   o_color = vec4(sqrt(max(c, vec3(0.0))), 1.0);

@@ -102,6 +102,11 @@ static_assert(sizeof(MergedVertex) == 64);
 /// every instance of an instanced draw, while a few big draws cost them little. Large meshes stay instanced.
 constexpr int kMergeVertexLimit = 600;
 
+/// The map of moving casters is fitted tightly round them (at least kMovingShadowMinRadius metres): only the
+/// pixels in that small area pay for a second shadow lookup.
+constexpr int kMovingShadowSize = 512;
+constexpr float kMovingShadowMinRadius = 4.0f;
+
 /// A GPU buffer refilled every frame. It keeps its storage and only grows: re-allocating megabytes each frame
 /// costs a software renderer more in page faults than the drawing itself.
 struct StreamBuffer {
@@ -162,8 +167,8 @@ struct RenderSystem::Impl {
   gl::Program lit, litMerged, shadow, sky, particle;
   GLuint particleVao = 0, particleQuadVbo = 0;
   GLuint skyVao = 0;
-  GLuint shadowFbo = 0, shadowTex = 0;          // what the lit pass samples this frame
   GLuint stillShadowFbo = 0, stillShadowTex = 0;  // casters that stand still, kept from frame to frame
+  GLuint movingShadowFbo = 0, movingShadowTex = 0;  // casters that move, drawn each frame round just them
   uint64_t stillSignature = 0;                   // of what stillShadowTex holds; 0: nothing valid
   bool shadowRegionSet = false;
   Vector3 shadowCenter, shadowLightDir;
@@ -181,12 +186,15 @@ struct RenderSystem::Impl {
   struct FrameShadow {
     bool done = false;
     bool on = false;
-    GLuint texture = 0;
     float radius = 1;
     Matrix4x4 lightViewProj;
+    bool movingOn = false;
+    float movingTexelWorld = 0;
+    Matrix4x4 movingLightViewProj;
   } frameShadow;
   GLuint whiteTex = 0;
   float maxAnisotropy = 0;
+  bool softwareRenderer = false;
 
   std::unordered_map<uint64_t, GpuMesh> meshes;
   std::unordered_map<std::string, GLuint> textures, skyTextures;  // 0: failed to load (drawn white)
@@ -225,8 +233,8 @@ struct RenderSystem::Impl {
   void DrawCamera(Camera& cam, int width, int height);
   void DrawBatches(const std::vector<Visible>& order, PassKind pass);
   Visible Pick(int index, int level, float dist2);
-  void DrawShadowCasters(const std::vector<Visible>& list, const Matrix4x4& lightViewProj, GLuint fbo, bool clear);
-  GLuint UpdateShadows(const Matrix4x4& lightViewProj, uint64_t regionKey);
+  void DrawShadowCasters(const std::vector<Visible>& list, const Matrix4x4& lightViewProj, GLuint fbo, int size);
+  void UpdateShadows(const Matrix4x4& lightViewProj, uint64_t regionKey, Vector3 lightDir);
   void DrawParticles(Camera& cam, const Matrix4x4& viewProj, Vector3 camPos, const SceneLighting& lighting);
   void AppendInstances(const std::vector<Visible>& order, size_t begin, size_t end);
   void AppendMerged(const std::vector<Visible>& order, size_t begin, size_t end, bool positionsOnly);
@@ -308,13 +316,20 @@ bool RenderSystem::Impl::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
 
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+  // Anisotropic filtering keeps the road sharp towards the horizon and costs a GPU next to nothing, but a software
+  // renderer pays for it many times over (it made the gallery's ground cost four times the rest of the frame).
+  const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string rendererText = rendererName ? rendererName : "";
+  softwareRenderer = rendererText.find("llvmpipe") != std::string::npos ||
+                     rendererText.find("softpipe") != std::string::npos;
+  if (!softwareRenderer && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
 
   for (gl::Program* p : {&lit, &litMerged}) {
     p->Use();
     p->Set("u_tex", 0);
     p->Set("u_shadowMap", 1);
+    p->Set("u_movingShadowMap", 3);
   }
   sky.Use();
   sky.Set("u_tex", 2);
@@ -353,16 +368,16 @@ void FreeShadowTarget(GLuint* fbo, GLuint* tex) {
 
 void RenderSystem::Impl::BuildShadowTarget() {
   if (builtShadowSize == shadowSize) return;
-  FreeShadowTarget(&shadowFbo, &shadowTex);
+  FreeShadowTarget(&movingShadowFbo, &movingShadowTex);
   FreeShadowTarget(&stillShadowFbo, &stillShadowTex);
   stillSignature = 0;
   shadowRegionSet = false;
   builtShadowSize = shadowSize;
   if (shadowSize <= 0) return;
-  if (!MakeShadowTarget(shadowSize, &shadowFbo, &shadowTex) ||
+  if (!MakeShadowTarget(kMovingShadowSize, &movingShadowFbo, &movingShadowTex) ||
       !MakeShadowTarget(shadowSize, &stillShadowFbo, &stillShadowTex)) {
     Debug::LogWarning("RenderSystem: the shadow maps could not be made; shadows are off");
-    FreeShadowTarget(&shadowFbo, &shadowTex);
+    FreeShadowTarget(&movingShadowFbo, &movingShadowTex);
     FreeShadowTarget(&stillShadowFbo, &stillShadowTex);
   }
 }
@@ -388,7 +403,7 @@ void RenderSystem::Impl::Release() {
   }
   GLuint vaos[] = {particleVao, skyVao};
   glDeleteVertexArrays(2, vaos);
-  FreeShadowTarget(&shadowFbo, &shadowTex);
+  FreeShadowTarget(&movingShadowFbo, &movingShadowTex);
   FreeShadowTarget(&stillShadowFbo, &stillShadowTex);
   if (whiteTex) glDeleteTextures(1, &whiteTex);
   lit.Release();
@@ -780,7 +795,7 @@ void RenderSystem::Impl::DrawBatches(const std::vector<Visible>& order, PassKind
 }
 
 void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, const Matrix4x4& lightViewProj,
-                                           GLuint fbo, bool clear) {
+                                           GLuint fbo, int size) {
   casters = listIn;
   std::sort(casters.begin(), casters.end(), [](const Visible& a, const Visible& b) { return a.uid < b.uid; });
   batches.clear();
@@ -806,10 +821,10 @@ void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, c
   UploadStreams(kShadowPass);
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(0, 0, shadowSize, shadowSize);
+  glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   // Both faces cast (thin planes and open track pieces too); the slope-scaled offset keeps lit faces clean.
@@ -839,23 +854,33 @@ void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, c
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-GLuint RenderSystem::Impl::UpdateShadows(const Matrix4x4& lightViewProj, uint64_t regionKey) {
-  // The casters that stand still are drawn into a map of their own only when they (or the shadowed region)
-  // change; each frame then starts from a copy of it and adds the moving casters. A car driving past a static
-  // track redraws one car, not the track.
+void RenderSystem::Impl::UpdateShadows(const Matrix4x4& lightViewProj, uint64_t regionKey, Vector3 L) {
+  // Casters that stand still are drawn into their map only when they (or the shadowed region) change. Moving
+  // casters get a small map of their own, fitted round just them and redrawn every frame; the lit pass takes the
+  // darker of the two. A car driving past a static track redraws one car, not the track.
   uint64_t signature = Mix(regionKey) | 1;  // never 0: 0 means "nothing kept"
   for (const Visible& v : stillCasters) signature += Mix(drawables[static_cast<size_t>(v.index)].stillKey ^ v.uid);
   if (signature != stillSignature) {
-    DrawShadowCasters(stillCasters, lightViewProj, stillShadowFbo, true);
+    DrawShadowCasters(stillCasters, lightViewProj, stillShadowFbo, shadowSize);
     stillSignature = signature;
   }
-  if (movingCasters.empty()) return stillShadowTex;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-  glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  DrawShadowCasters(movingCasters, lightViewProj, shadowFbo, false);
-  return shadowTex;
+  frameShadow.movingOn = !movingCasters.empty();
+  if (!frameShadow.movingOn) return;
+  Bounds all = drawables[static_cast<size_t>(movingCasters[0].index)].bounds;
+  for (const Visible& v : movingCasters) {
+    const Bounds& b = drawables[static_cast<size_t>(v.index)].bounds;
+    all.Encapsulate(b.min());
+    all.Encapsulate(b.max());
+  }
+  float radius = std::max(all.extents.magnitude() * 1.05f + 0.1f, kMovingShadowMinRadius);
+  Vector3 up = std::fabs(L.y) > 0.99f ? Vector3::forward() : Vector3::up();
+  // Its depth range ends just behind the casters: everything further along the light reads as "behind them".
+  float back = all.extents.magnitude() + 1.0f;
+  Matrix4x4 view = Matrix4x4::LookAt(all.center - L * back, L, up);
+  Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, back * 2.0f);
+  frameShadow.movingLightViewProj = proj * view;
+  frameShadow.movingTexelWorld = 2.0f * radius / kMovingShadowSize;
+  DrawShadowCasters(movingCasters, frameShadow.movingLightViewProj, movingShadowFbo, kMovingShadowSize);
 }
 
 void RenderSystem::Impl::DrawParticles(Camera& cam, const Matrix4x4& viewProj, Vector3 camPos,
@@ -1004,12 +1029,11 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int width, int height) {
   Light* sun = Light::sun();
   Matrix4x4& lightViewProj = frameShadow.lightViewProj;
   bool& shadowsOn = frameShadow.on;
-  GLuint& sampledShadow = frameShadow.texture;
   float& shadowRadius = frameShadow.radius;
   if (!frameShadow.done && sun && sun->shadows && shadowSize > 0) {
     frameShadow.done = true;
     BuildShadowTarget();
-    if (shadowFbo) {
+    if (stillShadowFbo) {
       shadowsOn = true;
       Vector3 L = sun->direction().normalized();
       if (L.sqrMagnitude() < 0.5f) L = Vector3::down();
@@ -1055,7 +1079,7 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int width, int height) {
         (d.still ? stillCasters : movingCasters).push_back(Pick(static_cast<int>(i), level, dist2));
       }
       uint64_t regionKey = HashBytes(lightViewProj.data(), 16 * sizeof(float), static_cast<uint64_t>(shadowSize));
-      sampledShadow = UpdateShadows(lightViewProj, regionKey);
+      UpdateShadows(lightViewProj, regionKey, L);
       glViewport(vx, vy, vw, vh);
       glEnable(GL_SCISSOR_TEST);
     }
@@ -1097,12 +1121,19 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int width, int height) {
     p->Set("u_shadowTexel", Vector2{1.0f / static_cast<float>(std::max(shadowSize, 1)),
                                     1.0f / static_cast<float>(std::max(shadowSize, 1))});
     p->Set("u_normalOffset", shadowsOn ? 1.5f * 2.0f * shadowRadius / static_cast<float>(shadowSize) : 0.0f);
+    p->Set("u_movingShadows", shadowsOn && frameShadow.movingOn ? 1 : 0);
+    p->Set("u_softShadows", softwareRenderer ? 0 : 1);
+    p->Set("u_movingLightViewProj", frameShadow.movingLightViewProj);
+    p->Set("u_movingShadowTexel", Vector2{1.0f / kMovingShadowSize, 1.0f / kMovingShadowSize});
     p->Set("u_fog", lighting.fog ? 1 : 0);
     p->Set("u_fogColor", gl::Linear(lighting.fogColor));
     p->Set("u_fogRange", Vector2{lighting.fogStart, lighting.fogEnd});
   }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowsOn ? sampledShadow : 0);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn ? stillShadowTex : 0);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn && frameShadow.movingOn ? movingShadowTex : 0);
+  glActiveTexture(GL_TEXTURE0);
   shadowsActive = shadowsOn;
   DrawBatches(opaque, kOpaquePass);
 
