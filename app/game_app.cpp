@@ -15,6 +15,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_render_system.h"
+#include "engine/vehicle/autopilot.h"
 #include "game/level/autoplay_run.h"
 #include "hostapp/desktop_host.h"
 
@@ -104,6 +105,7 @@ int RunGame(const Options& o) {
   InstallSystems(runtime, window != nullptr);
   HostChoice host = MakeHost(o);
   if (!StartFirstScene(o)) return 2;
+  bool engageSceneAutopilot = false;  // once the first scene exists
   if (o.autoplay && o.level > 0) {
     // The built-in driver plays the level: headless it runs to the end and prints the run as one JSON line.
     if (!window && o.script.empty()) {
@@ -112,6 +114,15 @@ int RunGame(const Options& o) {
       return status;
     }
     game::EnableAutoplay();
+  } else if (o.autoplay) {
+    // A scene of the vehicle kit (the test track): the autopilot drives its list of targets.
+    if (!window && o.script.empty()) {
+      runtime.RunFrame(kSimulatedFrame);  // the requested scene takes effect at the end of this frame
+      int status = engine::RunAutoplayHeadless(runtime, std::cout, o.seconds > 0 ? o.seconds : 600.0);
+      engine::HostActivity::SetCurrent(nullptr);
+      return status;
+    }
+    engageSceneAutopilot = true;
   }
 
   if (!o.script.empty()) {
@@ -154,6 +165,10 @@ int RunGame(const Options& o) {
       last = now;
     }
     runtime.RunFrame(dt);
+    if (engageSceneAutopilot) {
+      engine::EngageSceneAutopilot();
+      engageSceneAutopilot = false;
+    }
     elapsed += dt;
     ++frame;
     if (window) {
