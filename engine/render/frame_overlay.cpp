@@ -81,7 +81,7 @@ void FrameOverlay::Draw(int width, int height, const std::string& extraLine) {
   if (width <= 0 || height <= 0 || !EnsureGl()) return;
   verts_.clear();
   const float scale = 2.0f;  // text pixels per font pixel
-  const float panelW = 380, panelH = 150, left = 12;
+  const float panelW = 480, panelH = 150, left = 12;
   const float top = static_cast<float>(height) - 12;
   const float panel[4] = {0.05f, 0.07f, 0.12f, 0.72f};
   Quad(left, top - panelH, panelW, panelH, panel);
