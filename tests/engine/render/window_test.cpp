@@ -3,6 +3,7 @@
 // `vaulter --scene Gallery --screenshot` picture is not blank.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -261,6 +262,75 @@ TEST_F(WindowTest, KeptShadowsFollowAnObjectThatStartsMoving) {
   EXPECT_LT(LumaAt(cam->WorldToScreenPoint({0, 0, 7})), lit - 40);
   EXPECT_GT(LumaAt(shadowSpot), lit - 10);
   window->Present();
+}
+
+TEST_F(WindowTest, PollEventsFeedsInput) {
+  std::string error;
+  auto window = Window::Open(640, 360, "Vaulter test", &error);
+  ASSERT_NE(window, nullptr) << error;
+  Input::Reset();
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  auto key = [&](SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    e.key.windowID = SDL_GetWindowID(window->sdlWindow());
+    push(e);
+  };
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    push(e);
+  };
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // whatever the window's creation queued
+
+  key(SDLK_w, true);
+  key(SDLK_LEFT, true);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 100;
+  move.motion.y = 50;
+  move.motion.windowID = SDL_GetWindowID(window->sdlWindow());
+  push(move);
+  finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
+  EXPECT_TRUE(window->PollEvents());
+  EXPECT_TRUE(Input::GetKey(KeyCode::W));
+  EXPECT_TRUE(Input::GetKey(KeyCode::LeftArrow));
+  EXPECT_FALSE(Input::GetKey(KeyCode::S));
+  EXPECT_EQ(Input::mousePosition(), Vector2(100, 360 - 50));  // origin at the bottom-left
+  EXPECT_EQ(Input::screenSize(), Vector2(640, 360));
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::touches()[0].phase, Touch::Phase::Began);
+  EXPECT_EQ(Input::touches()[0].position, Vector2(160, 180));
+
+  key(SDLK_w, false);
+  EXPECT_TRUE(window->PollEvents());  // no touch event: the finger stands still
+  EXPECT_FALSE(Input::GetKey(KeyCode::W));
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::touches()[0].phase, Touch::Phase::Stationary);
+
+  finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f);
+  EXPECT_TRUE(window->PollEvents());
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::touches()[0].phase, Touch::Phase::Moved);
+  EXPECT_EQ(Input::touches()[0].position, Vector2(320, 270));
+
+  finger(SDL_FINGERUP, 7, 0.5f, 0.25f);
+  EXPECT_TRUE(window->PollEvents());
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::touches()[0].phase, Touch::Phase::Ended);
+  EXPECT_TRUE(window->PollEvents());
+  EXPECT_EQ(Input::touchCount(), 0);  // reported ended once, then gone
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  EXPECT_FALSE(window->PollEvents());
+  Input::Reset();
 }
 
 TEST_F(WindowTest, ScreenshotToAnUnwritablePlaceFailsWithAReason) {
