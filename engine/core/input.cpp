@@ -20,6 +20,7 @@ struct InputState {
   std::array<bool, kKeys> held{}, pendingDown{}, pendingUp{}, down{}, up{};
   std::array<bool, 3> mouseHeld{}, mousePendingDown{}, mousePendingUp{}, mouseDown{}, mouseUp{};
   Vector2 mouse, lastMouse, mouseDelta;
+  Vector2 scroll, pendingScroll;
   std::vector<Touch> touches;
   std::map<std::string, float> pad;
   std::map<std::string, float> virtualAxes;
@@ -82,6 +83,7 @@ bool GetMouseButton(int b) { return b >= 0 && b < 3 && (S().mouseHeld[b] || S().
 bool GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[b]; }
 bool GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
 Vector2 mousePosition() { return S().mouse; }
+Vector2 mouseScrollDelta() { return S().scroll; }
 const std::vector<Touch>& touches() { return S().touches; }
 int touchCount() { return static_cast<int>(S().touches.size()); }
 float GetGamepadAxis(const std::string& axis) {
@@ -107,6 +109,7 @@ void SetMouseButton(int b, bool isDown) {
   s.mouseHeld[b] = isDown;
 }
 void SetMousePosition(Vector2 p) { S().mouse = p; }
+void AddMouseScroll(Vector2 notches) { S().pendingScroll += notches; }
 void SetTouches(std::vector<Touch> t) { S().touches = std::move(t); }
 void SetGamepadAxis(const std::string& axis, float v) { S().pad[axis] = v; }
 void SetGamepadConnected(bool c) { S().padConnected = c; }
@@ -123,6 +126,8 @@ void NewFrame(float dt) {
   s.mouseUp = s.mousePendingUp;
   s.mousePendingDown.fill(false);
   s.mousePendingUp.fill(false);
+  s.scroll = s.pendingScroll;
+  s.pendingScroll = {};
   s.mouseDelta = s.mouse - s.lastMouse;
   s.lastMouse = s.mouse;
   // Keyboard axes ease in and out like the phone game's input manager (sensitivity and gravity 3/s, snap on reversal).
@@ -149,6 +154,7 @@ void Reset() {
   s.mousePendingDown.fill(false);
   s.mousePendingUp.fill(false);
   s.touches.clear();
+  s.scroll = s.pendingScroll = {};
   s.pad.clear();
   s.virtualAxes.clear();
   s.smoothed.clear();

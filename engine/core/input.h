@@ -48,6 +48,8 @@ bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 /// Pointer position in window pixels, origin bottom-left (the UI's convention).
 Vector2 mousePosition();
+/// Mouse-wheel movement of this frame in notches (y > 0: away from the player).
+Vector2 mouseScrollDelta();
 const std::vector<Touch>& touches();
 int touchCount();
 /// Gamepad sticks and triggers, -1 … 1 (triggers 0 … 1): "LeftX", "LeftY", "RightX", "RightY", "TriggerL", "TriggerR".
@@ -60,6 +62,7 @@ Vector2 screenSize();
 void SetKey(KeyCode k, bool down);
 void SetMouseButton(int button, bool down);
 void SetMousePosition(Vector2 p);
+void AddMouseScroll(Vector2 notches);
 void SetTouches(std::vector<Touch> touches);
 void SetGamepadAxis(const std::string& axis, float value);
 void SetGamepadConnected(bool connected);

@@ -212,11 +212,16 @@ bool Window::PollEvents() {
         if (k != KeyCode::None) Input::SetKey(k, down);
         break;
       }
+      case SDL_MOUSEWHEEL:
+        Input::AddMouseScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+        break;
       case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events already
         Input::SetMousePosition(im.ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a touch must not press twice
         int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
               : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
         Input::SetMousePosition(im.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));

@@ -101,6 +101,7 @@ void EventSystem::OnInput() {
     s.data.delta = keep;
   }
 
+  queuedScroll_ += Input::mouseScrollDelta();
   if (queuedScroll_ != Vector2{}) {
     Vector2 d = queuedScroll_;
     queuedScroll_ = {};

@@ -9,7 +9,7 @@
 //   ui::PointerDown({640, 360}); ui::PointerMove({900, 360}); ui::PointerUp({900, 360});
 //   ui::Scroll({640, 360}, {0, -1});          // one wheel notch towards the player
 //
-// The window backend feeds the wheel with ui::QueueScroll (Input has no wheel of its own).
+// The wheel comes from Input::mouseScrollDelta(); ui::QueueScroll adds more (tests).
 #pragma once
 
 #include <unordered_map>
