@@ -189,7 +189,6 @@ struct RenderSystem::Impl {
     float radius = 1;
     Matrix4x4 lightViewProj;
     bool movingOn = false;
-    float movingTexelWorld = 0;
     Matrix4x4 movingLightViewProj;
   } frameShadow;
   GLuint whiteTex = 0;
@@ -879,7 +878,6 @@ void RenderSystem::Impl::UpdateShadows(const Matrix4x4& lightViewProj, uint64_t 
   Matrix4x4 view = Matrix4x4::LookAt(all.center - L * back, L, up);
   Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, back * 2.0f);
   frameShadow.movingLightViewProj = proj * view;
-  frameShadow.movingTexelWorld = 2.0f * radius / kMovingShadowSize;
   DrawShadowCasters(movingCasters, frameShadow.movingLightViewProj, movingShadowFbo, kMovingShadowSize);
 }
 

@@ -2,8 +2,10 @@
 //
 // The window owns the GL context the RenderSystem and the UI draw with, feeds the engine's input facade from SDL
 // events (keyboard, mouse, touch, game controllers, screen size) and shows frames. It is resizable, synchronised to
-// the display (vsync), asks for 4× multisampling and falls back to none; F11 toggles fullscreen and F3 a frame-time
-// overlay (bars of the last frames against the 16.7 ms budget, with the renderer's counts).
+// the display (vsync), asks for 4× multisampling and falls back to none (software renderers such as Mesa's llvmpipe
+// get none: it would cost them more than the rest of the frame; VAULTER_MSAA=0/2/4/8 overrides the choice).
+// F11 toggles fullscreen and F3 a frame-time overlay (bars of the last frames against the 16.7 ms budget, with the
+// renderer's counts).
 //
 // The main loop, as the app runs it:
 //   auto window = Window::Open(1280, 720, "Vaulter", &error);   // nullptr (and error) without a display
