@@ -17,6 +17,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "tests/engine/render/xvfb_session.h"
@@ -262,6 +263,39 @@ TEST_F(WindowTest, KeptShadowsFollowAnObjectThatStartsMoving) {
   EXPECT_LT(LumaAt(cam->WorldToScreenPoint({0, 0, 7})), lit - 40);
   EXPECT_GT(LumaAt(shadowSpot), lit - 10);
   window->Present();
+}
+
+TEST_F(WindowTest, SkySwitchesAtRunTimeBetweenColoursAndAPicture) {
+  std::string error;
+  auto window = Window::Open(320, 180, "Vaulter test", &error);
+  ASSERT_NE(window, nullptr) << error;
+  Runtime rt;
+  rt.System<RenderSystem>();
+  GameObject* camObj = GameObject::Create("Camera");
+  camObj->transform().eulerAngles({-30, 0, 0});  // looking up into the sky
+  Camera* cam = camObj->AddComponent<Camera>();
+  auto* settings = GameObject::Create("Environment")->AddComponent<RenderSettings>();
+  settings->fog = false;
+  settings->SetSky(Color::FromHex("#3f86e0"), Color::FromHex("#d4e7f6"), Color::FromHex("#a4bcd2"));
+  auto skyAt = [&](Vector3 viewport) {
+    window->PollEvents();
+    rt.RunFrame(1.0 / 60.0);
+    double l = LumaAt(cam->WorldToScreenPoint(cam->ViewportToWorldPoint(viewport)));
+    window->Present();
+    return l;
+  };
+  Vector3 high{0.5f, 0.9f, 10.0f};
+  double day = skyAt(high);
+  // The dusk picture is a deep blue overhead.
+  settings->SetSky("Sky/Gallery/dusk");
+  double dusk = skyAt(high);
+  EXPECT_LT(dusk, day - 40) << "day " << day << ", dusk " << dusk;
+  // A picture that does not exist: a clear message naming it, and the colours still show.
+  Debug::Capture log;
+  settings->SetSky("Sky/Gallery/missing");
+  double fallback = skyAt(high);
+  EXPECT_TRUE(log.Contains("Sky/Gallery/missing"));
+  EXPECT_NEAR(fallback, day, 3.0);
 }
 
 TEST_F(WindowTest, PollEventsFeedsInput) {
