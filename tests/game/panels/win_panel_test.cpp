@@ -1,0 +1,82 @@
+// The win panel: what opening it unlocks, where next and replay go, what the host hears.
+#include "game/panels/win_panel.h"
+
+#include "game/ui/bk_music.h"
+#include "tests/game/panels/run_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class WinPanelTest : public RunPanelTest {};
+
+TEST_F(WinPanelTest, WinningLevel3WithFiveUnlockedLeavesSixAndBothButtonsStartLevel4) {
+  for (const char* field : {"nextBtn", "restartBtn"}) {
+    SCOPED_TRACE(field);
+    BrawnManager::Instance().Levels(5);
+    BrawnManager::Instance().Brawns(3);
+    MConstants::CurrentLevelNumber = 3;
+    WinPanel* win = Open<WinPanel>();
+    EXPECT_EQ(BrawnManager::Instance().Levels(), 6);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("KestraLevels"), 6);
+    EXPECT_EQ(MConstants::CurrentLevelNumber, 4);
+
+    ASSERT_TRUE(Click(std::string(field) == "nextBtn" ? win->nextBtn.get() : win->restartBtn.get()));
+    // The point is taken at the press, before the bar runs.
+    EXPECT_EQ(Brawns(), 2);
+    EXPECT_TRUE(IsOpen("LoadPanel"));
+    EXPECT_FALSE(gamePanel->gameObject().activeSelf());
+    EXPECT_EQ(NextLoad(), "LoadScene");
+    EXPECT_EQ(MConstants::CurrentLevelNumber, 4);
+    EXPECT_EQ(Placements("108"), 1u);  // back in game
+    EXPECT_FALSE(IsOpen("WinPanel"));
+
+    // Stand in a level again for the other button.
+    RunUntil([&] { return !IsOpen("LoadPanel"); });
+    gamePanel = UIManager::Instance().ShowPanel<GamePanel>();
+    Frame();
+    host.ClearCalls();
+  }
+}
+
+TEST_F(WinPanelTest, AWinOnTheLastLevelCarriesOnAtLevelOne) {
+  struct Case {
+    int won, next;
+  };
+  for (Case k : {Case{6, 7}, Case{7, 1}}) {
+    SCOPED_TRACE(k.won);
+    MConstants::CurrentLevelNumber = k.won;
+    Open<WinPanel>();
+    EXPECT_EQ(MConstants::CurrentLevelNumber, k.next);
+    UIManager::Instance().HidePanel<WinPanel>();
+    Run(0.6);
+  }
+}
+
+TEST_F(WinPanelTest, ShowingItPlaysTheJingleAndTellsTheHostALevelWasWon) {
+  Open<WinPanel>();
+  EXPECT_EQ(Calls("onReqOperate", "3").size(), 1u);
+  EXPECT_EQ(Calls("TestADShowNative", "103").size(), 1u);
+  bool jingle = false;
+  for (engine::GameObject* g : engine::Objects::FindGameObjectsWithTag("TempSounds"))
+    if (auto* s = g->GetComponent<engine::AudioSource>(); s && s->clip &&
+                                                          s->clip == engine::Resources::LoadAsset<engine::AudioClip>("Sounds/Win"))
+      jingle = true;
+  EXPECT_TRUE(jingle);
+}
+
+TEST_F(WinPanelTest, NextWithoutStaminaOpensTheStaminaOfferAndStays) {
+  BrawnManager::Instance().Brawns(0);
+  MConstants::CurrentLevelNumber = 2;
+  WinPanel* win = Open<WinPanel>();
+  ASSERT_TRUE(Click(win->nextBtn.get()));
+  EXPECT_TRUE(IsOpen("BrawnPanel"));
+  EXPECT_EQ(Brawns(), 0);
+  EXPECT_FALSE(IsOpen("LoadPanel"));
+  EXPECT_EQ(NextLoad(1.5), "");
+  EXPECT_TRUE(IsOpen("WinPanel"));
+  EXPECT_TRUE(gamePanel->gameObject().activeSelf());
+  EXPECT_EQ(MConstants::CurrentLevelNumber, 3);
+}
+
+}  // namespace
+}  // namespace game::testing
