@@ -415,6 +415,7 @@ def game_over_menu():
                     on_click=[{"target": ".", "method": "skipButtonClick"}]),
         skip_dialog,
     ], active=False)
+    # The two popups take the bar's place while they are up (an opaque plate over the result's).
     rank_up = strip_plate("RankUp", [
         picture("Badge", (-290, 0), (80, 80), "items/rank"),
         caption("Title", rect((-150, 18), (180, 40)), "Rank up!", "升级啦！", 30, "#ffffff"),
@@ -429,7 +430,7 @@ def game_over_menu():
                   fit=False)]),
         pill_button("CollectBtn", (240, 0), (180, 76), "gold", "Collect", "领取", text_size=26,
                     on_click=[{"target": "RankUp", "method": "giveReward"}, {"target": "RankUp", "method": "Hide"}]),
-    ], active=False)
+    ], active=False, color="#1b2a5c")
     congrats = strip_plate("Congrats", [
         picture("Badge", (-290, 0), (80, 80), "items/trophy"),
         caption("Title", rect((-120, 0), (240, 44)), "Well done!", "太棒了！", 32, "#ffffff"),
@@ -440,7 +441,7 @@ def game_over_menu():
         pill_button("CollectBtn", (240, 0), (180, 76), "gold", "Collect", "领取", text_size=26,
                     on_click=[{"target": "Congrats", "method": "giveReward"},
                               {"target": "Congrats", "method": "Hide"}]),
-    ], active=False)
+    ], active=False, color="#1b2a5c")
     rank_up["components"].append({"type": "LevelUpMenuManager", "Reward": 50, "requiredCoins": "RankUp/Reward/Value",
                                   "rankText": "RankUp/Rank/Value"})
     congrats["components"].append({"type": "CongratsPopup", "Reward": 50, "requiredCoins": "Congrats/Reward/Value"})
