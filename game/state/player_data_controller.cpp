@@ -24,31 +24,7 @@ void PlayerDataController::Awake() {
 std::string PlayerDataController::FilePath() const { return engine::Application::persistentDataPath() + fileName; }
 
 void PlayerDataController::Load() {
-  if (!record_file::IsPlainFileName(fileName)) {
-    engine::Debug::LogError("PlayerDataController: the file name \"" + fileName +
-                            "\" is not a plain name in the data folder; the record is kept in memory only");
-    noSave_ = "the file name \"" + fileName + "\" is not a plain name in the data folder";
-    LoadSaveDeafultData();
-    return;
-  }
-  const std::string path = FilePath();
-  if (!engine::files::Exists(path)) {
-    LoadSaveDeafultData();
-    return;
-  }
-  engine::Debug::Log("Path " + engine::Application::persistentDataPath() + fileName);
-  std::string error;
-  if (record_file::Read(path, playerData, &error)) return;
-  const std::string aside = engine::files::KeepAside(path);
-  if (aside.empty()) {
-    noSave_ = path + " could not be moved aside";
-    engine::Debug::LogError("PlayerDataController: the save file " + path + " cannot be read (" + error +
-                            ") and cannot be moved aside; it is left as it is and this run's progress is not saved");
-  } else {
-    engine::Debug::LogError("PlayerDataController: the save file " + path + " cannot be read (" + error +
-                            "); it is kept as " + aside + " and a fresh record is started");
-  }
-  LoadSaveDeafultData();
+  if (!record_file::LoadOrKeepAside("PlayerDataController", "save file", fileName, playerData, noSave_)) LoadSaveDeafultData();
 }
 
 void PlayerDataController::LoadSaveDeafultData() {

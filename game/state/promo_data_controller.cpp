@@ -24,31 +24,7 @@ void PromoDataController::Awake() {
 std::string PromoDataController::FilePath() const { return engine::Application::persistentDataPath() + fileName; }
 
 void PromoDataController::Load() {
-  if (!record_file::IsPlainFileName(fileName)) {
-    engine::Debug::LogError("PromoDataController: the file name \"" + fileName +
-                            "\" is not a plain name in the data folder; the record is kept in memory only");
-    noSave_ = "the file name \"" + fileName + "\" is not a plain name in the data folder";
-    LoadSaveDeafultData();
-    return;
-  }
-  const std::string path = FilePath();
-  if (!engine::files::Exists(path)) {
-    LoadSaveDeafultData();
-    return;
-  }
-  engine::Debug::Log("Path " + engine::Application::persistentDataPath() + fileName);
-  std::string error;
-  if (record_file::Read(path, playerData, &error)) return;
-  const std::string aside = engine::files::KeepAside(path);
-  if (aside.empty()) {
-    noSave_ = path + " could not be moved aside";
-    engine::Debug::LogError("PromoDataController: the promotion file " + path + " cannot be read (" + error +
-                            ") and cannot be moved aside; it is left as it is and this run's clicks are not saved");
-  } else {
-    engine::Debug::LogError("PromoDataController: the promotion file " + path + " cannot be read (" + error +
-                            "); it is kept as " + aside + " and a fresh record is started");
-  }
-  LoadSaveDeafultData();
+  if (!record_file::LoadOrKeepAside("PromoDataController", "promotion file", fileName, playerData, noSave_)) LoadSaveDeafultData();
 }
 
 void PromoDataController::LoadSaveDeafultData() {

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/application.h"
+#include "engine/core/debug.h"
 #include "engine/core/file_util.h"
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
@@ -79,6 +81,37 @@ bool Write(const std::string& path, const Record& r, std::string* error) {
   }
   engine::files::MakeDirs(std::filesystem::path(path).parent_path().string());
   return engine::files::WriteAtomic(path, bytes, error);
+}
+
+/// The load step both record controllers share. Reads `fileName` of the data folder into `record` and returns
+/// true; returns false when the caller must build a fresh record: no file yet (the first run), a file name that is
+/// not a plain name, or a file that cannot be read. An unreadable file is kept aside, never overwritten: when it
+/// cannot even be moved, `noSave` says why and the run must not save over it. `owner` and `what` name the
+/// controller and the file in the log ("PlayerDataController", "save file").
+template <class Record>
+bool LoadOrKeepAside(const std::string& owner, const std::string& what, const std::string& fileName, Record& record,
+                     std::string& noSave) {
+  if (!IsPlainFileName(fileName)) {
+    engine::Debug::LogError(owner + ": the file name \"" + fileName +
+                            "\" is not a plain name in the data folder; the record is kept in memory only");
+    noSave = "the file name \"" + fileName + "\" is not a plain name in the data folder";
+    return false;
+  }
+  const std::string path = engine::Application::persistentDataPath() + fileName;
+  if (!engine::files::Exists(path)) return false;
+  engine::Debug::Log("Path " + engine::Application::persistentDataPath() + fileName);
+  std::string error;
+  if (Read(path, record, &error)) return true;
+  const std::string aside = engine::files::KeepAside(path);
+  if (aside.empty()) {
+    noSave = path + " could not be moved aside";
+    engine::Debug::LogError(owner + ": the " + what + " " + path + " cannot be read (" + error +
+                            ") and cannot be moved aside; it is left as it is and this run's progress is not saved");
+  } else {
+    engine::Debug::LogError(owner + ": the " + what + " " + path + " cannot be read (" + error + "); it is kept as " +
+                            aside + " and a fresh record is started");
+  }
+  return false;
 }
 
 }  // namespace game::record_file
