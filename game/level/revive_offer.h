@@ -3,8 +3,8 @@
 // A timed level in level mode is lost when its clock reaches zero. A moment before that (`secondsLeft`, 1 s by
 // default) this opens the HUD's revive offer, once per run: watching the video gives the full time again from the
 // last checkpoint, declining ends the run as the clock would have. Survival levels (won when the clock runs out),
-// untimed levels and free drive never show it. The offer slows the game to a near stop, so the last second is not
-// lost while the player decides.
+// untimed levels, free drive and runs of the built-in driver (--autoplay) never show it. The offer slows the game
+// to a near stop, so the last second is not lost while the player decides.
 #pragma once
 
 #include "engine/core/core.h"

@@ -1,6 +1,8 @@
 // What opens the revive offer: the clock of a timed level about to lose the run, once per run.
 #include "game/level/revive_offer.h"
 
+#include "game/level/autoplay_run.h"
+
 #include "tests/game/level/level_end_fixture.h"
 
 namespace game::testing {
@@ -82,6 +84,14 @@ TEST_F(ReviveOfferTest, NothingComesBeforeTheRunIsReleasedOrAfterItEnded) {
   MConstants::isGameOver = true;
   Run(1);
   EXPECT_FALSE(hud->reviveMenu->activeSelf());
+}
+
+TEST_F(ReviveOfferTest, TheBuiltInDriverIsNeverOfferedAVideo) {
+  EnableAutoplay();
+  Run(5.5);
+  DisableAutoplay();
+  EXPECT_FALSE(hud->reviveMenu->activeSelf());
+  EXPECT_TRUE(MConstants::isGameOver);  // the clock ended the run, as the driver's run needs
 }
 
 }  // namespace
