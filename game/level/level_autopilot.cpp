@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "game/level/track_builder.h"
 
@@ -31,25 +32,7 @@ CarController* LevelAutopilot::car() const { return car_.get(); }
 
 float LevelAutopilot::JumpSpeed(int segment) const {
   const TrackBuilder* tb = track_.get();
-  if (!tb) return 0;
-  const auto& segs = tb->path().segments();
-  if (segment < 0 || segment + 1 >= static_cast<int>(segs.size())) return 0;
-  const PlacedSegment& ramp = segs[static_cast<size_t>(segment)];
-  const PlacedSegment& gap = segs[static_cast<size_t>(segment) + 1];
-  if (ramp.spec.type != SegmentType::Ramp || gap.spec.type != SegmentType::Gap) return 0;
-  // A throw from the lip: reach the far side with a car's length to spare, landing `drop` lower. The car leaves
-  // a little flatter than the lip (its wheels follow the curve of the kicker only so far).
-  const double g = 9.81;
-  const double theta = std::atan(RampLipGrade(ramp.spec)) * 0.9;
-  // Onto a landing ramp a little beyond its top is fine; onto flat road the whole car must clear the edge.
-  const bool landing = static_cast<size_t>(segment) + 2 < segs.size() &&
-                       segs[static_cast<size_t>(segment) + 2].spec.type == SegmentType::Landing;
-  const double x = gap.spec.length + (landing ? 3.0 : 7.0);
-  const double d = gap.spec.drop;
-  const double denom = 2.0 * std::cos(theta) * std::cos(theta) * (x * std::tan(theta) + d);
-  double v = denom > 0 ? std::sqrt(g * x * x / denom) : 30.0;
-  double kmh = v * 3.6 * 1.12 + 8.0;
-  return static_cast<float>(std::clamp(kmh, 45.0, 140.0));
+  return tb ? JumpSpeedKmh(tb->path(), segment) : 0.0f;
 }
 
 void LevelAutopilot::LayLine() {
@@ -217,9 +200,15 @@ void LevelAutopilot::FixedUpdate() {
   const Vector3 p = now->transform().position();
   // Put back on a gate after a fall, or handed another car: pick the line up from where the car is now.
   if (now != car_.get() || (p - lastPosition_).magnitude() > 12.0f) {
+    const bool swapped = now != car_.get();
     car_ = now;
     ++rejoins_;
-    JoinAt(DistanceOf(p));
+    const float at = DistanceOf(p);
+    char note[64];
+    std::snprintf(note, sizeof note, "%s%.0f m at %.1f s (%s)", rejoinLog_.empty() ? "" : ", ", at,
+                  engine::Time::time(), swapped ? "swap" : "fall");
+    rejoinLog_ += note;
+    JoinAt(at);
   }
   lastPosition_ = p;
 }

@@ -7,6 +7,7 @@
 // speed a jump needs on the run-up to each ramp, and for care on narrow beams.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -36,6 +37,8 @@ class LevelAutopilot : public engine::Component {
   engine::CarController* car() const;
   /// How many times it picked the line up again after the car was put back (falls) or changed (swaps).
   int rejoins() const { return rejoins_; }
+  /// Where along the track (metres) it picked the line up each time, for messages: "212 m (fall), 430 m (swap)".
+  std::string RejoinsText() const { return rejoinLog_; }
   /// The km/h it plans to leave the lip of the ramp of segment `segment` at (0 when that is not a ramp).
   float JumpSpeed(int segment) const;
 
@@ -56,6 +59,7 @@ class LevelAutopilot : public engine::Component {
   engine::Vector3 lastPosition_;
   bool engaged_ = false;
   int rejoins_ = 0;
+  std::string rejoinLog_;
   float lapLength_ = 0;
   size_t joinedAt_ = 0;  // index in targets_ of the driver's first target
 };

@@ -200,7 +200,7 @@ void TrackBuilder::BuildRoad() {
     // A closed circuit runs on from its last piece into its first.
     const bool closed = spec_->closed;
     bool capStart = i == 0 ? !closed || differs(segs.size() - 1) : differs(i - 1);
-    bool capEnd = i + 1 == segs.size() ? !closed || differs(0) : differs(i + 1);
+    bool capEnd = i + 1 == segs.size() ? (!closed || differs(0)) && spec_->joins < 0 : differs(i + 1);
     SegmentMeshes m = BuildSegmentMeshes(s, style, capStart, capEnd);
     GameObject* seg = Child(parent, "Seg" + Two(static_cast<int>(i)) + "_" + SegmentTypeName(s.spec.type));
     seg->layer(layer);
@@ -232,7 +232,8 @@ void TrackBuilder::BuildCatchZones() {
   }
   catchBoxes_.clear();
   auto add = [&](Vector3 bmin, Vector3 bmax, float top) {
-    // Push the box down until no road sample lies within it or `clearance` above it.
+    // Push the box down until no road lies within it, `clearance` above it or `clearance` below it (a car on a
+    // road just under a box would reach into it).
     for (int guard = 0; guard < 64; ++guard) {
       bool moved = false;
       for (const RoadFrame& f : samples) {
@@ -240,7 +241,7 @@ void TrackBuilder::BuildCatchZones() {
         if (f.position.x + r < bmin.x || f.position.x - r > bmax.x || f.position.z + r < bmin.z ||
             f.position.z - r > bmax.z)
           continue;
-        if (f.position.y > top + clearance || f.position.y < top - thickness - 0.5f) continue;
+        if (f.position.y > top + clearance || f.position.y < top - thickness - clearance) continue;
         top = f.position.y - depth;
         moved = true;
       }

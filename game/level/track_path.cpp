@@ -33,6 +33,20 @@ void EaseClimb(double t, double& y, double& dy) {
 
 double SmoothStep(double t) { return t * t * (3.0 - 2.0 * t); }
 
+// A landing's depth fraction at t: a steady grade of 2 / (1 + kLandingSteady) over the first kLandingSteady of it,
+// then a parabola out to level.
+void LandingProfile(double t, double& y, double& dy) {
+  constexpr double a = kLandingSteady, c = 2.0 / (1.0 + a);
+  if (t < a) {
+    y = c * t;
+    dy = c;
+  } else {
+    double u = t - a;
+    y = c * a + c * u - c * u * u / (2.0 * (1.0 - a));
+    dy = c * (1.0 - u / (1.0 - a));
+  }
+}
+
 // A kicker's height fraction at t: a parabola over the first kRampBend of it, then a straight grade of
 // 2 / (2 − kRampBend) to the lip.
 void RampProfile(double t, double& y, double& dy) {
@@ -70,10 +84,11 @@ Local LocalPoint(const SegmentSpec& s, double t, double shift) {
       break;
     }
     case SegmentType::Landing: {
-      // The ramp the other way round: steep where the falling car meets it, easing out level.
+      // One steady downward grade over its first part, where the falling car comes down on it, then a bend out
+      // to level road.
       double y, dy;
-      RampProfile(1.0 - t, y, dy);
-      p = {0, -s.drop * (1.0 - y), s.length * t, 0, -s.drop * dy, s.length};
+      LandingProfile(t, y, dy);
+      p = {0, -s.drop * y, s.length * t, 0, -s.drop * dy, s.length};
       break;
     }
     case SegmentType::Gap:
@@ -269,6 +284,29 @@ std::vector<RoadFrame> TrackPath::Sample(float step) const {
     for (int i = (out.empty() ? 0 : 1); i <= n; ++i) out.push_back(s.Frame(static_cast<float>(i) / n));
   }
   return out;
+}
+
+float JumpSpeedKmh(const TrackPath& path, int segment) {
+  const auto& segs = path.segments();
+  if (segment < 0 || segment + 1 >= static_cast<int>(segs.size())) return 0;
+  const size_t i = static_cast<size_t>(segment);
+  const PlacedSegment& ramp = segs[i];
+  const PlacedSegment& gap = segs[i + 1];
+  if (ramp.spec.type != SegmentType::Ramp || gap.spec.type != SegmentType::Gap) return 0;
+  // A throw from the lip. The car leaves a little flatter than the lip: its wheels follow the kicker only so far.
+  const double g = 9.81;
+  const double theta = std::atan(RampLipGrade(ramp.spec)) * 0.9;
+  const PlacedSegment* landing =
+      i + 2 < segs.size() && segs[i + 2].spec.type == SegmentType::Landing ? &segs[i + 2] : nullptr;
+  double x = gap.spec.length + 6.0, d = gap.spec.drop;
+  if (landing) {
+    const double onto = std::min(3.0, landing->spec.length * 0.3);
+    x = gap.spec.length + onto;
+    d += onto * LandingGrade(landing->spec);
+  }
+  const double denom = 2.0 * std::cos(theta) * std::cos(theta) * (x * std::tan(theta) + d);
+  const double v = denom > 0 ? std::sqrt(g * x * x / denom) : 30.0;
+  return static_cast<float>(std::clamp(v * 3.6 + 4.0, 40.0, 140.0));
 }
 
 }  // namespace game

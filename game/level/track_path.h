@@ -87,10 +87,21 @@ class TrackPath {
 
 /// How much of a ramp bends up before its steady grade (the lip's grade is rise / length × 2 / (2 − kRampBend)).
 inline constexpr double kRampBend = 0.8;
+/// How much of a landing keeps its steady downward grade (drop / length × 2 / (1 + kLandingSteady)) before it bends
+/// out to level.
+inline constexpr double kLandingSteady = 0.35;
+inline float LandingGrade(const SegmentSpec& landing) {
+  return static_cast<float>(landing.drop / landing.length * 2.0 / (1.0 + kLandingSteady));
+}
 /// The grade a ramp leaves its lip at.
 inline float RampLipGrade(const SegmentSpec& ramp) {
   return static_cast<float>(ramp.rise / ramp.length * 2.0 / (2.0 - kRampBend));
 }
+
+/// The speed (km/h) to leave the lip of the ramp of segment `segment` at, so that the car flies over the gap that
+/// follows and comes down a little way onto the landing (or, onto flat road, with a car's length to spare); 0 when
+/// that segment is not a ramp before a gap.
+float JumpSpeedKmh(const TrackPath& path, int segment);
 
 /// End pose of one segment laid from `start` (the table the tests check).
 TrackPose SegmentEnd(const TrackPose& start, const SegmentSpec& spec, float roadWidth);

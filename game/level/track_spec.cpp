@@ -321,6 +321,7 @@ TrackSpec Read(const Json& json, const std::string& file) {
     road->Done();
   }
   spec.closed = root.Bool("closed", false);
+  spec.joins = root.Int("joins", -1, 0, 100000);
   spec.catchDepth = root.Number("catchDepth", spec.catchDepth, 3, 100);
 
   for (Node& s : root.Array("segments", true)) spec.segments.push_back(ReadSegment(s));
@@ -425,6 +426,8 @@ TrackSpec Read(const Json& json, const std::string& file) {
     spec.story = story;
     if (spec.mission.text.empty()) root.Fail("mission.text", "a level with a story camera needs its mission text");
   }
+  if (spec.joins >= static_cast<int>(spec.segments.size()) - 1) root.Fail("joins", "names no earlier segment");
+  if (spec.joins >= 0 && spec.closed) root.Fail("joins", "a circuit already runs on into its start");
   if (spec.closed) {
     // A circuit must come back onto itself: same place, same heading.
     TrackPath path(spec);

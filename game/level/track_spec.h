@@ -43,7 +43,7 @@ enum class SegmentType {
   Gap,       // no road: the car flies over it; the next piece starts `length` ahead and `drop` lower
   Beam,      // a narrow straight (a tightrope), 4 m wide unless given
   Loop,      // a loop-the-loop standing up over the road, coming down shifted sideways
-  Landing,   // where a jump comes down: starts on a downward grade (met by the falling car) and eases out level
+  Landing,   // where a jump comes down: a steady downward grade (met by the falling car), then a bend out to level
 };
 
 enum class Rails { Default, None, Left, Right, Both };
@@ -157,7 +157,7 @@ struct LookSpec {
   float slabDepth = 1.6f;                       // its thickness, metres
   engine::Color accent{1.0f, 0.85f, 0.2f, 1};   // pillars, flags, props
   engine::Color rail{0.95f, 0.95f, 0.97f, 1};
-  engine::Color road{0.42f, 0.44f, 0.50f, 1};   // tint of the asphalt picture
+  engine::Color road{0.84f, 0.86f, 0.9f, 1};    // tint of the asphalt picture (already dark grey)
   Weather weather = Weather::Clear;
   /// Now and then (one load in four) a clear level turns rainy under a storm sky.
   bool randomRain = false;
@@ -193,6 +193,9 @@ struct TrackSpec {
   float catchDepth = 9;
   /// For loops back to the start (lap levels): the last segment should end where the first began.
   bool closed = false;
+  /// The road's last segment runs onto the side of this earlier segment (free drive's road back onto its plateau);
+  /// -1 when it simply ends.
+  int joins = -1;
 };
 
 // ---- Reading ----------------------------------------------------------------------------------------------------

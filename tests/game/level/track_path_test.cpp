@@ -229,7 +229,11 @@ TEST(TrackPathTest, LandingMeetsTheFallAndEasesOutLevel) {
   RoadFrame first = path.segments()[0].Frame(0), last = path.segments()[0].Frame(1);
   EXPECT_LT(first.forward.y, -0.15f);  // steep down where the car comes down
   EXPECT_NEAR(last.forward.y, 0, 1e-5f);
-  EXPECT_NEAR(-first.forward.y / first.forward.z, 2.0f / 16 * 2.0f / (2.0f - static_cast<float>(kRampBend)), 1e-4f);
+  EXPECT_NEAR(-first.forward.y / first.forward.z, LandingGrade(spec.segments[0]), 1e-4f);
+  EXPECT_NEAR(LandingGrade(spec.segments[0]), 2.0f / 16 * 2.0f / (1.0f + static_cast<float>(kLandingSteady)), 1e-6f);
+  // Steady where the car comes down, and only then bending out.
+  RoadFrame steady = path.segments()[0].Frame(static_cast<float>(kLandingSteady) * 0.9f);
+  EXPECT_NEAR(steady.forward.y, first.forward.y, 1e-5f);
 }
 
 TEST(TrackPathTest, LoopStandsUpAndComesBackDown) {
