@@ -24,6 +24,15 @@ void PanelPreview::Step(const std::string& step) {
   UIManager& ui = UIManager::Instance();
   if (step == "win" || step == "lose") {
     MConstants::isPlayerWin = step == "win";
+  } else if (step.rfind("root:", 0) == 0) {
+    if (auto prefab = engine::Resources::Load(step.substr(5))) engine::Instantiate(prefab);
+  } else if (step.rfind("send:", 0) == 0) {
+    // "send:HUD:GameOver" — a message to a live object by name, as a scene binding would send it.
+    const std::string rest = step.substr(5);
+    const size_t colon = rest.find(':');
+    engine::GameObject* target = colon == std::string::npos ? nullptr : engine::Objects::Find(rest.substr(0, colon));
+    if (!target || !target->SendMessage(rest.substr(colon + 1)))
+      engine::Debug::LogError("PanelPreview: nothing takes \"" + step + "\"");
   } else if (step == "-prefab") {
     if (hud_)
       for (engine::Transform* child : hud_->transform().children()) engine::Destroy(&child->gameObject());

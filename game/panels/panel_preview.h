@@ -8,6 +8,8 @@
 //   "win" / "lose"               the result flag of the run (for a level-end menu made next)
 //   "prefab:Level/GameOverMenu"  build that prefab on a HUD-like canvas below the panels and switch it on
 //   "-prefab"                    remove what the prefab steps built
+//   "root:Level/HUD"             build that prefab at the root of the scene
+//   "send:HUD:GameOver"          send a message to a live object by name, as a scene binding would
 //   "tips:2:5"                   fill the open reward notice (kind 2, amount 5)
 //   "msg:text"                   fill the open message dialog
 #pragma once

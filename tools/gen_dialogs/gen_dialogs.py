@@ -372,14 +372,15 @@ def sidebar_panel():
 
 
 # ---- the HUD's level-end menus ----------------------------------------------------------------------------------
-BAR = "#13204acc"
+BAR = "#131f45"
 
 
 def strip_plate(name, children, active=True, color=BAR):
-    """A plate in the top strip of the screen (the results bar)."""
-    return node(name, rect((0, -78), (700, 124), (0.5, 1)),
-                [image(color=color, raycast=True, shape="rounded", cornerRadius=30, shadow=True,
-                       shadowOffset=[0, -6], shadowColor="#00000055", shadowSoftness=16)], children, active)
+    """The results bar across the top of the screen (over the HUD's clock and health bar while it is up)."""
+    edge = node("Edge", rect((0, 2), (0, 4), (0, 0), (1, 0), pivot=(0.5, 0)), [image(color="#ffc229")])
+    return node(name, rect((0, -RESULT_STRIP / 2), (0, RESULT_STRIP), (0, 1), (1, 1)),
+                [image(color=color, raycast=True, shadow=True, shadowOffset=[0, -6], shadowColor="#00000055",
+                       shadowSoftness=16)], [edge] + list(children), active)
 
 
 def gold_chip(name, pos, text_name, en="Gold", zh="金币"):
@@ -400,7 +401,7 @@ def game_over_menu():
         node("Stars", rect((0, 0), (300, 100)), [], stars),
         gold_chip("Gold", (250, 0), "GoldReward"),
     ], active=False)
-    skip_dialog = node("SkipUI", stretch(), [image(color="#1f3470", raycast=True, shape="rounded", cornerRadius=30)], [
+    skip_dialog = node("SkipUI", stretch(), [image(color="#1f3470", raycast=True)], [
         caption("Question", rect((-110, 0), (440, 44)), "Skip this level for 500 gold?", "花费500金币跳过本关？", 26,
                 "#ffffff"),
         pill_button("YesBtn", (180, 0), (130, 70), "green", "Yes", "确定", text_size=24,
@@ -408,11 +409,15 @@ def game_over_menu():
         pill_button("NoBtn", (290, 0), (100, 70), "grey", "No", "取消", text_size=24,
                     on_click=[{"target": ".", "method": "skipLevelNoClick"}]),
     ], active=False)
+    # The gold stands alone in the middle when there is no skip to offer.
     fail = strip_plate("FailUI", [
-        gold_chip("Gold", (-230, 0), "FreeMode"),
-        pill_button("SkipButton", (130, 0), (320, 84), "gold", "Skip level · 500", "跳过本关 · 500",
-                    icon_sprite="items/gold", text_size=26, active=False,
-                    on_click=[{"target": ".", "method": "skipButtonClick"}]),
+        node("Row", rect((0, 0), (900, 110)),
+             [{"type": "HorizontalLayoutGroup", "spacing": 60, "childAlignment": "MiddleCenter"}], [
+                 gold_chip("Gold", (0, 0), "FreeMode"),
+                 pill_button("SkipButton", (0, 0), (320, 84), "gold", "Skip level · 500", "跳过本关 · 500",
+                             icon_sprite="items/gold", text_size=26, active=False,
+                             on_click=[{"target": ".", "method": "skipButtonClick"}]),
+             ]),
         skip_dialog,
     ], active=False)
     # The two popups take the bar's place while they are up (an opaque plate over the result's).
@@ -447,7 +452,8 @@ def game_over_menu():
     congrats["components"].append({"type": "CongratsPopup", "Reward": 50, "requiredCoins": "Congrats/Reward/Value"})
     menu = node("GameOverMenu", stretch(), [{
         "type": "GameOverMenuManager", "WinUI": "WinUI", "FailUI": "FailUI", "SkipUI": "FailUI/SkipUI",
-        "skipButton": "FailUI/SkipButton", "goldReward": "WinUI/Gold/GoldReward", "freeMode": "FailUI/Gold/FreeMode",
+        "skipButton": "FailUI/Row/SkipButton", "goldReward": "WinUI/Gold/GoldReward",
+        "freeMode": "FailUI/Row/Gold/FreeMode",
         "starsList": ["WinUI/Stars/Star1", "WinUI/Stars/Star2", "WinUI/Stars/Star3"],
         "starsSpriteList": [SPR + "items/star_full", SPR + "items/star_empty"]}],
         [win, fail, rank_up, congrats], active=False)

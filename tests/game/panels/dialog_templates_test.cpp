@@ -114,15 +114,15 @@ TEST_F(DialogTemplatesTest, TheHudsLevelEndPartsBuildAndTheirTextsFit) {
       EXPECT_FALSE(part->activeSelf());  // switched on by the HUD when its moment comes
       for (auto& c : part->components())
         if (c->typeName() == "GameOverMenuManager") EXPECT_EQ(EmptyFields(*c), std::vector<std::string>{});
-      // Measured without opening it (opening runs the result step).
-      for (engine::Transform* child : part->transform().children()) ActivateAll(child->gameObject());
-      // Below a root that is still off the texts have not switched themselves; the language manager does it after
-      // every scene load, on and off alike.
-      for (auto* lt : part->GetComponentsInChildren<LanguageTextComponent>(true)) lt->ChangLanguage(lang);
+      // Opened for real (the level end without a save record records nothing), then every part shown.
+      part->SetActive(true);
+      ActivateAll(*part);
       Frame();
       CheckTexts(*part, lang);
       engine::Destroy(part);
-      Frame();
+      engine::Time::timeScale(1);  // the revive offer slowed the game down
+      UIManager::Instance().HidePanel("LostPanel");
+      Run(0.6);
     }
   }
 }
