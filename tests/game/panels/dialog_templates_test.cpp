@@ -112,8 +112,11 @@ TEST_F(DialogTemplatesTest, TheHudsLevelEndPartsBuildAndTheirTextsFit) {
       engine::GameObject* part = engine::Instantiate(prefab, UIManager::Instance().canvasTrans.get());
       ASSERT_NE(part, nullptr);
       EXPECT_FALSE(part->activeSelf());  // switched on by the HUD when its moment comes
-      for (auto& c : part->components())
-        if (c->typeName() == "GameOverMenuManager") EXPECT_EQ(EmptyFields(*c), std::vector<std::string>{});
+      for (auto& c : part->components()) {
+        if (c->typeName() == "GameOverMenuManager") {
+          EXPECT_EQ(EmptyFields(*c), std::vector<std::string>{});
+        }
+      }
       // Opened for real (the level end without a save record records nothing), then every part shown.
       part->SetActive(true);
       ActivateAll(*part);
