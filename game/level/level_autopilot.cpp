@@ -85,11 +85,12 @@ void LevelAutopilot::LayLine() {
     return 0.0f;
   };
 
-  const float total = path.length() * static_cast<float>(rounds);
+  // One round of targets; a circuit's later rounds go through the same ones again.
+  const float total = path.length();
   float d = 0;
   int n = 0;
   while (d < total) {
-    float local = laps ? std::fmod(d, path.length()) : d;
+    float local = d;
     RoadFrame f = path.FrameAtDistance(local);
     float step = spacing;
     // Tighter on curves and narrow road, looser on long straights.
@@ -100,7 +101,7 @@ void LevelAutopilot::LayLine() {
         if (s.spec.type == SegmentType::Gap) {
           // No target in the air: the next one stands on the landing, a few metres in.
           d += (s.startDistance + s.length - local) + 4.0f;
-          f = path.FrameAtDistance(laps ? std::fmod(d, path.length()) : d);
+          f = path.FrameAtDistance(d);
           step = spacing;
         }
         break;
@@ -114,13 +115,23 @@ void LevelAutopilot::LayLine() {
     speeds_.push_back(limit(f.distance));
     d += step;
   }
+  if (laps) {
+    const size_t perRound = targets_.size();
+    for (int r = 1; r < rounds; ++r)
+      for (size_t i = 0; i < perRound; ++i) {
+        targets_.push_back(targets_[i]);
+        distances_.push_back(distances_[i] + static_cast<float>(r) * path.length());
+        speeds_.push_back(speeds_[i]);
+      }
+    return;
+  }
   // The last target sits at the very end, through the finish gate.
   RoadFrame end = path.FrameAtDistance(path.length());
   GameObject* t = GameObject::Create("End");
   t->transform().SetParent(&line->transform(), false);
   t->transform().position(tb.WorldPoint(end.position + end.up * 0.4f + end.forward * 6.0f));
   targets_.emplace_back(&t->transform());
-  distances_.push_back(total + 6.0f);
+  distances_.push_back(path.length() + 6.0f);
   speeds_.push_back(0);
 }
 

@@ -360,8 +360,11 @@ void TrackBuilder::ApplyLook() {
 // ---- scenery -------------------------------------------------------------------------------------------------------
 void TrackBuilder::BuildDecor() {
   Transform& parent = Child(*trackRoot(), "Scenery")->transform();
-  BuildTrackScenery(parent, *spec_, path_);
-  for (size_t i = 0; i < spec_->props.size(); ++i) BuildProp(parent, spec_->props[i], *spec_, path_, static_cast<int>(i));
+  SceneryBatch batch;
+  BuildTrackScenery(batch, *spec_, path_);
+  for (size_t i = 0; i < spec_->props.size(); ++i)
+    BuildProp(parent, batch, spec_->props[i], *spec_, path_, static_cast<int>(i));
+  batch.Build(parent);
 }
 
 // ---- the story camera ----------------------------------------------------------------------------------------------

@@ -8,17 +8,23 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/level/explosion_controller.h"
 
 namespace game {
 
 using engine::Color;
 using engine::GameObject;
 using engine::MaterialPtr;
+using engine::Matrix4x4;
 using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
 namespace {
+
+// Loose props fly off the track when hit; they are not the player falling, so the catch zones let them go as
+// they let the wreck's parts go.
+constexpr int kLooseLayer = ExplosionController::kDebrisLayer;
 
 Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
@@ -38,43 +44,44 @@ bool ColumnHitsRoad(const std::vector<RoadFrame>& samples, Vector3 top, float r)
 
 bool Upright(const RoadFrame& f) { return !f.air && f.up.y > 0.93f; }
 
-void Pillar(Transform& parent, const RoadFrame& f, const TrackSpec& spec, const MaterialPtr& mat, int i) {
-  const float d = std::clamp(f.width * 0.28f, 1.2f, 3.0f);
-  const float topY = f.position.y - spec.look.slabDepth;
-  const float h = topY - spec.look.hazeHeight;
+// The pieces of one kind of scenery, placed in the frame `at` (track space).
+struct Placer {
+  SceneryBatch& batch;
+  Matrix4x4 at;
+  void operator()(const char* mesh, Vector3 p, Quaternion r, Vector3 s, const MaterialPtr& m) const {
+    batch.Add(mesh, at * Matrix4x4::TRS(p, r, s), m);
+  }
+};
+
+void Pillar(const Placer& put, float width, float slabDepth, float hazeBelow, const MaterialPtr& mat) {
+  const float d = std::clamp(width * 0.28f, 1.2f, 3.0f);
+  const float h = hazeBelow - slabDepth;
   if (h < 2) return;
-  Vector3 base{f.position.x, topY, f.position.z};
-  MakePrimitive(parent, "Pillar" + std::to_string(i), "cylinder", base + Vector3{0, -h * 0.5f, 0}, Level(f.heading),
-                {d, h * 0.5f, d}, mat);
-  MakePrimitive(parent, "PillarHead" + std::to_string(i), "box", base + Vector3{0, -0.3f, 0}, Level(f.heading),
-                {d * 1.5f, 0.6f, d * 1.5f}, mat);
+  put("cylinder", {0, -slabDepth - h * 0.5f, 0}, {}, {d, h * 0.5f, d}, mat);
+  put("box", {0, -slabDepth - 0.3f, 0}, {}, {d * 1.5f, 0.6f, d * 1.5f}, mat);
 }
 
-void Lamp(Transform& parent, const RoadFrame& f, float side, const TrackSpec& spec, const MaterialPtr& pole,
-          const MaterialPtr& bulb, int i) {
-  const float edge = (f.width * 0.5f + 0.35f) * side;
-  Vector3 foot = f.position + f.right * edge;
-  const float bottom = -spec.look.slabDepth, top = 6.5f;
-  std::string n = std::to_string(i);
-  MakePrimitive(parent, "LampPole" + n, "cylinder", foot + Vector3{0, (bottom + top) * 0.5f, 0}, Level(f.heading),
-                {0.22f, (top - bottom) * 0.5f, 0.22f}, pole);
-  Vector3 armMid = foot + Vector3{0, top, 0} - f.right * (0.9f * side);
-  Quaternion rot = Level(f.heading);
-  MakePrimitive(parent, "LampArm" + n, "box", armMid, rot, {1.9f, 0.16f, 0.22f}, pole);
-  MakePrimitive(parent, "LampBulb" + n, "sphere", foot + Vector3{0, top - 0.25f, 0} - f.right * (1.7f * side), rot,
-                {0.7f, 0.45f, 0.7f}, bulb);
+// A lamp on the slab's side at `side` (+1 right, −1 left) of a road `width` wide, its arm reaching over the road.
+void Lamp(const Placer& put, float width, float side, float slabDepth, const MaterialPtr& pole,
+          const MaterialPtr& bulb) {
+  const float edge = (width * 0.5f + 0.35f) * side;
+  const float bottom = -slabDepth, top = 6.5f;
+  put("cylinder", {edge, (bottom + top) * 0.5f, 0}, {}, {0.22f, (top - bottom) * 0.5f, 0.22f}, pole);
+  put("box", {edge - 0.9f * side, top, 0}, {}, {1.9f, 0.16f, 0.22f}, pole);
+  put("sphere", {edge - 1.7f * side, top - 0.25f, 0}, {}, {0.7f, 0.45f, 0.7f}, bulb);
 }
 
-void Flag(Transform& parent, const RoadFrame& f, float side, const MaterialPtr& pole, const MaterialPtr& cloth,
-          float slabDepth, int i) {
-  const float edge = (f.width * 0.5f + 0.25f) * side;
-  Vector3 foot = f.position + f.right * edge;
-  std::string n = std::to_string(i);
+void Flag(const Placer& put, float width, float side, float slabDepth, const MaterialPtr& pole,
+          const MaterialPtr& cloth) {
+  const float edge = (width * 0.5f + 0.25f) * side;
   const float bottom = -slabDepth, top = 4.2f;
-  MakePrimitive(parent, "FlagPole" + n, "cylinder", foot + Vector3{0, (bottom + top) * 0.5f, 0}, Level(f.heading),
-                {0.12f, (top - bottom) * 0.5f, 0.12f}, pole);
-  MakePrimitive(parent, "Flag" + n, "box", foot + Vector3{0, top - 0.55f, 0} + f.forward * 0.75f, Level(f.heading),
-                {0.06f, 0.9f, 1.4f}, cloth);
+  put("cylinder", {edge, (bottom + top) * 0.5f, 0}, {}, {0.12f, (top - bottom) * 0.5f, 0.12f}, pole);
+  put("box", {edge, top - 0.55f, 0.75f}, {}, {0.06f, 0.9f, 1.4f}, cloth);
+}
+
+// The frame of a place on the road, level (heading only), at the road's centre or offset.
+Matrix4x4 LevelFrame(const RoadFrame& f, Vector3 offset = {}, float yaw = 0) {
+  return Matrix4x4::TRS(f.position + offset, Level(f.heading + yaw), {1, 1, 1});
 }
 
 }  // namespace
@@ -100,18 +107,65 @@ GameObject* MakePrimitive(Transform& parent, const std::string& name, const std:
   return g;
 }
 
-void BuildTrackScenery(Transform& parent, const TrackSpec& spec, const TrackPath& path) {
+// ---- the batch -----------------------------------------------------------------------------------------------------
+void SceneryBatch::Add(const std::string& primitive, const Matrix4x4& toTrack, const MaterialPtr& material) {
+  engine::MeshPtr mesh = engine::Mesh::Primitive(primitive);
+  if (!mesh || !material) return;
+  const Vector3 centre = toTrack.MultiplyPoint3x4({});
+  const int cx = static_cast<int>(std::floor(centre.x / chunk_)), cz = static_cast<int>(std::floor(centre.z / chunk_));
+  const engine::Material& m = *material;
+  Look look{m.color.r, m.color.g, m.color.b, m.emission.r, m.emission.g, m.emission.b, m.color.a, m.unlit};
+  Part& part = parts_[{look, cx, cz}];
+  if (!part.material) part.material = material;
+  // Normals go through the inverse transpose, so that stretched boxes and columns stay lit right.
+  const Matrix4x4 normals = toTrack.inverse().transpose();
+  const auto& v = mesh->vertices();
+  const auto& n = mesh->normals();
+  const auto& uv = mesh->uv();
+  const int base = static_cast<int>(part.data.vertices.size());
+  for (size_t i = 0; i < v.size(); ++i)
+    part.data.AddVertex(toTrack.MultiplyPoint3x4(v[i]),
+                        i < n.size() ? normals.MultiplyVector(n[i]).normalized() : Vector3::up(),
+                        i < uv.size() ? uv[i] : engine::Vector2{}, Color::white());
+  for (int t : mesh->triangles()) part.data.triangles.push_back(base + t);
+  ++pieces_;
+}
+
+void SceneryBatch::Add(const std::string& primitive, Vector3 position, Quaternion rotation, Vector3 scale,
+                       const MaterialPtr& material) {
+  Add(primitive, Matrix4x4::TRS(position, rotation, scale), material);
+}
+
+int SceneryBatch::Build(Transform& parent) {
+  int made = 0;
+  for (auto& [key, part] : parts_) {
+    if (part.data.empty()) continue;
+    GameObject* g = GameObject::Create("Scenery" + std::to_string(made++));
+    g->transform().SetParent(&parent, false);
+    auto mesh = std::make_shared<engine::Mesh>("Scenery");
+    mesh->vertices(std::move(part.data.vertices));
+    mesh->normals(std::move(part.data.normals));
+    mesh->uv(std::move(part.data.uv));
+    mesh->triangles(std::move(part.data.triangles));
+    g->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
+    g->AddComponent<engine::MeshRenderer>()->sharedMaterial = part.material;
+  }
+  parts_.clear();
+  return made;
+}
+
+// ---- scenery along the track ---------------------------------------------------------------------------------------
+void BuildTrackScenery(SceneryBatch& batch, const TrackSpec& spec, const TrackPath& path) {
   const auto samples = path.Sample(2.0f);
   const LookSpec& look = spec.look;
   if (look.pillarSpacing > 0) {
     auto mat = SolidMaterial(Shade(Color::Lerp(look.slab, Color::white(), 0.25f), 0.8f));
-    int n = 0;
     for (float d = look.pillarSpacing * 0.5f; d < path.length(); d += look.pillarSpacing) {
       RoadFrame f = path.FrameAtDistance(d);
       if (!Upright(f)) continue;
       Vector3 top{f.position.x, f.position.y - look.slabDepth, f.position.z};
       if (ColumnHitsRoad(samples, top, f.width * 0.2f)) continue;
-      Pillar(parent, f, spec, mat, n++);
+      Pillar({batch, LevelFrame(f)}, f.width, look.slabDepth, f.position.y - look.hazeHeight, mat);
     }
   }
   if (look.lampSpacing > 0) {
@@ -121,8 +175,7 @@ void BuildTrackScenery(Transform& parent, const TrackSpec& spec, const TrackPath
     for (float d = look.lampSpacing * 0.5f; d < path.length(); d += look.lampSpacing) {
       RoadFrame f = path.FrameAtDistance(d);
       if (!Upright(f)) continue;
-      Lamp(parent, f, (n % 2) ? 1.0f : -1.0f, spec, pole, bulb, n);
-      ++n;
+      Lamp({batch, LevelFrame(f)}, f.width, (n++ % 2) ? 1.0f : -1.0f, look.slabDepth, pole, bulb);
     }
   }
   if (look.flagSpacing > 0) {
@@ -132,79 +185,65 @@ void BuildTrackScenery(Transform& parent, const TrackSpec& spec, const TrackPath
     for (float d = look.flagSpacing * 0.5f; d < path.length(); d += look.flagSpacing) {
       RoadFrame f = path.FrameAtDistance(d);
       if (!Upright(f)) continue;
-      for (float side : {-1.0f, 1.0f}) {
-        Flag(parent, f, side, pole, cloths[n % 3], look.slabDepth, n);
-        ++n;
-      }
+      for (float side : {-1.0f, 1.0f}) Flag({batch, LevelFrame(f)}, f.width, side, look.slabDepth, pole, cloths[n++ % 3]);
     }
   }
 }
 
-GameObject* BuildProp(Transform& parent, const PropSpec& prop, const TrackSpec& spec, const TrackPath& path,
-                      int index) {
+// ---- props ---------------------------------------------------------------------------------------------------------
+GameObject* BuildProp(Transform& parent, SceneryBatch& batch, const PropSpec& prop, const TrackSpec& spec,
+                      const TrackPath& path, int index) {
   RoadFrame f = path.FrameAt(prop.place);
   const Color color = prop.color.value_or(spec.look.accent);
   auto mat = SolidMaterial(color);
   const std::string n = std::to_string(index);
-  Vector3 at = f.position + prop.offset;
-  Quaternion level = Level(f.heading + prop.yaw);
-  Quaternion onRoad = Quaternion::AngleAxis(prop.yaw, f.up) * f.rotation();
+  const Vector3 at = f.position + prop.offset;
   const Vector3 s = prop.scale;
-
-  auto group = [&](const std::string& name) {
-    GameObject* g = GameObject::Create(name + n);
-    g->transform().SetParent(&parent, false);
-    g->transform().localPosition(at);
-    g->transform().localRotation(level);
-    g->transform().localScale(s);
-    return g;
-  };
+  const Placer put{batch, Matrix4x4::TRS(at, Level(f.heading + prop.yaw), s)};
+  const Quaternion onRoad = Quaternion::AngleAxis(prop.yaw, f.up) * f.rotation();
 
   switch (prop.kind) {
     case PropKind::Arch: {
-      GameObject* g = group("Arch");
-      const float half = f.width * 0.5f + 1.2f;
-      MakePrimitive(g->transform(), "PostL", "box", {-half, 3.5f, 0}, {}, {0.9f, 7.0f + spec.look.slabDepth, 0.9f}, mat);
-      MakePrimitive(g->transform(), "PostR", "box", {half, 3.5f, 0}, {}, {0.9f, 7.0f + spec.look.slabDepth, 0.9f}, mat);
-      MakePrimitive(g->transform(), "Beam", "box", {0, 7.4f, 0}, {}, {2 * half + 0.9f, 1.1f, 0.9f}, mat);
-      MakePrimitive(g->transform(), "Band", "box", {0, 7.4f, -0.02f}, {}, {2 * half - 0.6f, 0.35f, 0.92f},
-                    SolidMaterial(Color::white(), Color{0.5f, 0.5f, 0.5f, 1}));
-      return g;
+      const float half = f.width * 0.5f + 1.2f, legs = 7.0f + spec.look.slabDepth;
+      put("box", {-half, 7.0f - legs * 0.5f, 0}, {}, {0.9f, legs, 0.9f}, mat);
+      put("box", {half, 7.0f - legs * 0.5f, 0}, {}, {0.9f, legs, 0.9f}, mat);
+      put("box", {0, 7.4f, 0}, {}, {2 * half + 0.9f, 1.1f, 0.9f}, mat);
+      put("box", {0, 7.4f, -0.02f}, {}, {2 * half - 0.6f, 0.35f, 0.92f},
+          SolidMaterial(Color::white(), Color{0.5f, 0.5f, 0.5f, 1}));
+      return nullptr;
     }
-    case PropKind::Flag: {
-      GameObject* g = group("FlagProp");
-      auto pole = SolidMaterial(Color{0.9f, 0.9f, 0.92f, 1});
-      Flag(g->transform(), RoadFrame{{}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, 0.0f, 0.0f}, 1.0f, pole, mat,
-           spec.look.slabDepth, 0);
-      return g;
-    }
-    case PropKind::Pillar: {
-      GameObject* g = group("PillarProp");
-      RoadFrame local = f;
-      local.position = {};
-      local.heading = 0;
-      TrackSpec sub = spec;
-      sub.look.hazeHeight = spec.look.hazeHeight - f.position.y;
-      Pillar(g->transform(), local, sub, SolidMaterial(color), 0);
-      return g;
-    }
-    case PropKind::Lamp: {
-      GameObject* g = group("LampProp");
-      RoadFrame local{{}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, f.width, 0.0f};
-      Lamp(g->transform(), local, prop.place.side >= 0 ? 1.0f : -1.0f, spec,
+    case PropKind::Flag:
+      Flag(put, 0, 1.0f, spec.look.slabDepth, SolidMaterial(Color{0.9f, 0.9f, 0.92f, 1}), mat);
+      return nullptr;
+    case PropKind::Pillar:
+      Pillar(put, f.width, spec.look.slabDepth, at.y - spec.look.hazeHeight, mat);
+      return nullptr;
+    case PropKind::Lamp:
+      Lamp(put, f.width, prop.place.side >= 0 ? 1.0f : -1.0f, spec.look.slabDepth,
            SolidMaterial(Color{0.25f, 0.27f, 0.32f, 1}),
-           SolidMaterial(Color{1.0f, 0.86f, 0.55f, 1}, Color{1.0f, 0.78f, 0.42f, 1}, true), 0);
-      return g;
+           SolidMaterial(Color{1.0f, 0.86f, 0.55f, 1}, Color{1.0f, 0.78f, 0.42f, 1}, true));
+      return nullptr;
+    case PropKind::Tower: {
+      const float bottom = spec.look.hazeHeight - at.y, top = 14.0f;
+      put("box", {0, (bottom + top) * 0.5f, 0}, {}, {6, top - bottom, 6}, mat);
+      put("box", {0, top + 0.4f, 0}, {}, {8, 0.8f, 8}, SolidMaterial(spec.look.slab));
+      put("sphere", {0, top + 1.4f, 0}, {}, {1.2f, 1.2f, 1.2f},
+          SolidMaterial(Color{1, 0.3f, 0.25f, 1}, Color{1, 0.25f, 0.2f, 1}, true));
+      return nullptr;
     }
+    case PropKind::Balloon:
+      put("sphere", {0, 14, 0}, {}, {4, 4.6f, 4}, mat);
+      put("box", {0, 10.6f, 0}, {}, {1, 0.8f, 1}, SolidMaterial(Color{0.55f, 0.36f, 0.2f, 1}));
+      return nullptr;
     case PropKind::Cone:
     case PropKind::Crate: {
       const bool cone = prop.kind == PropKind::Cone;
-      Vector3 size = cone ? Vector3{0.55f, 0.8f, 0.55f} : Vector3{1.3f, 1.3f, 1.3f};
-      size = Vector3::Scale(size, s);
+      Vector3 size = Vector3::Scale(cone ? Vector3{0.55f, 0.8f, 0.55f} : Vector3{1.3f, 1.3f, 1.3f}, s);
       GameObject* g = MakePrimitive(parent, (cone ? "Cone" : "Crate") + n, cone ? "cylinder" : "box",
                                     at + f.up * (size.y * 0.5f + 0.02f), onRoad,
                                     cone ? Vector3{size.x, size.y * 0.5f, size.z} : size,
                                     cone ? SolidMaterial(prop.color.value_or(Color{1.0f, 0.45f, 0.1f, 1})) : mat);
+      g->layer(kLooseLayer);
       auto* box = g->AddComponent<engine::BoxCollider>();
       box->size = cone ? Vector3{1, 2, 1} : Vector3{1, 1, 1};
       auto* body = g->AddComponent<engine::Rigidbody>();
@@ -216,27 +255,11 @@ GameObject* BuildProp(Transform& parent, const PropSpec& prop, const TrackSpec& 
       // A kicker on the road: the wedge rises along its forward axis.
       Vector3 size = Vector3::Scale({5.0f, 1.4f, 7.0f}, s);
       GameObject* g = MakePrimitive(parent, "Ramp" + n, "wedge", at + f.up * (size.y * 0.5f), onRoad, size, mat);
-      g->layer(engine::LayerMask::NameToLayer("Track") >= 0 ? engine::LayerMask::NameToLayer("Track") : 0);
+      int track = engine::LayerMask::NameToLayer("Track");
+      g->layer(track >= 0 ? track : 0);
       auto wedge = engine::Mesh::Primitive("wedge");
       auto* mc = g->AddComponent<engine::MeshCollider>();
       if (wedge) mc->SetTriangles(wedge->vertices(), wedge->triangles());
-      return g;
-    }
-    case PropKind::Tower: {
-      GameObject* g = group("Tower");
-      const float bottom = spec.look.hazeHeight - f.position.y - prop.offset.y;
-      const float top = 14.0f;
-      MakePrimitive(g->transform(), "Body", "box", {0, (bottom + top) * 0.5f, 0}, {}, {6, top - bottom, 6}, mat);
-      MakePrimitive(g->transform(), "Top", "box", {0, top + 0.4f, 0}, {}, {8, 0.8f, 8}, SolidMaterial(spec.look.slab));
-      MakePrimitive(g->transform(), "Beacon", "sphere", {0, top + 1.4f, 0}, {}, {1.2f, 1.2f, 1.2f},
-                    SolidMaterial(Color{1, 0.3f, 0.25f, 1}, Color{1, 0.25f, 0.2f, 1}, true));
-      return g;
-    }
-    case PropKind::Balloon: {
-      GameObject* g = group("Balloon");
-      MakePrimitive(g->transform(), "Envelope", "sphere", {0, 14, 0}, {}, {4, 4.6f, 4}, mat);
-      MakePrimitive(g->transform(), "Basket", "box", {0, 10.6f, 0}, {}, {1, 0.8f, 1},
-                    SolidMaterial(Color{0.55f, 0.36f, 0.2f, 1}));
       return g;
     }
   }
