@@ -231,6 +231,21 @@ GameObject* BuildProp(Transform& parent, SceneryBatch& batch, const PropSpec& pr
           SolidMaterial(Color{1, 0.3f, 0.25f, 1}, Color{1, 0.25f, 0.2f, 1}, true));
       return nullptr;
     }
+    case PropKind::Ring: {
+      // A giant striped loop standing across the road, its foot dipping through the slab: the road runs through
+      // it. (Cars bottom out in a real loop-the-loop; this one is there to be driven through.)
+      const float radius = f.width * 0.5f + 3.0f, centre = radius * 0.55f;
+      const int pieces = 40;
+      auto white = SolidMaterial(Color::white(), Color{0.25f, 0.25f, 0.25f, 1});
+      const float piece = 2.0f * 3.14159265f * radius / pieces * 1.08f;
+      for (int i = 0; i < pieces; ++i) {
+        const float a = 2.0f * 3.14159265f * (i + 0.5f) / pieces;
+        const Vector3 at2{radius * std::sin(a), centre - radius * std::cos(a), 0};
+        if (at2.y < -spec.look.slabDepth && std::fabs(at2.x) < f.width * 0.5f) continue;  // inside the slab
+        put("box", at2, Quaternion::Euler(0, 0, -a * 57.29578f), {piece, 0.9f, 1.2f}, (i % 2) ? white : mat);
+      }
+      return nullptr;
+    }
     case PropKind::Balloon:
       put("sphere", {0, 14, 0}, {}, {4, 4.6f, 4}, mat);
       put("box", {0, 10.6f, 0}, {}, {1, 0.8f, 1}, SolidMaterial(Color{0.55f, 0.36f, 0.2f, 1}));

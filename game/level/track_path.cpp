@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace game {
 
@@ -45,6 +46,50 @@ void LandingProfile(double t, double& y, double& dy) {
     y = c * a + c * u - c * u * u / (2.0 * (1.0 - a));
     dy = c * (1.0 - u / (1.0 - a));
   }
+}
+
+// A loop in the side view (height y, forward z) at fraction t, with its derivatives by t. The road bends up
+// gradually: its curvature grows from nothing to 1 / radius over the first quarter of the way, holds round the top and
+// eases off again over the last quarter, so a car's springs take the load in steadily rather than at one corner. The
+// same curvature table makes every loop; it is integrated once, in units of the radius.
+void LoopShape(double radius, double t, double& y, double& z, double& dy, double& dz) {
+  constexpr int kSteps = 2048;
+  struct Table {
+    std::vector<double> y, z, phi;
+    double length = 0;  // for radius 1
+  };
+  static const Table table = [] {
+    Table tb;
+    // Curvature w(u) · κ: ramps over the first and last quarter, steady between; it turns 2π in all.
+    auto w = [](double u) { return u < 0.25 ? u / 0.25 : (u > 0.75 ? (1.0 - u) / 0.25 : 1.0); };
+    double area = 0;
+    for (int i = 0; i < kSteps; ++i) area += w((i + 0.5) / kSteps) / kSteps;
+    tb.length = 2.0 * kPi / area;  // with κ = 1 at the top
+    tb.y.resize(kSteps + 1);
+    tb.z.resize(kSteps + 1);
+    tb.phi.resize(kSteps + 1);
+    double phi = 0, py = 0, pz = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      const double ds = tb.length / kSteps;
+      const double mid = phi + w((i + 0.5) / kSteps) * ds * 0.5;
+      py += std::sin(mid) * ds;
+      pz += std::cos(mid) * ds;
+      phi += w((i + 0.5) / kSteps) * ds;
+      tb.y[static_cast<size_t>(i) + 1] = py;
+      tb.z[static_cast<size_t>(i) + 1] = pz;
+      tb.phi[static_cast<size_t>(i) + 1] = phi;
+    }
+    return tb;
+  }();
+  const double f = std::clamp(t, 0.0, 1.0) * kSteps;
+  const size_t i = std::min(static_cast<size_t>(f), static_cast<size_t>(kSteps) - 1);
+  const double k = f - static_cast<double>(i);
+  y = radius * (table.y[i] + (table.y[i + 1] - table.y[i]) * k);
+  z = radius * (table.z[i] + (table.z[i + 1] - table.z[i]) * k);
+  const double phi = table.phi[i] + (table.phi[i + 1] - table.phi[i]) * k;
+  const double speed = radius * table.length;  // metres per unit of t
+  dy = std::sin(phi) * speed;
+  dz = std::cos(phi) * speed;
 }
 
 // A kicker's height fraction at t: a parabola over the first kRampBend of it, then a straight grade of
@@ -105,10 +150,9 @@ Local LocalPoint(const SegmentSpec& s, double t, double shift) {
       break;
     }
     case SegmentType::Loop: {
-      double th = 2.0 * kPi * t;
-      double r = s.radius;
-      p = {sigma * shift * SmoothStep(t), r * (1.0 - std::cos(th)), r * std::sin(th),
-           sigma * shift * SmoothStepSlope(t), 2.0 * kPi * r * std::sin(th), 2.0 * kPi * r * std::cos(th)};
+      double y, z, dy, dz;
+      LoopShape(s.radius, t, y, z, dy, dz);
+      p = {sigma * shift * SmoothStep(t), y, z, sigma * shift * SmoothStepSlope(t), dy, dz};
       break;
     }
   }

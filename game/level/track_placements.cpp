@@ -175,7 +175,7 @@ void TrackBuilder::PlaceRamps() {
     const PlacedSegment* gap = i + 1 < segs.size() ? &segs[i + 1] : nullptr;
     RoadFrame mid = gap ? gap->Frame(0.5f) : s.Frame(1);
     float side = (i + 3 < segs.size() && segs[i + 3].spec.turnRight) ? -1.0f : 1.0f;
-    Vector3 p = mid.position + mid.right * (side * (mid.width * 0.5f + 14)) + Vector3{0, 4, 0} + mid.forward * 10.0f;
+    Vector3 p = mid.position + mid.right * (side * (mid.width * 0.5f + 20)) + Vector3{0, 6, 0} + mid.forward * 4.0f;
     cam->transform().position(WorldPoint(p));
     cam->transform().rotation(Quaternion::LookRotation(WorldDirection(s.Frame(0.5f).position - p)));
   }

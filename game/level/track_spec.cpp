@@ -385,7 +385,7 @@ TrackSpec Read(const Json& json, const std::string& file) {
   for (Node& p : root.Array("props")) {
     PropSpec prop;
     prop.kind = static_cast<PropKind>(
-        p.Choice("kind", {"arch", "flag", "pillar", "lamp", "cone", "crate", "ramp", "tower", "balloon"}, -1));
+        p.Choice("kind", {"arch", "flag", "pillar", "lamp", "cone", "crate", "ramp", "tower", "balloon", "ring"}, -1));
     if (!p.Has("kind")) p.Fail("kind", "is required");
     prop.place = ReadPlace(p, spec, 0.5f);
     prop.offset = p.Vec3("offset", {});

@@ -97,7 +97,7 @@ struct ObstacleSpec {
   float phase = 0;        // seconds added to the swing clock, so neighbours do not move in step
 };
 
-enum class PropKind { Arch, Flag, Pillar, Lamp, Cone, Crate, Ramp, Tower, Balloon };
+enum class PropKind { Arch, Flag, Pillar, Lamp, Cone, Crate, Ramp, Tower, Balloon, Ring };
 struct PropSpec {
   PropKind kind = PropKind::Flag;
   TrackPlace place;

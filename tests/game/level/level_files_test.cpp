@@ -190,8 +190,8 @@ TEST(LevelFilesTest, TheSetHasEverythingOnce) {
   TrackSpec free = Load("levels/free");
   EXPECT_EQ(free.mission.kind, MissionKind::Free);
   bool loop = false;
-  for (const SegmentSpec& s : free.segments) loop |= s.type == SegmentType::Loop;
-  EXPECT_TRUE(loop) << "free drive has its loop-the-loop";
+  for (const PropSpec& p : free.props) loop |= p.kind == PropKind::Ring;
+  EXPECT_TRUE(loop) << "free drive has its loop arch";
   EXPECT_GE(free.spawns.size(), 7u) << "a spot on the plateau for every level's start point";
 }
 

@@ -98,8 +98,9 @@ TEST(TrackPathTest, EndPoseOfEachSegmentKind) {
       {"ramp", {}, Ramp(10, 2), {0, 2, 10}, 0},
       {"gap with drop", {}, Gap(12, 3), {0, -3, 12}, 0},
       {"landing", {}, Landing(16, 2), {0, -2, 16}, 0},
-      {"loop shifts right by width + 4", {}, Loop(true, 8), {16, 0, 0}, 0},
-      {"loop shifts left by its shift", {}, Loop(false, 8, 10), {-10, 0, 0}, 0},
+      // A loop comes down 2.02 radii further on (it bends in gradually), shifted sideways.
+      {"loop shifts right by width + 4", {}, Loop(true, 8), {16, 0, 8 * 2.0201f}, 0},
+      {"loop shifts left by its shift", {}, Loop(false, 8, 10), {-10, 0, 8 * 2.0201f}, 0},
       {"straight heading east", {{5, 1, 5}, 90}, Straight(10), {15, 1, 5}, 90},
       {"right turn from heading east", {{0, 0, 0}, 90}, Curve(true, 10, 90), {10, 0, -10}, 180},
       {"left turn from heading south", {{0, 0, 0}, 180}, Curve(false, 10, 90), {10, 0, -10}, 90},
@@ -243,15 +244,21 @@ TEST(TrackPathTest, LoopStandsUpAndComesBackDown) {
   TrackPath path(spec);
   const PlacedSegment& s = path.segments()[0];
   RoadFrame top = s.Frame(0.5f);
-  EXPECT_NEAR(top.position.y, 20, 1e-3f);
-  EXPECT_NEAR(top.up.y, -1, 1e-3f);          // upside down at the top
+  EXPECT_NEAR(top.up.y, -1, 0.02f);          // upside down at the top
   EXPECT_LT(top.forward.z, -0.9f);           // driving backwards there (and sideways towards the exit)
-  EXPECT_GT(top.forward.x, 0.1f);
-  RoadFrame quarter = s.Frame(0.25f);
-  EXPECT_NEAR(quarter.forward.y, 1, 0.05f);  // straight up
-  EXPECT_GT(s.length, 2 * kPi * 10);
-  EXPECT_LT(s.length, 2 * kPi * 10 + 14);  // the way round plus at most the sideways shift
-  EXPECT_NEAR(s.highest, 20, 0.1f);
+  EXPECT_NEAR(s.highest, 10 * 2.1758f, 0.1f);
+  // It bends up gradually: level at the start, a quarter of the way round only at a fifth of the loop.
+  EXPECT_NEAR(s.Frame(0).forward.y, 0, 1e-4f);
+  EXPECT_LT(s.Frame(0.1f).forward.y, 0.35f);
+  EXPECT_GT(s.Frame(0.3f).forward.y, 0.9f);
+  EXPECT_GT(s.length, 10 * 8.3776f);
+  EXPECT_LT(s.length, 10 * 8.3776f + 14);   // the way round plus at most the sideways shift
+  // The way down keeps clear of the way up: the exit lies the shift aside.
+  for (float t = 0.7f; t <= 1.0f; t += 0.05f) {
+    RoadFrame down = s.Frame(t);
+    RoadFrame up = s.Frame(1.0f - t);
+    EXPECT_GT(std::fabs(down.position.x - up.position.x), 5.0f) << "at " << t;
+  }
 }
 
 TEST(TrackPathTest, PlacesAlongTheTrack) {
