@@ -1,12 +1,14 @@
 // Scripted runs: the scenario format, element lookup, state lines, and the flow from boot to a level.
 #include "app/script_runner.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "game/host/client_ide_message.h"
 #include "game/level/levels_manager.h"
 #include "game/panels/level_panel.h"
 #include "game/panels/main_panel.h"
+#include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
 #include "game/state/save_json.h"
 #include "tests/game/game_fixture.h"
@@ -65,6 +67,7 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineNumber) {
       "{\"state\": false}",                 //
       "{\"wait\": 1, \"click\": \"a\"}",    // two steps on one line
       "{\"host\": \"callMsg\", \"arg\": 5}",  // the answer is text
+      "{\"autoplay\": 1}",                   // on or off
       "wait 1",                             // not JSON
       "[1]",                                // not an object
   };
@@ -236,6 +239,43 @@ TEST_F(ScriptRunTest, HostStepsReachTheReceiverAndScriptedHostCallsArePrinted) {
   game::ClientIdeMessage::Instance->Action = [&](bool ok) { got = ok; };
   ASSERT_EQ(Play("{\"host\": \"callMsg\", \"arg\": \"ok\"}\n"), 0) << err.str();
   EXPECT_TRUE(got);
+}
+
+TEST_F(ScriptRunTest, AutoplayDrivesTheLevelAndTheStateFollowsTheRun) {
+  // Level 1 from the gameplay scene: the driver plays it to the finish; the state shows the run as it goes.
+  game::MConstants::CurrentGameMode = game::GAME_MODES::LEVEL;
+  game::MConstants::CurrentLevelNumber = 1;
+  engine::SceneManager::LoadScene("Vaulter_Levels");
+  Frame();
+  ASSERT_EQ(Play("{\"wait\": 0.1}\n{\"state\": true}\n{\"autoplay\": true}\n{\"wait\": 8}\n{\"state\": true}\n"
+                 "{\"wait\": 50}\n{\"state\": true}\n{\"autoplay\": false}\n"),
+            0);
+  auto states = StateLines();
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(states[0]["level"], 1);
+  EXPECT_EQ(states[0]["isGameOver"], false);
+  EXPECT_EQ(states[0]["health"], 100.0);
+  ASSERT_TRUE(states[0]["position"].is_array());
+  ASSERT_TRUE(states[1]["position"].is_array());
+  // Driving: the car has moved well along the road, the clock runs.
+  const auto& p0 = states[0]["position"];
+  const auto& p1 = states[1]["position"];
+  EXPECT_GT(std::hypot(p1[0].get<double>() - p0[0].get<double>(), p1[2].get<double>() - p0[2].get<double>()), 60.0);
+  EXPECT_NE(states[1]["timerText"], states[0]["timerText"]);
+  // Over: the finish was reached.
+  EXPECT_EQ(states[2]["isGameOver"], true);
+  EXPECT_EQ(states[2]["isPlayerWin"], true);
+}
+
+TEST_F(ScriptRunTest, OutsideTheGameplaySceneTheRunStateIsEmpty) {
+  engine::SceneManager::LoadScene("UIScene");
+  Frame();
+  ASSERT_EQ(Play("{\"state\": true}\n"), 0);
+  auto states = StateLines();
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_TRUE(states[0]["level"].is_null());
+  EXPECT_TRUE(states[0]["position"].is_null());
+  EXPECT_TRUE(states[0]["health"].is_null());
 }
 
 TEST_F(ScriptRunTest, KeyStepPressesForOneFrame) {
