@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/level/track_builder.h"
+#include "game/level/track_wiring.h"
 
 namespace game {
 
@@ -114,6 +115,20 @@ void LevelAutopilot::LayLine() {
     distances_.push_back(d);
     speeds_.push_back(limit(f.distance));
     d += step;
+  }
+  // Every gate's target (where the checkpoint controller sends the arrow, and the car after a fall) is on the line
+  // too, in its place: the line leads through each checkpoint target in turn.
+  for (size_t g = 0; g < tb.gates().size(); ++g) {
+    GameObject* gate = tb.gates()[g].get();
+    engine::Component* cp = gate ? wiring::Find(*gate, "CheckPoint") : nullptr;
+    GameObject* target = cp ? wiring::GetObject(*cp, "target") : nullptr;
+    if (!target) continue;
+    const float at = tb.gateDistances()[g];
+    auto it = std::upper_bound(distances_.begin(), distances_.end(), at);
+    const size_t k = static_cast<size_t>(it - distances_.begin());
+    targets_.insert(targets_.begin() + static_cast<long>(k), engine::Ref<Transform>(&target->transform()));
+    distances_.insert(distances_.begin() + static_cast<long>(k), at);
+    speeds_.insert(speeds_.begin() + static_cast<long>(k), limit(at));
   }
   if (laps) {
     const size_t perRound = targets_.size();

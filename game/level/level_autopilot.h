@@ -1,9 +1,10 @@
 // Vaulter — LevelAutopilot: the built-in driver of `--autoplay`, taking the player's car through a level.
 //
-// It lays a line of targets along the level's road (every few metres, through every gate, to the side of the swinging
-// bars that stays clear) and hands it to the vehicle kit's Autopilot, which drives with the inputs a player has. The
-// line always leads on to the checkpoint controller's current target: after a fall the car stands on the last gate's
-// respawn point and the driver picks the line up from there; after a car swap it drives the new car. It asks for the
+// It lays a line of targets along the level's road (every few metres, to the side of the swinging bars that stays
+// clear) with every gate's checkpoint target on it in its place, and hands it to the vehicle kit's Autopilot, which
+// drives with the inputs a player has. So the line always leads on to the checkpoint controller's current target:
+// after a fall the car stands on the last gate's respawn point and the driver picks the line up from there; after a
+// car swap it drives the new car. It asks for the
 // speed a jump needs on the run-up to each ramp, and for care on narrow beams.
 #pragma once
 
