@@ -43,18 +43,18 @@ void LevelAutopilot::LayLine() {
   speeds_.clear();
   const TrackBuilder& tb = *track_;
   const TrackPath& path = tb.path();
-  const TrackSpec& spec = *tb.spec();
+  const TrackData& data = *tb.data();
   GameObject* line = GameObject::Create("AutopilotLine");
   line_ = line;
 
   // Lap levels go round laps + 1 times: the car starts before the line, so the first crossing only starts lap one.
   // On a circuit the line goes round and round: a lap level laps + 1 times (the car starts before the line, so the
   // first crossing only starts lap one), a survival ring for as long as the clock can run.
-  const bool laps = spec.closed;
+  const bool laps = data.closed;
   lapLength_ = laps ? path.length() : 0;
   int rounds = 1;
-  if (spec.mission.kind == MissionKind::Laps) rounds = spec.mission.laps + 1;
-  else if (spec.closed) rounds = std::max(2, static_cast<int>(std::ceil(spec.mission.time * 35.0f / path.length())) + 1);
+  if (data.mission.kind == MissionKind::Laps) rounds = data.mission.laps + 1;
+  else if (data.closed) rounds = std::max(2, static_cast<int>(std::ceil(data.mission.time * 35.0f / path.length())) + 1);
   const auto& segs = path.segments();
 
   // Speed limits along the road: the run-up and lip of every jump, and narrow beams.
@@ -66,7 +66,7 @@ void LevelAutopilot::LayLine() {
     const PlacedSegment& s = segs[i];
     if (float v = JumpSpeed(static_cast<int>(i)); v > 0)
       zones.push_back({s.startDistance - 45.0f, s.startDistance + s.length, v});
-    if (s.spec.type == SegmentType::Beam || (s.width < 6.5f && s.spec.type != SegmentType::Gap))
+    if (s.def.type == SegmentType::Beam || (s.width < 6.5f && s.def.type != SegmentType::Gap))
       zones.push_back({s.startDistance - 12.0f, s.startDistance + s.length, beamSpeed});
   }
   auto limit = [&](float d) {
@@ -97,9 +97,9 @@ void LevelAutopilot::LayLine() {
     // Tighter on curves and narrow road, looser on long straights.
     for (const PlacedSegment& s : segs)
       if (local >= s.startDistance && local <= s.startDistance + s.length) {
-        if (s.spec.type == SegmentType::Curve || s.spec.type == SegmentType::Spiral) step = spacing * 0.75f;
-        else if (s.spec.type == SegmentType::Straight && s.spec.rise == 0 && s.width > 8) step = spacing * 1.4f;
-        if (s.spec.type == SegmentType::Gap) {
+        if (s.def.type == SegmentType::Curve || s.def.type == SegmentType::Spiral) step = spacing * 0.75f;
+        else if (s.def.type == SegmentType::Straight && s.def.rise == 0 && s.width > 8) step = spacing * 1.4f;
+        if (s.def.type == SegmentType::Gap) {
           // No target in the air: the next one stands on the landing, a few metres in.
           d += (s.startDistance + s.length - local) + 4.0f;
           f = path.FrameAtDistance(d);

@@ -107,14 +107,14 @@ Vector3 TrackBuilder::WorldDirection(Vector3 d) const {
 }
 
 std::string TrackBuilder::MissionText() const {
-  if (!spec_ || spec_->mission.text.empty()) return {};
-  return LanguageManager::mLanguage == Language::Chinese ? spec_->mission.text.zh : spec_->mission.text.en;
+  if (!data_ || data_->mission.text.empty()) return {};
+  return LanguageManager::mLanguage == Language::Chinese ? data_->mission.text.zh : data_->mission.text.en;
 }
 
 std::string TrackBuilder::Title() const {
-  if (!spec_) return {};
-  if (spec_->mission.title.empty()) return spec_->name;
-  return LanguageManager::mLanguage == Language::Chinese ? spec_->mission.title.zh : spec_->mission.title.en;
+  if (!data_) return {};
+  if (data_->mission.title.empty()) return data_->name;
+  return LanguageManager::mLanguage == Language::Chinese ? data_->mission.title.zh : data_->mission.title.en;
 }
 
 bool TrackBuilder::Build() {
@@ -125,22 +125,22 @@ bool TrackBuilder::Build() {
     engine::Debug::LogError(error_);
     return false;
   }
-  auto spec = LoadTrackSpec(path, &error_);
-  if (!spec) {
+  auto data = LoadTrackData(path, &error_);
+  if (!data) {
     engine::Debug::LogError("TrackBuilder: " + error_);
     return false;
   }
-  return BuildFrom(std::move(*spec));
+  return BuildFrom(std::move(*data));
 }
 
-bool TrackBuilder::BuildFrom(TrackSpec spec) {
+bool TrackBuilder::BuildFrom(TrackData data) {
   tried_ = true;
   if (built_) {
     engine::Debug::LogError(transform().path() + ": TrackBuilder: the track is already built");
     return false;
   }
-  spec_ = std::move(spec);
-  path_ = TrackPath(*spec_);
+  data_ = std::move(data);
+  path_ = TrackPath(*data_);
 
   // Everything goes under the level's "Track" child (made here when the scene has none), in the track's space.
   Transform* track = transform().Find("Track");
@@ -170,7 +170,7 @@ bool TrackBuilder::BuildFrom(TrackSpec spec) {
 
 // ---- the road ----------------------------------------------------------------------------------------------------
 void TrackBuilder::BuildRoad() {
-  const LookSpec& look = spec_->look;
+  const LookDef& look = data_->look;
   auto road = std::make_shared<engine::Material>();
   road->color = look.road;
   road->texture = "UI/Sprites/textures/asphalt";
@@ -193,16 +193,16 @@ void TrackBuilder::BuildRoad() {
   const int layer = TrackLayer();
   for (size_t i = 0; i < segs.size(); ++i) {
     const PlacedSegment& s = segs[i];
-    if (s.spec.type == SegmentType::Gap) continue;
+    if (s.def.type == SegmentType::Gap) continue;
     auto differs = [&](size_t j) {
-      return segs[j].spec.type == SegmentType::Gap || std::fabs(segs[j].width - s.width) > 0.01f;
+      return segs[j].def.type == SegmentType::Gap || std::fabs(segs[j].width - s.width) > 0.01f;
     };
     // A closed circuit runs on from its last piece into its first.
-    const bool closed = spec_->closed;
+    const bool closed = data_->closed;
     bool capStart = i == 0 ? !closed || differs(segs.size() - 1) : differs(i - 1);
-    bool capEnd = i + 1 == segs.size() ? (!closed || differs(0)) && spec_->joins < 0 : differs(i + 1);
+    bool capEnd = i + 1 == segs.size() ? (!closed || differs(0)) && data_->joins < 0 : differs(i + 1);
     SegmentMeshes m = BuildSegmentMeshes(s, style, capStart, capEnd);
-    GameObject* seg = Child(parent, "Seg" + Two(static_cast<int>(i)) + "_" + SegmentTypeName(s.spec.type));
+    GameObject* seg = Child(parent, "Seg" + Two(static_cast<int>(i)) + "_" + SegmentTypeName(s.def.type));
     seg->layer(layer);
     auto* collider = seg->AddComponent<engine::MeshCollider>();
     collider->friction = 1.0f;
@@ -221,7 +221,7 @@ void TrackBuilder::BuildRoad() {
 // spiral, a road passing under another): a box that would is moved down below that road.
 void TrackBuilder::BuildCatchZones() {
   const auto samples = path_.Sample(2.0f);
-  const float depth = spec_->catchDepth;
+  const float depth = data_->catchDepth;
   const float thickness = 6.0f, margin = 14.0f, clearance = 4.0f;
   float lowest = 1e9f;
   Vector3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
@@ -289,7 +289,7 @@ void TrackBuilder::BuildCatchZones() {
       g->AddComponent<engine::BoxCollider>()->isTrigger = true;
       if (!g->AddComponentByName("LostCollider") && i == 0)
         engine::Debug::LogError("TrackBuilder: no LostCollider component type and no prefab \"" +
-                                prefabs.catchZone + "\": falls are not caught in " + spec_->file);
+                                prefabs.catchZone + "\": falls are not caught in " + data_->file);
     }
     g->name("Catch" + Two(static_cast<int>(i)));
     g->transform().localPosition(b.center);
@@ -315,13 +315,13 @@ void TrackBuilder::PlaceStart() {
       start->transform().rotation(trackRoot()->rotation() * f.rotation());
     }
   // Free drive starts the car at a random level's start point: spread those over the free-drive track.
-  if (spec_->mission.kind == MissionKind::Free && LevelsManager::instance) {
+  if (data_->mission.kind == MissionKind::Free && LevelsManager::instance) {
     const auto& levels = LevelsManager::instance->Levels;
     for (size_t i = 0; i < levels.size(); ++i) {
       Level* l = levels[i].get();
       GameObject* start = l ? l->LastKnownPosition.get() : nullptr;
       if (!start) continue;
-      RoadFrame spot = spec_->spawns.empty() ? f : path_.FrameAt(spec_->spawns[i % spec_->spawns.size()]);
+      RoadFrame spot = data_->spawns.empty() ? f : path_.FrameAt(data_->spawns[i % data_->spawns.size()]);
       start->transform().position(WorldPoint(spot.position + spot.up * 0.05f));
       start->transform().rotation(trackRoot()->rotation() * spot.rotation());
     }
@@ -329,7 +329,7 @@ void TrackBuilder::PlaceStart() {
 }
 
 void TrackBuilder::ApplyRules() {
-  const MissionSpec& m = spec_->mission;
+  const MissionDef& m = data_->mission;
   if (Level* level = GetComponent<Level>()) {
     level->time = m.time;
     level->isTimedMission = m.timed;
@@ -340,7 +340,7 @@ void TrackBuilder::ApplyRules() {
 
 // ---- the look ------------------------------------------------------------------------------------------------------
 void TrackBuilder::ApplyLook() {
-  const LookSpec& look = spec_->look;
+  const LookDef& look = data_->look;
   engine::RenderSettings* rs = engine::RenderSettings::active();
   if (!rs) rs = gameObject().AddComponent<engine::RenderSettings>();
   rs->ambientColor = look.ambient;
@@ -361,24 +361,24 @@ void TrackBuilder::ApplyLook() {
 void TrackBuilder::BuildDecor() {
   Transform& parent = Child(*trackRoot(), "Scenery")->transform();
   SceneryBatch batch;
-  BuildTrackScenery(batch, *spec_, path_);
-  for (size_t i = 0; i < spec_->props.size(); ++i)
-    BuildProp(parent, batch, spec_->props[i], *spec_, path_, static_cast<int>(i));
+  BuildTrackScenery(batch, *data_, path_);
+  for (size_t i = 0; i < data_->props.size(); ++i)
+    BuildProp(parent, batch, data_->props[i], *data_, path_, static_cast<int>(i));
   batch.Build(parent);
 }
 
 // ---- the story camera ----------------------------------------------------------------------------------------------
 void TrackBuilder::BuildStoryCamera() {
-  if (!spec_->story) return;
+  if (!data_->story) return;
   GameObject* g = Child(*trackRoot(), "StoryCamera");
   auto* cam = g->AddComponent<engine::Camera>();
   cam->depth = 10;  // over the driving camera
   cam->fieldOfView = 55;
   cam->farClipPlane = 1500;
   auto* flight = g->AddComponent<StoryCameraPath>();
-  for (const StoryKey& k : spec_->story->keys) {
+  for (const StoryKey& k : data_->story->keys) {
     RoadFrame f = path_.FrameAt(k.place);
-    RoadFrame ahead = path_.FrameAtDistance(f.distance + spec_->story->lookAhead);
+    RoadFrame ahead = path_.FrameAtDistance(f.distance + data_->story->lookAhead);
     StoryCameraPath::Key key;
     key.position = WorldPoint(f.position + Vector3{0, k.height, 0});
     key.lookAt = WorldPoint(ahead.position);
@@ -387,10 +387,10 @@ void TrackBuilder::BuildStoryCamera() {
   }
   // The mission panel shows the title and description it finds on the story camera.
   auto* mission = g->AddComponent<MissionDescription>();
-  mission->titleZh = spec_->mission.title.empty() ? spec_->name : spec_->mission.title.zh;
-  mission->titleEn = spec_->mission.title.empty() ? spec_->name : spec_->mission.title.en;
-  mission->textZh = spec_->mission.text.zh;
-  mission->textEn = spec_->mission.text.en;
+  mission->titleZh = data_->mission.title.empty() ? data_->name : data_->mission.title.zh;
+  mission->titleEn = data_->mission.title.empty() ? data_->name : data_->mission.title.en;
+  mission->textZh = data_->mission.text.zh;
+  mission->textEn = data_->mission.text.en;
   g->SetActive(false);
   if (Level* level = GetComponent<Level>()) level->storyCamera = g;
 }
@@ -400,7 +400,7 @@ GameObject* TrackBuilder::Place(const std::string& prefab, const RoadFrame& at, 
   std::shared_ptr<const engine::Prefab> p;
   if (engine::Resources::Exists(prefab, ".json")) p = engine::Resources::Load(prefab);
   if (!p) {
-    engine::Debug::LogError("TrackBuilder: " + spec_->file + ": the prefab \"" + prefab + "\" is missing; " + name +
+    engine::Debug::LogError("TrackBuilder: " + data_->file + ": the prefab \"" + prefab + "\" is missing; " + name +
                             " is left out");
     return nullptr;
   }

@@ -17,7 +17,7 @@
 
 #include "engine/core/core.h"
 #include "game/level/track_path.h"
-#include "game/level/track_spec.h"
+#include "game/level/track_data.h"
 
 namespace game {
 
@@ -58,12 +58,12 @@ class TrackBuilder : public engine::Component {
   /// when the file is broken.
   bool Build();
   /// Builds from a level already read (tests, tools). False when this builder has built before.
-  bool BuildFrom(TrackSpec spec);
+  bool BuildFrom(TrackData data);
   bool built() const { return built_; }
   const std::string& error() const { return error_; }
 
   /// The level's data and centre line (valid once built).
-  const TrackSpec* spec() const { return spec_ ? &*spec_ : nullptr; }
+  const TrackData* data() const { return data_ ? &*data_ : nullptr; }
   const TrackPath& path() const { return path_; }
   /// The track's space: the centre line's coordinates are local to this transform.
   engine::Transform* trackRoot() const { return root_.get() ? &root_->transform() : nullptr; }
@@ -112,7 +112,7 @@ class TrackBuilder : public engine::Component {
   /// A prefab instance under the track at a pose; nullptr (logged with the prefab's name) when it is missing.
   engine::GameObject* Place(const std::string& prefab, const RoadFrame& at, const std::string& name);
 
-  std::optional<TrackSpec> spec_;
+  std::optional<TrackData> data_;
   TrackPath path_;
   engine::Ref<engine::GameObject> root_;
   std::vector<engine::Ref<engine::GameObject>> gates_;

@@ -155,9 +155,9 @@ int SceneryBatch::Build(Transform& parent) {
 }
 
 // ---- scenery along the track ---------------------------------------------------------------------------------------
-void BuildTrackScenery(SceneryBatch& batch, const TrackSpec& spec, const TrackPath& path) {
+void BuildTrackScenery(SceneryBatch& batch, const TrackData& data, const TrackPath& path) {
   const auto samples = path.Sample(2.0f);
-  const LookSpec& look = spec.look;
+  const LookDef& look = data.look;
   if (look.pillarSpacing > 0) {
     auto mat = SolidMaterial(Shade(Color::Lerp(look.slab, Color::white(), 0.25f), 0.8f));
     for (float d = look.pillarSpacing * 0.5f; d < path.length(); d += look.pillarSpacing) {
@@ -191,10 +191,10 @@ void BuildTrackScenery(SceneryBatch& batch, const TrackSpec& spec, const TrackPa
 }
 
 // ---- props ---------------------------------------------------------------------------------------------------------
-GameObject* BuildProp(Transform& parent, SceneryBatch& batch, const PropSpec& prop, const TrackSpec& spec,
+GameObject* BuildProp(Transform& parent, SceneryBatch& batch, const PropDef& prop, const TrackData& data,
                       const TrackPath& path, int index) {
   RoadFrame f = path.FrameAt(prop.place);
-  const Color color = prop.color.value_or(spec.look.accent);
+  const Color color = prop.color.value_or(data.look.accent);
   auto mat = SolidMaterial(color);
   const std::string n = std::to_string(index);
   const Vector3 at = f.position + prop.offset;
@@ -204,7 +204,7 @@ GameObject* BuildProp(Transform& parent, SceneryBatch& batch, const PropSpec& pr
 
   switch (prop.kind) {
     case PropKind::Arch: {
-      const float half = f.width * 0.5f + 1.2f, legs = 7.0f + spec.look.slabDepth;
+      const float half = f.width * 0.5f + 1.2f, legs = 7.0f + data.look.slabDepth;
       put("box", {-half, 7.0f - legs * 0.5f, 0}, {}, {0.9f, legs, 0.9f}, mat);
       put("box", {half, 7.0f - legs * 0.5f, 0}, {}, {0.9f, legs, 0.9f}, mat);
       put("box", {0, 7.4f, 0}, {}, {2 * half + 0.9f, 1.1f, 0.9f}, mat);
@@ -213,20 +213,20 @@ GameObject* BuildProp(Transform& parent, SceneryBatch& batch, const PropSpec& pr
       return nullptr;
     }
     case PropKind::Flag:
-      Flag(put, 0, 1.0f, spec.look.slabDepth, SolidMaterial(Color{0.9f, 0.9f, 0.92f, 1}), mat);
+      Flag(put, 0, 1.0f, data.look.slabDepth, SolidMaterial(Color{0.9f, 0.9f, 0.92f, 1}), mat);
       return nullptr;
     case PropKind::Pillar:
-      Pillar(put, f.width, spec.look.slabDepth, at.y - spec.look.hazeHeight, mat);
+      Pillar(put, f.width, data.look.slabDepth, at.y - data.look.hazeHeight, mat);
       return nullptr;
     case PropKind::Lamp:
-      Lamp(put, f.width, prop.place.side >= 0 ? 1.0f : -1.0f, spec.look.slabDepth,
+      Lamp(put, f.width, prop.place.side >= 0 ? 1.0f : -1.0f, data.look.slabDepth,
            SolidMaterial(Color{0.25f, 0.27f, 0.32f, 1}),
            SolidMaterial(Color{1.0f, 0.86f, 0.55f, 1}, Color{1.0f, 0.78f, 0.42f, 1}, true));
       return nullptr;
     case PropKind::Tower: {
-      const float bottom = spec.look.hazeHeight - at.y, top = 14.0f;
+      const float bottom = data.look.hazeHeight - at.y, top = 14.0f;
       put("box", {0, (bottom + top) * 0.5f, 0}, {}, {6, top - bottom, 6}, mat);
-      put("box", {0, top + 0.4f, 0}, {}, {8, 0.8f, 8}, SolidMaterial(spec.look.slab));
+      put("box", {0, top + 0.4f, 0}, {}, {8, 0.8f, 8}, SolidMaterial(data.look.slab));
       put("sphere", {0, top + 1.4f, 0}, {}, {1.2f, 1.2f, 1.2f},
           SolidMaterial(Color{1, 0.3f, 0.25f, 1}, Color{1, 0.25f, 0.2f, 1}, true));
       return nullptr;
@@ -241,7 +241,7 @@ GameObject* BuildProp(Transform& parent, SceneryBatch& batch, const PropSpec& pr
       for (int i = 0; i < pieces; ++i) {
         const float a = 2.0f * 3.14159265f * (i + 0.5f) / pieces;
         const Vector3 at2{radius * std::sin(a), centre - radius * std::cos(a), 0};
-        if (at2.y < -spec.look.slabDepth && std::fabs(at2.x) < f.width * 0.5f) continue;  // inside the slab
+        if (at2.y < -data.look.slabDepth && std::fabs(at2.x) < f.width * 0.5f) continue;  // inside the slab
         put("box", at2, Quaternion::Euler(0, 0, -a * 57.29578f), {piece, 0.9f, 1.2f}, (i % 2) ? white : mat);
       }
       return nullptr;

@@ -16,7 +16,7 @@
 #include "engine/render/material.h"
 #include "game/level/track_mesh.h"
 #include "game/level/track_path.h"
-#include "game/level/track_spec.h"
+#include "game/level/track_data.h"
 
 namespace game {
 
@@ -58,10 +58,10 @@ class SceneryBatch {
 };
 
 /// Pillars, lamps and flags along the whole track as the level's look asks.
-void BuildTrackScenery(SceneryBatch& batch, const TrackSpec& spec, const TrackPath& path);
+void BuildTrackScenery(SceneryBatch& batch, const TrackData& data, const TrackPath& path);
 
 /// One prop of the level file: into the batch when it is scenery, else as an object under `parent` (returned).
-engine::GameObject* BuildProp(engine::Transform& parent, SceneryBatch& batch, const PropSpec& prop,
-                              const TrackSpec& spec, const TrackPath& path, int index);
+engine::GameObject* BuildProp(engine::Transform& parent, SceneryBatch& batch, const PropDef& prop,
+                              const TrackData& data, const TrackPath& path, int index);
 
 }  // namespace game

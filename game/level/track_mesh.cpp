@@ -80,7 +80,7 @@ void AppendCollider(SegmentMeshes& out, const MeshData& m) {
 
 SegmentMeshes BuildSegmentMeshes(const PlacedSegment& seg, const RibbonStyle& style, bool capStart, bool capEnd) {
   SegmentMeshes out;
-  if (seg.spec.type == SegmentType::Gap) return out;
+  if (seg.def.type == SegmentType::Gap) return out;
 
   const int pieces = seg.Pieces();
   std::vector<RoadFrame> frames;

@@ -107,7 +107,7 @@ struct Local {
 };
 
 // The centre line of one segment in its start pose's frame, at fraction t.
-Local LocalPoint(const SegmentSpec& s, double t, double shift) {
+Local LocalPoint(const SegmentDef& s, double t, double shift) {
   Local p{};
   const double sigma = s.turnRight ? 1.0 : -1.0;
   switch (s.type) {
@@ -159,15 +159,15 @@ Local LocalPoint(const SegmentSpec& s, double t, double shift) {
   return p;
 }
 
-double HeadingChange(const SegmentSpec& s, double t) {
+double HeadingChange(const SegmentDef& s, double t) {
   if (s.type == SegmentType::Curve || s.type == SegmentType::Spiral) return (s.turnRight ? 1.0 : -1.0) * s.angle * t;
   return 0;
 }
 
-double LoopShift(const SegmentSpec& s, float width) { return s.shift > 0 ? s.shift : width + 4.0; }
+double LoopShift(const SegmentDef& s, float width) { return s.shift > 0 ? s.shift : width + 4.0; }
 
 // How far the road leans at t: none at the joints, the full bank through the middle of the curve.
-double BankAt(const SegmentSpec& s, double t, double arcLength) {
+double BankAt(const SegmentDef& s, double t, double arcLength) {
   if (s.bank == 0 || (s.type != SegmentType::Curve && s.type != SegmentType::Spiral)) return 0;
   double f = std::clamp(18.0 / std::max(arcLength, 1.0), 0.12, 0.4);
   double in = SmoothStep(std::clamp(t / f, 0.0, 1.0));
@@ -200,11 +200,11 @@ Vector3 TrackPose::right() const {
 
 Quaternion RoadFrame::rotation() const { return Quaternion::LookRotation(forward, up); }
 
-TrackPose SegmentEnd(const TrackPose& start, const SegmentSpec& spec, float roadWidth) {
-  Local p = LocalPoint(spec, 1.0, LoopShift(spec, roadWidth));
+TrackPose SegmentEnd(const TrackPose& start, const SegmentDef& data, float roadWidth) {
+  Local p = LocalPoint(data, 1.0, LoopShift(data, roadWidth));
   TrackPose end;
   end.position = ToWorld(start, p.x, p.y, p.z);
-  end.heading = start.heading + static_cast<float>(HeadingChange(spec, 1.0));
+  end.heading = start.heading + static_cast<float>(HeadingChange(data, 1.0));
   // Keep headings in (-360, 360) so long tracks do not drift into large numbers.
   end.heading = std::fmod(end.heading, 360.0f);
   return end;
@@ -212,23 +212,23 @@ TrackPose SegmentEnd(const TrackPose& start, const SegmentSpec& spec, float road
 
 RoadFrame PlacedSegment::Frame(float tf) const {
   double t = std::clamp(static_cast<double>(tf), 0.0, 1.0);
-  Local p = LocalPoint(spec, t, LoopShift(spec, width));
+  Local p = LocalPoint(def, t, LoopShift(def, width));
   RoadFrame f;
   f.position = ToWorld(start, p.x, p.y, p.z);
   f.forward = DirToWorld(start, p.dx, p.dy, p.dz);
-  f.heading = start.heading + static_cast<float>(HeadingChange(spec, t));
+  f.heading = start.heading + static_cast<float>(HeadingChange(def, t));
   f.width = width;
-  f.air = spec.type == SegmentType::Gap;
+  f.air = def.type == SegmentType::Gap;
   // Distance: interpolate the arc table later filled by TrackPath; a lone segment measures itself.
   f.distance = startDistance + static_cast<float>(t) * length;
 
   TrackPose here{f.position, f.heading};
-  Vector3 rightFlat = spec.type == SegmentType::Loop ? start.right() : here.right();
+  Vector3 rightFlat = def.type == SegmentType::Loop ? start.right() : here.right();
   Vector3 up = Vector3::Cross(f.forward, rightFlat).normalized();
-  double bank = BankAt(spec, t, length);
+  double bank = BankAt(def, t, length);
   if (bank != 0) {
     Vector3 r = Vector3::Cross(up, f.forward).normalized();
-    float b = static_cast<float>(bank) * Deg2Rad * (spec.turnRight ? 1.0f : -1.0f);
+    float b = static_cast<float>(bank) * Deg2Rad * (def.turnRight ? 1.0f : -1.0f);
     up = (up * std::cos(b) + r * std::sin(b)).normalized();
   }
   f.up = up;
@@ -238,33 +238,33 @@ RoadFrame PlacedSegment::Frame(float tf) const {
 
 int PlacedSegment::Pieces() const {
   auto atLeast = [](double v) { return std::max(1, static_cast<int>(std::ceil(v))); };
-  switch (spec.type) {
+  switch (def.type) {
     case SegmentType::Straight:
     case SegmentType::Slope:
     case SegmentType::Beam:
-      return spec.rise == 0 ? atLeast(length / 6.0) : atLeast(length / 2.0);
+      return def.rise == 0 ? atLeast(length / 6.0) : atLeast(length / 2.0);
     case SegmentType::Ramp:
     case SegmentType::Landing: return atLeast(length / 1.0);
     case SegmentType::Gap: return 1;
     case SegmentType::Curve:
-    case SegmentType::Spiral: return std::max(atLeast(spec.angle / 3.0), atLeast(length / 2.5));
+    case SegmentType::Spiral: return std::max(atLeast(def.angle / 3.0), atLeast(length / 2.5));
     case SegmentType::Loop: return atLeast(length / 1.0);
   }
   return 1;
 }
 
-TrackPath::TrackPath(const TrackSpec& spec, TrackPose start) {
+TrackPath::TrackPath(const TrackData& data, TrackPose start) {
   TrackPose pose = start;
-  float width = spec.road.width;
+  float width = data.road.width;
   float distance = 0;
-  for (const SegmentSpec& s : spec.segments) {
+  for (const SegmentDef& s : data.segments) {
     PlacedSegment seg;
-    seg.spec = s;
+    seg.def = s;
     seg.start = pose;
     // A gap keeps the width of the road before it (its catch zone and the driver's line use it).
-    if (s.type != SegmentType::Gap) width = s.width > 0 ? s.width : spec.road.width;
+    if (s.type != SegmentType::Gap) width = s.width > 0 ? s.width : data.road.width;
     seg.width = width;
-    seg.rails = s.rails == Rails::Default ? spec.road.rails : s.rails;
+    seg.rails = s.rails == Rails::Default ? data.road.rails : s.rails;
     seg.kerbs = s.kerbs.value_or(s.type == SegmentType::Curve || s.type == SegmentType::Spiral);
     seg.startDistance = distance;
     // Length along the road: integrate the speed of the centre line over t.
@@ -336,17 +336,17 @@ float JumpSpeedKmh(const TrackPath& path, int segment) {
   const size_t i = static_cast<size_t>(segment);
   const PlacedSegment& ramp = segs[i];
   const PlacedSegment& gap = segs[i + 1];
-  if (ramp.spec.type != SegmentType::Ramp || gap.spec.type != SegmentType::Gap) return 0;
+  if (ramp.def.type != SegmentType::Ramp || gap.def.type != SegmentType::Gap) return 0;
   // A throw from the lip. The car leaves a little flatter than the lip: its wheels follow the kicker only so far.
   const double g = 9.81;
-  const double theta = std::atan(RampLipGrade(ramp.spec)) * 0.9;
+  const double theta = std::atan(RampLipGrade(ramp.def)) * 0.9;
   const PlacedSegment* landing =
-      i + 2 < segs.size() && segs[i + 2].spec.type == SegmentType::Landing ? &segs[i + 2] : nullptr;
-  double x = gap.spec.length + 6.0, d = gap.spec.drop;
+      i + 2 < segs.size() && segs[i + 2].def.type == SegmentType::Landing ? &segs[i + 2] : nullptr;
+  double x = gap.def.length + 6.0, d = gap.def.drop;
   if (landing) {
-    const double onto = std::min(3.0, landing->spec.length * 0.3);
-    x = gap.spec.length + onto;
-    d += onto * LandingGrade(landing->spec);
+    const double onto = std::min(3.0, landing->def.length * 0.3);
+    x = gap.def.length + onto;
+    d += onto * LandingGrade(landing->def);
   }
   const double denom = 2.0 * std::cos(theta) * std::cos(theta) * (x * std::tan(theta) + d);
   const double v = denom > 0 ? std::sqrt(g * x * x / denom) : 30.0;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/level/track_spec.h"
+#include "game/level/track_data.h"
 
 namespace game {
 
@@ -43,9 +43,9 @@ struct RoadFrame {
   engine::Quaternion rotation() const;
 };
 
-/// One segment placed in the world: its spec, start and end poses, and its length along the road.
+/// One segment placed in the world: its data, start and end poses, and its length along the road.
 struct PlacedSegment {
-  SegmentSpec spec;
+  SegmentDef def;
   TrackPose start, end;
   float width = 12;        // resolved road width
   Rails rails = Rails::None;
@@ -63,8 +63,8 @@ struct PlacedSegment {
 class TrackPath {
  public:
   TrackPath() = default;
-  /// Lays the segments of `spec` out one after the other from `start`.
-  explicit TrackPath(const TrackSpec& spec, TrackPose start = {});
+  /// Lays the segments of `data` out one after the other from `start`.
+  explicit TrackPath(const TrackData& data, TrackPose start = {});
 
   const std::vector<PlacedSegment>& segments() const { return segments_; }
   /// Frame at a place given on the track (segment, fraction, sideways offset applied to the position).
@@ -90,11 +90,11 @@ inline constexpr double kRampBend = 0.8;
 /// How much of a landing keeps its steady downward grade (drop / length × 2 / (1 + kLandingSteady)) before it bends
 /// out to level.
 inline constexpr double kLandingSteady = 0.35;
-inline float LandingGrade(const SegmentSpec& landing) {
+inline float LandingGrade(const SegmentDef& landing) {
   return static_cast<float>(landing.drop / landing.length * 2.0 / (1.0 + kLandingSteady));
 }
 /// The grade a ramp leaves its lip at.
-inline float RampLipGrade(const SegmentSpec& ramp) {
+inline float RampLipGrade(const SegmentDef& ramp) {
   return static_cast<float>(ramp.rise / ramp.length * 2.0 / (2.0 - kRampBend));
 }
 
@@ -104,6 +104,6 @@ inline float RampLipGrade(const SegmentSpec& ramp) {
 float JumpSpeedKmh(const TrackPath& path, int segment);
 
 /// End pose of one segment laid from `start` (the table the tests check).
-TrackPose SegmentEnd(const TrackPose& start, const SegmentSpec& spec, float roadWidth);
+TrackPose SegmentEnd(const TrackPose& start, const SegmentDef& data, float roadWidth);
 
 }  // namespace game

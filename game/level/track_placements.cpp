@@ -63,9 +63,9 @@ GameObject* NewChild(Transform& parent, const std::string& name) {
 void TrackBuilder::PlaceGates() {
   gates_.clear();
   gateDistances_.clear();
-  const auto& list = spec_->gates;
+  const auto& list = data_->gates;
   // Lap levels end at their line and survival levels when the clock runs out: neither has a finish gate.
-  const bool noFinish = spec_->mission.kind == MissionKind::Laps || spec_->mission.kind == MissionKind::Survival;
+  const bool noFinish = data_->mission.kind == MissionKind::Laps || data_->mission.kind == MissionKind::Survival;
   std::vector<engine::Component*> points;
   for (size_t i = 0; i < list.size(); ++i) {
     const bool finish = !noFinish && i + 1 == list.size();
@@ -75,21 +75,21 @@ void TrackBuilder::PlaceGates() {
     FitToRoad(gate, f.width);
     gates_.push_back(gate);
     gateDistances_.push_back(f.distance);
-    points.push_back(Need(gate, "CheckPoint", prefab, spec_->file));
+    points.push_back(Need(gate, "CheckPoint", prefab, data_->file));
     if (!gate) continue;
     // The respawn target: on the road at the gate, facing along it (the car is put back one metre above it).
     GameObject* target = NewChild(gate->transform(), "Respawn");
     target->transform().position(WorldPoint(f.position + f.up * 0.05f));
     target->transform().rotation(trackRoot()->rotation() * f.rotation());
-    if (engine::Component* cp = points.back()) SetOrLog(cp, "target", wiring::Link(target), spec_->file);
+    if (engine::Component* cp = points.back()) SetOrLog(cp, "target", wiring::Link(target), data_->file);
   }
   // Chain them: each gate turns on the next; the finish gate switches on its celebration.
   for (size_t i = 0; i < points.size(); ++i) {
     engine::Component* cp = points[i];
     if (!cp) continue;
     const bool finish = !noFinish && i + 1 == points.size();
-    SetOrLog(cp, "isStartPoint", i == 0, spec_->file);
-    SetOrLog(cp, "isFinishPoint", finish, spec_->file);
+    SetOrLog(cp, "isStartPoint", i == 0, data_->file);
+    SetOrLog(cp, "isFinishPoint", finish, data_->file);
     GameObject* next = i + 1 < gates_.size() ? gates_[i + 1].get() : nullptr;
     if (finish) {
       // The celebration (sparks, confetti, a cheer) waits inside the finish gate until it is driven through.
@@ -99,7 +99,7 @@ void TrackBuilder::PlaceGates() {
         next = fx;
       }
     }
-    SetOrLog(cp, "nextPoint", wiring::Link(next), spec_->file);
+    SetOrLog(cp, "nextPoint", wiring::Link(next), data_->file);
   }
   PlaceLapLine();
 }
@@ -109,8 +109,8 @@ void TrackBuilder::PlaceGates() {
 // the line, which counts the lap and clears the validation again. The wrong way round it meets the line first and
 // then the barrier, unvalidated.
 void TrackBuilder::PlaceLapLine() {
-  if (spec_->mission.kind != MissionKind::Laps || !spec_->lapLine) return;
-  RoadFrame line = path_.FrameAt(*spec_->lapLine);
+  if (data_->mission.kind != MissionKind::Laps || !data_->lapLine) return;
+  RoadFrame line = path_.FrameAt(*data_->lapLine);
   RoadFrame check = path_.FrameAtDistance(line.distance - 16);
   RoadFrame bar = path_.FrameAtDistance(line.distance - 5);
   GameObject* validating = Place(prefabs.lapValidatingGate, check, "LapValidatingGate");
@@ -119,9 +119,9 @@ void TrackBuilder::PlaceLapLine() {
   FitToRoad(validating, check.width);
   FitToRoad(barrier, bar.width);
   FitToRoad(lapLine, line.width);
-  Need(validating, "FinishPointMechanism", prefabs.lapValidatingGate, spec_->file);
-  Need(barrier, "FinishLineController", prefabs.lapBarrier, spec_->file);
-  Need(lapLine, "FinishPointMechanism", prefabs.lapLine, spec_->file);
+  Need(validating, "FinishPointMechanism", prefabs.lapValidatingGate, data_->file);
+  Need(barrier, "FinishLineController", prefabs.lapBarrier, data_->file);
+  Need(lapLine, "FinishPointMechanism", prefabs.lapLine, data_->file);
   if (barrier) {
     // The barrier's glowing curtain and posts span the road.
     const float half = bar.width * 0.5f + 0.6f;
@@ -144,10 +144,10 @@ void TrackBuilder::PlaceLapLine() {
 
 // ---- pick-ups ------------------------------------------------------------------------------------------------------
 void TrackBuilder::PlacePickups() {
-  for (size_t i = 0; i < spec_->pickups.size(); ++i) {
-    RoadFrame f = path_.FrameAt(spec_->pickups[i].place);
+  for (size_t i = 0; i < data_->pickups.size(); ++i) {
+    RoadFrame f = path_.FrameAt(data_->pickups[i].place);
     GameObject* kit = Place(prefabs.healthKit, f, "HealthKit" + Two(static_cast<int>(i)));
-    Need(kit, "HealthKit", prefabs.healthKit, spec_->file);
+    Need(kit, "HealthKit", prefabs.healthKit, data_->file);
   }
 }
 
@@ -158,23 +158,23 @@ void TrackBuilder::PlaceRamps() {
   int n = 0;
   for (size_t i = 0; i < segs.size(); ++i) {
     const PlacedSegment& s = segs[i];
-    if (s.spec.type != SegmentType::Ramp || !s.spec.camera) continue;
+    if (s.def.type != SegmentType::Ramp || !s.def.camera) continue;
     RoadFrame f = s.Frame(0.55f);
     GameObject* trigger = Place(prefabs.rampTrigger, f, "RampTrigger" + Two(n++));
     FitToRoad(trigger, f.width);
-    engine::Component* rt = Need(trigger, "RampTrigger", prefabs.rampTrigger, spec_->file);
+    engine::Component* rt = Need(trigger, "RampTrigger", prefabs.rampTrigger, data_->file);
     if (!rt) continue;
     GameObject* rampObj = wiring::GetObject(*rt, "ramp");
     engine::Component* ramp = rampObj ? wiring::Find(*rampObj, "RampController") : nullptr;
     GameObject* cam = ramp ? wiring::GetObject(*ramp, "camera") : nullptr;
     if (!cam) {
-      engine::Debug::LogError("TrackBuilder: " + spec_->file + ": the ramp trigger has no ramp camera to place");
+      engine::Debug::LogError("TrackBuilder: " + data_->file + ": the ramp trigger has no ramp camera to place");
       continue;
     }
     // Beside the jump, a little above the lip and ahead of it, on the outside of the turn that follows.
     const PlacedSegment* gap = i + 1 < segs.size() ? &segs[i + 1] : nullptr;
     RoadFrame mid = gap ? gap->Frame(0.5f) : s.Frame(1);
-    float side = (i + 3 < segs.size() && segs[i + 3].spec.turnRight) ? -1.0f : 1.0f;
+    float side = (i + 3 < segs.size() && segs[i + 3].def.turnRight) ? -1.0f : 1.0f;
     Vector3 p = mid.position + mid.right * (side * (mid.width * 0.5f + 20)) + Vector3{0, 6, 0} + mid.forward * 4.0f;
     cam->transform().position(WorldPoint(p));
     cam->transform().rotation(Quaternion::LookRotation(WorldDirection(s.Frame(0.5f).position - p)));
@@ -183,12 +183,12 @@ void TrackBuilder::PlaceRamps() {
 
 // ---- car swaps -----------------------------------------------------------------------------------------------------
 void TrackBuilder::PlaceSwaps() {
-  for (size_t i = 0; i < spec_->swaps.size(); ++i) {
-    const SwapSpec& swap = spec_->swaps[i];
+  for (size_t i = 0; i < data_->swaps.size(); ++i) {
+    const SwapDef& swap = data_->swaps[i];
     RoadFrame f = path_.FrameAt(swap.place);
     GameObject* switcher = Place(prefabs.switcher, f, "VehicleSwitcher" + Two(static_cast<int>(i)));
     FitToRoad(switcher, f.width);
-    engine::Component* vs = Need(switcher, "VehicleSwitcher", prefabs.switcher, spec_->file);
+    engine::Component* vs = Need(switcher, "VehicleSwitcher", prefabs.switcher, data_->file);
     auto carPrefab = engine::Resources::Load(swap.car);
     if (!carPrefab) continue;
     // The car waits on the road beyond the switcher, facing along it; it is the player's once the switcher is passed.
@@ -198,7 +198,7 @@ void TrackBuilder::PlaceSwaps() {
     car->name("SwapCar" + Two(static_cast<int>(i)));
     car->transform().localPosition(at.position + at.up * 0.6f);
     car->transform().localRotation(at.rotation());
-    if (vs) SetOrLog(vs, "currentCarController", wiring::Link(car), spec_->file);
+    if (vs) SetOrLog(vs, "currentCarController", wiring::Link(car), data_->file);
   }
 }
 
@@ -207,8 +207,8 @@ void TrackBuilder::PlaceSwaps() {
 // that side and the other stays clear.
 void TrackBuilder::PlaceObstacles() {
   hazards_.clear();
-  for (size_t i = 0; i < spec_->obstacles.size(); ++i) {
-    const ObstacleSpec& ob = spec_->obstacles[i];
+  for (size_t i = 0; i < data_->obstacles.size(); ++i) {
+    const ObstacleDef& ob = data_->obstacles[i];
     TrackPlace centre = ob.place;
     centre.side = 0;
     RoadFrame f = path_.FrameAt(centre);
@@ -216,7 +216,7 @@ void TrackBuilder::PlaceObstacles() {
     GameObject* bar = Place(prefabs.swingingBar, f, "SwingingBar" + Two(static_cast<int>(i)));
     if (!bar) continue;
     // The gantry's legs stand just off the road and reach down the slab's side.
-    const float half = f.width * 0.5f + 0.8f, depth = spec_->look.slabDepth;
+    const float half = f.width * 0.5f + 0.8f, depth = data_->look.slabDepth;
     for (const char* leg : {"GantryL", "GantryR"})
       if (Transform* t = bar->transform().Find(leg)) {
         const float sign = leg[6] == 'L' ? -1.0f : 1.0f;
@@ -232,26 +232,26 @@ void TrackBuilder::PlaceObstacles() {
     Transform* pivot = bar->transform().Find("Pivot");
     engine::Component* rot = pivot ? wiring::Find(pivot->gameObject(), "Rotator", false) : nullptr;
     if (!rot) {
-      engine::Debug::LogError("TrackBuilder: " + spec_->file + ": the prefab \"" + prefabs.swingingBar +
+      engine::Debug::LogError("TrackBuilder: " + data_->file + ": the prefab \"" + prefabs.swingingBar +
                               "\" has no Pivot with a Rotator");
       continue;
     }
     pivot->localPosition({ob.place.side, pivot->localPosition().y, pivot->localPosition().z});
-    SetOrLog(rot, "_Angle", ob.angle, spec_->file);
-    SetOrLog(rot, "_Period", ob.period, spec_->file);
-    SetOrLog(rot, "_Time", ob.phase, spec_->file);
+    SetOrLog(rot, "_Angle", ob.angle, data_->file);
+    SetOrLog(rot, "_Period", ob.period, data_->file);
+    SetOrLog(rot, "_Time", ob.phase, data_->file);
   }
 }
 
 // ---- weather -------------------------------------------------------------------------------------------------------
 void TrackBuilder::PlaceWeather() {
-  const LookSpec& look = spec_->look;
+  const LookDef& look = data_->look;
   if (look.randomRain) {
     // The scene effect that turns one load in four rainy, with this level's own sky on the clear days.
     if (GameObject* w = Place(prefabs.weather, path_.FrameAtDistance(0), "Weather"))
-      if (engine::Component* m = Need(w, "WeatherEffcetManager", prefabs.weather, spec_->file)) {
-        if (!look.sky.empty()) SetOrLog(m, "clearDaySkyBox", look.sky, spec_->file);
-        SetOrLog(m, "isRainMode", false, spec_->file);
+      if (engine::Component* m = Need(w, "WeatherEffcetManager", prefabs.weather, data_->file)) {
+        if (!look.sky.empty()) SetOrLog(m, "clearDaySkyBox", look.sky, data_->file);
+        SetOrLog(m, "isRainMode", false, data_->file);
       }
     return;
   }
@@ -276,7 +276,7 @@ void TrackBuilder::PlaceWeather() {
 // ---- the start banner ----------------------------------------------------------------------------------------------
 // A ribbon across the road a few metres ahead of the start; it is gone once the car has driven through.
 void TrackBuilder::PlaceStartBanner() {
-  if (spec_->mission.kind == MissionKind::Free || spec_->mission.kind == MissionKind::Laps) return;
+  if (data_->mission.kind == MissionKind::Free || data_->mission.kind == MissionKind::Laps) return;
   const PlacedSegment& first = path_.segments().front();
   RoadFrame f = first.Frame(std::min(16.0f, first.length * 0.6f) / std::max(first.length, 1.0f));
   GameObject* banner = Place(prefabs.startBanner, f, "StartBanner");

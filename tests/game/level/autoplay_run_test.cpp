@@ -39,11 +39,11 @@ TEST_F(AutoplayRunTest, EveryLevelIsWonWithinItsTime) {
       EXPECT_GE(r.stars, 2) << r.Json();
     }
     // The driver never fell off: the only time it picks its line up again is a car swap.
-    const TrackSpec* spec = TrackBuilder::Active() ? TrackBuilder::Active()->spec() : nullptr;
-    ASSERT_NE(spec, nullptr);
+    const TrackData* data = TrackBuilder::Active() ? TrackBuilder::Active()->data() : nullptr;
+    ASSERT_NE(data, nullptr);
     auto* pilot = engine::Objects::FindObjectOfType<LevelAutopilot>();
     ASSERT_NE(pilot, nullptr);
-    EXPECT_LE(r.rejoins, static_cast<int>(spec->swaps.size())) << r.Json() << " picked up at " << pilot->RejoinsText() << falls;
+    EXPECT_LE(r.rejoins, static_cast<int>(data->swaps.size())) << r.Json() << " picked up at " << pilot->RejoinsText() << falls;
     EXPECT_EQ(r.Json().find("{\"level\":" + std::to_string(n) + ",\"result\":\"win\""), 0u) << r.Json();
   }
 }

@@ -10,7 +10,7 @@
 #include "game/level/level.h"
 #include "game/level/track_builder.h"
 #include "game/level/track_path.h"
-#include "game/level/track_spec.h"
+#include "game/level/track_data.h"
 
 namespace game {
 namespace {
@@ -20,25 +20,25 @@ using engine::Vector3;
 const char* const kLevels[] = {"levels/level1", "levels/level2", "levels/level3", "levels/level4",
                                "levels/level5", "levels/level6", "levels/level7", "levels/free"};
 
-TrackSpec Load(const std::string& level) {
+TrackData Load(const std::string& level) {
   engine::Resources::SetAssetRoot(VAULTER_ASSET_DIR);
   std::string error;
-  auto spec = LoadTrackSpec(LevelFilePath(level), &error);
-  EXPECT_TRUE(spec) << error;
-  return spec ? *spec : TrackSpec{};
+  auto data = LoadTrackData(LevelFilePath(level), &error);
+  EXPECT_TRUE(data) << error;
+  return data ? *data : TrackData{};
 }
 
 // A car needs room to reach a jump's speed: from every place it can start from (the start, each gate's respawn
 // point) to the next lip, at a modest 4 m/s² of acceleration, plus a margin.
 TEST(LevelFilesTest, EveryJumpHasARunUpFromWhereverTheCarStarts) {
   for (const char* level : kLevels) {
-    TrackSpec spec = Load(level);
-    TrackPath path(spec);
+    TrackData data = Load(level);
+    TrackPath path(data);
     std::vector<float> starts = {std::min(6.0f, path.segments().front().length * 0.3f)};
-    for (const GateSpec& g : spec.gates) starts.push_back(path.FrameAt(g.place).distance);
+    for (const GateDef& g : data.gates) starts.push_back(path.FrameAt(g.place).distance);
     const auto& segs = path.segments();
     for (size_t i = 0; i + 1 < segs.size(); ++i) {
-      if (segs[i].spec.type != SegmentType::Ramp || segs[i + 1].spec.type != SegmentType::Gap) continue;
+      if (segs[i].def.type != SegmentType::Ramp || segs[i + 1].def.type != SegmentType::Gap) continue;
       const float lip = segs[i].startDistance + segs[i].length;
       const float v = JumpSpeedKmh(path, static_cast<int>(i)) / 3.6f;
       const float runUp = v * v / (2 * 4.0f) + 10.0f;
@@ -58,15 +58,15 @@ TEST(LevelFilesTest, EveryJumpHasARunUpFromWhereverTheCarStarts) {
 // the landing's steady grade at a shallow angle (a steep landing crushes the springs and throws the car).
 TEST(LevelFilesTest, JumpsComeDownOnTheirLandings) {
   for (const char* level : kLevels) {
-    TrackSpec spec = Load(level);
-    TrackPath path(spec);
+    TrackData data = Load(level);
+    TrackPath path(data);
     const auto& segs = path.segments();
     for (size_t i = 0; i + 2 < segs.size(); ++i) {
-      if (segs[i].spec.type != SegmentType::Ramp || segs[i + 1].spec.type != SegmentType::Gap) continue;
-      ASSERT_EQ(segs[i + 2].spec.type, SegmentType::Landing) << level << ": the jump at " << i << " has no landing";
+      if (segs[i].def.type != SegmentType::Ramp || segs[i + 1].def.type != SegmentType::Gap) continue;
+      ASSERT_EQ(segs[i + 2].def.type, SegmentType::Landing) << level << ": the jump at " << i << " has no landing";
       const RoadFrame lip = segs[i].Frame(1);
       const Vector3 ahead = TrackPose{lip.position, lip.heading}.forward();
-      const float theta = std::atan(RampLipGrade(segs[i].spec)) * 0.9f;
+      const float theta = std::atan(RampLipGrade(segs[i].def)) * 0.9f;
       const PlacedSegment& landing = segs[i + 2];
       const float gapEnd = Vector3::Dot(landing.start.position - lip.position, ahead);
       for (float k : {0.92f, 1.0f, 1.08f}) {
@@ -99,8 +99,8 @@ TEST(LevelFilesTest, JumpsComeDownOnTheirLandings) {
 // height for a car to pass under (slab, car and room).
 TEST(LevelFilesTest, RoadsKeepApart) {
   for (const char* level : kLevels) {
-    TrackSpec spec = Load(level);
-    TrackPath path(spec);
+    TrackData data = Load(level);
+    TrackPath path(data);
     auto samples = path.Sample(2.0f);
     const float length = path.length();
     for (size_t a = 0; a < samples.size(); ++a)
@@ -108,13 +108,13 @@ TEST(LevelFilesTest, RoadsKeepApart) {
         const RoadFrame& p = samples[a];
         const RoadFrame& q = samples[b];
         float along = q.distance - p.distance;
-        if (spec.closed) along = std::min(along, length - along);
+        if (data.closed) along = std::min(along, length - along);
         // Neighbours along the road (and the far corners of a wide plateau) are the same stretch of road.
         if (along < 40 + (p.width + q.width) * 0.5f || p.air || q.air) continue;
         // A road that joins an earlier piece on purpose meets it there.
-        if (spec.joins >= 0 && q.distance >= path.segments().back().startDistance &&
-            p.distance <= path.segments()[static_cast<size_t>(spec.joins)].startDistance +
-                              path.segments()[static_cast<size_t>(spec.joins)].length)
+        if (data.joins >= 0 && q.distance >= path.segments().back().startDistance &&
+            p.distance <= path.segments()[static_cast<size_t>(data.joins)].startDistance +
+                              path.segments()[static_cast<size_t>(data.joins)].length)
           continue;
         // Ground distance between the two cross-sections of road (each a line across the road).
         auto gapBetween = [](const RoadFrame& u, const RoadFrame& w) {
@@ -163,20 +163,20 @@ TEST(LevelFilesTest, TheSetHasEverythingOnce) {
   int timed = 0, untimed = 0, survival = 0, laps = 0, stories = 0, kits = 0, swaps = 0, rampCameras = 0;
   std::set<std::string> skies;
   for (int n = 1; n <= 7; ++n) {
-    TrackSpec spec = Load("levels/level" + std::to_string(n));
-    (spec.mission.timed ? timed : untimed)++;
-    survival += spec.mission.kind == MissionKind::Survival;
-    laps += spec.mission.kind == MissionKind::Laps;
-    stories += spec.story.has_value();
-    if (spec.story) {
-      EXPECT_FALSE(spec.mission.text.empty()) << n;
+    TrackData data = Load("levels/level" + std::to_string(n));
+    (data.mission.timed ? timed : untimed)++;
+    survival += data.mission.kind == MissionKind::Survival;
+    laps += data.mission.kind == MissionKind::Laps;
+    stories += data.story.has_value();
+    if (data.story) {
+      EXPECT_FALSE(data.mission.text.empty()) << n;
     }
-    kits += static_cast<int>(spec.pickups.size());
-    swaps += static_cast<int>(spec.swaps.size());
-    for (const SegmentSpec& s : spec.segments) rampCameras += s.type == SegmentType::Ramp && s.camera;
-    skies.insert(spec.look.sky);
-    EXPECT_FALSE(spec.mission.title.zh.empty()) << n;
-    EXPECT_FALSE(spec.mission.title.en.empty()) << n;
+    kits += static_cast<int>(data.pickups.size());
+    swaps += static_cast<int>(data.swaps.size());
+    for (const SegmentDef& s : data.segments) rampCameras += s.type == SegmentType::Ramp && s.camera;
+    skies.insert(data.look.sky);
+    EXPECT_FALSE(data.mission.title.zh.empty()) << n;
+    EXPECT_FALSE(data.mission.title.en.empty()) << n;
   }
   EXPECT_GE(timed, 1);
   EXPECT_GE(untimed, 1);
@@ -187,10 +187,10 @@ TEST(LevelFilesTest, TheSetHasEverythingOnce) {
   EXPECT_EQ(swaps, 1);
   EXPECT_GE(rampCameras, 1);
   EXPECT_EQ(skies.size(), 7u) << "every level has its own sky";
-  TrackSpec free = Load("levels/free");
+  TrackData free = Load("levels/free");
   EXPECT_EQ(free.mission.kind, MissionKind::Free);
   bool loop = false;
-  for (const PropSpec& p : free.props) loop |= p.kind == PropKind::Ring;
+  for (const PropDef& p : free.props) loop |= p.kind == PropKind::Ring;
   EXPECT_TRUE(loop) << "free drive has its loop arch";
   EXPECT_GE(free.spawns.size(), 7u) << "a spot on the plateau for every level's start point";
 }

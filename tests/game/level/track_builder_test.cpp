@@ -46,11 +46,11 @@ class TrackBuilderTest : public ::testing::Test {
     return level->AddComponent<TrackBuilder>();
   }
 
-  static TrackSpec Spec(const char* json) {
+  static TrackData Read(const char* json) {
     std::string error;
-    auto s = ParseTrackSpec(Json::parse(json), "levels/test.json", &error);
+    auto s = ParseTrackData(Json::parse(json), "levels/test.json", &error);
     EXPECT_TRUE(s) << error;
-    return s ? *s : TrackSpec{};
+    return s ? *s : TrackData{};
   }
 
   std::unique_ptr<engine::Runtime> rt;
@@ -74,7 +74,7 @@ constexpr const char* kLevel = R"({
 
 TEST_F(TrackBuilderTest, TheRoadHoldsACarWhereverItIsAndNowhereElse) {
   TrackBuilder* b = MakeLevel({100, 40, -30});
-  ASSERT_TRUE(b->BuildFrom(Spec(kLevel)));
+  ASSERT_TRUE(b->BuildFrom(Read(kLevel)));
   rt->RunFrame(0.02);
   int hits = 0;
   for (const RoadFrame& f : b->path().Sample(3.0f)) {
@@ -103,7 +103,7 @@ TEST_F(TrackBuilderTest, TheRoadHoldsACarWhereverItIsAndNowhereElse) {
 
 TEST_F(TrackBuilderTest, CatchZonesLieUnderTheRoadAndNeverReachIt) {
   TrackBuilder* b = MakeLevel();
-  ASSERT_TRUE(b->BuildFrom(Spec(kLevel)));
+  ASSERT_TRUE(b->BuildFrom(Read(kLevel)));
   ASSERT_GT(b->catchBoxes().size(), 3u);
   const auto samples = b->path().Sample(1.0f);
   for (const auto& box : b->catchBoxes()) {
@@ -137,7 +137,7 @@ TEST_F(TrackBuilderTest, CatchZonesLieUnderTheRoadAndNeverReachIt) {
 
 TEST_F(TrackBuilderTest, StartPointAndTimeRuleGoToTheLevel) {
   TrackBuilder* b = MakeLevel({0, 40, 0});
-  ASSERT_TRUE(b->BuildFrom(Spec(kLevel)));
+  ASSERT_TRUE(b->BuildFrom(Read(kLevel)));
   Level* level = b->GetComponent<Level>();
   EXPECT_FLOAT_EQ(level->time, 77);
   EXPECT_TRUE(level->isTimedMission);
@@ -157,7 +157,7 @@ TEST_F(TrackBuilderTest, SwitchingTheLevelOnSetsItsLook) {
   GameObject* sunObj = GameObject::Create("Sun");
   auto* sun = sunObj->AddComponent<engine::Light>();
   TrackBuilder* b = MakeLevel();
-  ASSERT_TRUE(b->BuildFrom(Spec(kLevel)));
+  ASSERT_TRUE(b->BuildFrom(Read(kLevel)));
   EXPECT_EQ(rs->sky, "UI/Sprites/sky/sky_sunset");
   EXPECT_FLOAT_EQ(rs->fogStart, 40);
   EXPECT_FLOAT_EQ(rs->fogEnd, 300);
@@ -174,14 +174,14 @@ TEST_F(TrackBuilderTest, SwitchingTheLevelOnSetsItsLook) {
 }
 
 TEST_F(TrackBuilderTest, StoryCameraFliesOverTheRouteAndWaitsOff) {
-  TrackSpec spec = Spec(R"({
+  TrackData data = Read(R"({
     "name": "Story", "mission": { "text": { "zh": "看路线", "en": "Watch the route" } },
     "segments": [ { "type": "straight", "length": 100 }, { "type": "curve", "turn": "left", "radius": 30, "angle": 90 } ],
     "gates": [ { "segment": 1 } ],
     "story": { "keys": [ { "segment": 0, "at": 0, "height": 25, "time": 0 }, { "segment": 1, "at": 1, "height": 10, "time": 5 } ] }
   })");
   TrackBuilder* b = MakeLevel();
-  ASSERT_TRUE(b->BuildFrom(spec));
+  ASSERT_TRUE(b->BuildFrom(data));
   Level* level = b->GetComponent<Level>();
   ASSERT_TRUE(level->storyCamera);
   EXPECT_FALSE(level->storyCamera->activeSelf());
@@ -212,12 +212,12 @@ TEST_F(TrackBuilderTest, BrokenFileIsLoggedWithFileAndKeyAndBuildsNothing) {
 TEST_F(TrackBuilderTest, MissingPrefabIsNamedAndTheRestStillBuilds) {
   engine::Debug::Capture log;
   TrackBuilder* b = MakeLevel();
-  TrackSpec spec = Spec(kLevel);
-  spec.pickups.push_back({PickupKind::Health, {4, 0.5f, 0}});
+  TrackData data = Read(kLevel);
+  data.pickups.push_back({PickupKind::Health, {4, 0.5f, 0}});
   const TrackPrefabs saved = TrackBuilder::prefabs;
   TrackBuilder::prefabs.healthKit = "Level/NoSuchKit";
   TrackBuilder::prefabs.gate = "Level/NoSuchGate";
-  bool ok = b->BuildFrom(spec);
+  bool ok = b->BuildFrom(data);
   TrackBuilder::prefabs = saved;
   ASSERT_TRUE(ok);
   EXPECT_TRUE(log.Contains("levels/test.json: the prefab \"Level/NoSuchKit\" is missing; HealthKit00 is left out"));

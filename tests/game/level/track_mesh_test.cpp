@@ -11,21 +11,21 @@ namespace {
 
 using engine::Vector3;
 
-PlacedSegment Placed(SegmentSpec s, float width = 12, Rails rails = Rails::None) {
-  TrackSpec spec;
-  spec.road.width = width;
-  spec.road.rails = rails;
-  spec.segments = {s};
-  return TrackPath(spec).segments()[0];
+PlacedSegment Placed(SegmentDef s, float width = 12, Rails rails = Rails::None) {
+  TrackData data;
+  data.road.width = width;
+  data.road.rails = rails;
+  data.segments = {s};
+  return TrackPath(data).segments()[0];
 }
 
-SegmentSpec Straight(float length) {
-  SegmentSpec s;
+SegmentDef Straight(float length) {
+  SegmentDef s;
   s.length = length;
   return s;
 }
-SegmentSpec Curve(bool right) {
-  SegmentSpec s;
+SegmentDef Curve(bool right) {
+  SegmentDef s;
   s.type = SegmentType::Curve;
   s.turnRight = right;
   s.radius = 25;
@@ -51,7 +51,7 @@ void ExpectWindingMatchesNormals(const MeshData& m, const char* part) {
 }
 
 TEST(TrackMeshTest, EveryPartFacesOutwards) {
-  for (const SegmentSpec& s : {Straight(30), Curve(true), Curve(false)}) {
+  for (const SegmentDef& s : {Straight(30), Curve(true), Curve(false)}) {
     SegmentMeshes m = BuildSegmentMeshes(Placed(s, 12, Rails::Both), {}, true, true);
     ExpectWindingMatchesNormals(m.road, "road");
     ExpectWindingMatchesNormals(m.stripes, "stripes");
@@ -93,7 +93,7 @@ TEST(TrackMeshTest, KerbsOnCurvesStripesOnStraights) {
   SegmentMeshes curve = BuildSegmentMeshes(Placed(Curve(true)), {}, false, false);
   EXPECT_TRUE(curve.stripes.empty());
   EXPECT_FALSE(curve.kerbs.empty());
-  SegmentSpec plain = Curve(false);
+  SegmentDef plain = Curve(false);
   plain.kerbs = false;
   SegmentMeshes noKerbs = BuildSegmentMeshes(Placed(plain), {}, false, false);
   EXPECT_TRUE(noKerbs.kerbs.empty());
@@ -151,7 +151,7 @@ TEST(TrackMeshTest, ColliderHoldsEveryPartAndGapsHaveNone) {
     ASSERT_GE(i, 0);
     ASSERT_LT(static_cast<size_t>(i), m.colliderVertices.size());
   }
-  SegmentSpec gap;
+  SegmentDef gap;
   gap.type = SegmentType::Gap;
   gap.length = 10;
   SegmentMeshes none = BuildSegmentMeshes(Placed(gap), {}, false, false);

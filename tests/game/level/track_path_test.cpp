@@ -12,15 +12,15 @@ using engine::Vector3;
 
 constexpr float kPi = 3.14159265f;
 
-SegmentSpec Straight(float length, float rise = 0) {
-  SegmentSpec s;
+SegmentDef Straight(float length, float rise = 0) {
+  SegmentDef s;
   s.type = rise == 0 ? SegmentType::Straight : SegmentType::Slope;
   s.length = length;
   s.rise = rise;
   return s;
 }
-SegmentSpec Curve(bool right, float radius, float angle, float rise = 0, float bank = 0) {
-  SegmentSpec s;
+SegmentDef Curve(bool right, float radius, float angle, float rise = 0, float bank = 0) {
+  SegmentDef s;
   s.type = SegmentType::Curve;
   s.turnRight = right;
   s.radius = radius;
@@ -29,34 +29,34 @@ SegmentSpec Curve(bool right, float radius, float angle, float rise = 0, float b
   s.bank = bank;
   return s;
 }
-SegmentSpec Spiral(bool right, float radius, float angle, float rise) {
-  SegmentSpec s = Curve(right, radius, angle, rise);
+SegmentDef Spiral(bool right, float radius, float angle, float rise) {
+  SegmentDef s = Curve(right, radius, angle, rise);
   s.type = SegmentType::Spiral;
   return s;
 }
-SegmentSpec Ramp(float length, float rise) {
-  SegmentSpec s;
+SegmentDef Ramp(float length, float rise) {
+  SegmentDef s;
   s.type = SegmentType::Ramp;
   s.length = length;
   s.rise = rise;
   return s;
 }
-SegmentSpec Gap(float length, float drop) {
-  SegmentSpec s;
+SegmentDef Gap(float length, float drop) {
+  SegmentDef s;
   s.type = SegmentType::Gap;
   s.length = length;
   s.drop = drop;
   return s;
 }
-SegmentSpec Landing(float length, float drop) {
-  SegmentSpec s;
+SegmentDef Landing(float length, float drop) {
+  SegmentDef s;
   s.type = SegmentType::Landing;
   s.length = length;
   s.drop = drop;
   return s;
 }
-SegmentSpec Loop(bool right, float radius, float shift = 0) {
-  SegmentSpec s;
+SegmentDef Loop(bool right, float radius, float shift = 0) {
+  SegmentDef s;
   s.type = SegmentType::Loop;
   s.turnRight = right;
   s.radius = radius;
@@ -81,7 +81,7 @@ TEST(TrackPathTest, EndPoseOfEachSegmentKind) {
   struct Case {
     const char* name;
     TrackPose start;
-    SegmentSpec seg;
+    SegmentDef seg;
     Vector3 endPosition;
     float endHeading;
   };
@@ -113,10 +113,10 @@ TEST(TrackPathTest, EndPoseOfEachSegmentKind) {
 }
 
 TEST(TrackPathTest, SegmentsChainAndLengthsAddUp) {
-  TrackSpec spec;
-  spec.road.width = 10;
-  spec.segments = {Straight(40), Curve(true, 20, 90), Straight(30, 4), Gap(10, 2), Straight(20)};
-  TrackPath path(spec);
+  TrackData data;
+  data.road.width = 10;
+  data.segments = {Straight(40), Curve(true, 20, 90), Straight(30, 4), Gap(10, 2), Straight(20)};
+  TrackPath path(data);
   ASSERT_EQ(path.segments().size(), 5u);
   for (size_t i = 1; i < path.segments().size(); ++i) {
     const auto& prev = path.segments()[i - 1];
@@ -136,15 +136,15 @@ TEST(TrackPathTest, SegmentsChainAndLengthsAddUp) {
 }
 
 TEST(TrackPathTest, RoadWidthPerSegment) {
-  TrackSpec spec;
-  spec.road.width = 12;
-  SegmentSpec beam = Straight(20);
+  TrackData data;
+  data.road.width = 12;
+  SegmentDef beam = Straight(20);
   beam.type = SegmentType::Beam;
   beam.width = 4;
-  SegmentSpec wide = Straight(20);
+  SegmentDef wide = Straight(20);
   wide.width = 30;
-  spec.segments = {Straight(20), beam, Gap(8, 0), wide, Straight(10)};
-  TrackPath path(spec);
+  data.segments = {Straight(20), beam, Gap(8, 0), wide, Straight(10)};
+  TrackPath path(data);
   const float expected[] = {12, 4, 4, 30, 12};  // the gap keeps the width before it
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_FLOAT_EQ(path.segments()[i].width, expected[i]) << "segment " << i;
@@ -155,10 +155,10 @@ TEST(TrackPathTest, RoadWidthPerSegment) {
 }
 
 TEST(TrackPathTest, FramesAreOrthonormalEverywhere) {
-  TrackSpec spec;
-  spec.segments = {Straight(20, 3), Curve(false, 25, 120, 5, 12), Spiral(true, 18, 400, 20), Ramp(12, 2.5f),
+  TrackData data;
+  data.segments = {Straight(20, 3), Curve(false, 25, 120, 5, 12), Spiral(true, 18, 400, 20), Ramp(12, 2.5f),
                    Gap(10, 1), Loop(true, 9), Straight(10)};
-  TrackPath path(spec);
+  TrackPath path(data);
   for (const RoadFrame& f : path.Sample(1.5f)) {
     EXPECT_NEAR(f.forward.magnitude(), 1, 1e-4f);
     EXPECT_NEAR(f.up.magnitude(), 1, 1e-4f);
@@ -173,9 +173,9 @@ TEST(TrackPathTest, FramesAreOrthonormalEverywhere) {
 
 TEST(TrackPathTest, BankLeansIntoTheCurveOnlyInsideIt) {
   for (bool right : {true, false}) {
-    TrackSpec spec;
-    spec.segments = {Curve(right, 40, 90, 0, 10)};
-    TrackPath path(spec);
+    TrackData data;
+    data.segments = {Curve(right, 40, 90, 0, 10)};
+    TrackPath path(data);
     const PlacedSegment& s = path.segments()[0];
     for (float t : {0.0f, 1.0f}) {
       RoadFrame f = s.Frame(t);
@@ -188,9 +188,9 @@ TEST(TrackPathTest, BankLeansIntoTheCurveOnlyInsideIt) {
 }
 
 TEST(TrackPathTest, SlopesStartAndEndLevel) {
-  TrackSpec spec;
-  spec.segments = {Straight(40, 8), Curve(true, 30, 90, -6)};
-  TrackPath path(spec);
+  TrackData data;
+  data.segments = {Straight(40, 8), Curve(true, 30, 90, -6)};
+  TrackPath path(data);
   for (const PlacedSegment& s : path.segments()) {
     EXPECT_NEAR(s.Frame(0).forward.y, 0, 1e-5f);
     EXPECT_NEAR(s.Frame(1).forward.y, 0, 1e-5f);
@@ -202,16 +202,16 @@ TEST(TrackPathTest, SlopesStartAndEndLevel) {
 }
 
 TEST(TrackPathTest, RampLaunchesAtItsLipAngle) {
-  TrackSpec spec;
-  spec.segments = {Ramp(12, 2)};
-  TrackPath path(spec);
+  TrackData data;
+  data.segments = {Ramp(12, 2)};
+  TrackPath path(data);
   RoadFrame start = path.segments()[0].Frame(0), lip = path.segments()[0].Frame(1);
   EXPECT_NEAR(start.forward.y, 0, 1e-5f);
   float pitch = std::atan2(lip.forward.y, lip.forward.z) * 180 / kPi;
   // Most of the ramp bends up, the last part is one grade: 2 / (2 − bend) of rise over length.
   const float grade = 2.0f / 12 * 2.0f / (2.0f - static_cast<float>(kRampBend));
   EXPECT_NEAR(pitch, std::atan(grade) * 180 / kPi, 1e-2f);
-  EXPECT_NEAR(RampLipGrade(path.segments()[0].spec), grade, 1e-6f);
+  EXPECT_NEAR(RampLipGrade(path.segments()[0].def), grade, 1e-6f);
   RoadFrame nearLip = path.segments()[0].Frame(0.9f);
   EXPECT_NEAR(nearLip.forward.y, lip.forward.y, 1e-5f);
   // Gently: nowhere does the grade change faster than it does over the bend.
@@ -224,24 +224,24 @@ TEST(TrackPathTest, RampLaunchesAtItsLipAngle) {
 }
 
 TEST(TrackPathTest, LandingMeetsTheFallAndEasesOutLevel) {
-  TrackSpec spec;
-  spec.segments = {Landing(16, 2)};
-  TrackPath path(spec);
+  TrackData data;
+  data.segments = {Landing(16, 2)};
+  TrackPath path(data);
   RoadFrame first = path.segments()[0].Frame(0), last = path.segments()[0].Frame(1);
   EXPECT_LT(first.forward.y, -0.15f);  // steep down where the car comes down
   EXPECT_NEAR(last.forward.y, 0, 1e-5f);
-  EXPECT_NEAR(-first.forward.y / first.forward.z, LandingGrade(spec.segments[0]), 1e-4f);
-  EXPECT_NEAR(LandingGrade(spec.segments[0]), 2.0f / 16 * 2.0f / (1.0f + static_cast<float>(kLandingSteady)), 1e-6f);
+  EXPECT_NEAR(-first.forward.y / first.forward.z, LandingGrade(data.segments[0]), 1e-4f);
+  EXPECT_NEAR(LandingGrade(data.segments[0]), 2.0f / 16 * 2.0f / (1.0f + static_cast<float>(kLandingSteady)), 1e-6f);
   // Steady where the car comes down, and only then bending out.
   RoadFrame steady = path.segments()[0].Frame(static_cast<float>(kLandingSteady) * 0.9f);
   EXPECT_NEAR(steady.forward.y, first.forward.y, 1e-5f);
 }
 
 TEST(TrackPathTest, LoopStandsUpAndComesBackDown) {
-  TrackSpec spec;
-  spec.road.width = 10;
-  spec.segments = {Loop(true, 10)};
-  TrackPath path(spec);
+  TrackData data;
+  data.road.width = 10;
+  data.segments = {Loop(true, 10)};
+  TrackPath path(data);
   const PlacedSegment& s = path.segments()[0];
   RoadFrame top = s.Frame(0.5f);
   EXPECT_NEAR(top.up.y, -1, 0.02f);          // upside down at the top
@@ -262,9 +262,9 @@ TEST(TrackPathTest, LoopStandsUpAndComesBackDown) {
 }
 
 TEST(TrackPathTest, PlacesAlongTheTrack) {
-  TrackSpec spec;
-  spec.segments = {Straight(40), Curve(true, 20, 90)};
-  TrackPath path(spec);
+  TrackData data;
+  data.segments = {Straight(40), Curve(true, 20, 90)};
+  TrackPath path(data);
   RoadFrame gate = path.FrameAt({0, 0.5f, 0});
   ExpectNear(gate.position, {0, 0, 20}, 1e-4f, "half way");
   RoadFrame aside = path.FrameAt({0, 0.5f, 3});

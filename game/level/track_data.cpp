@@ -1,4 +1,4 @@
-#include "game/level/track_spec.h"
+#include "game/level/track_data.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -16,7 +16,7 @@ using engine::Json;
 
 namespace {
 
-struct SpecError : std::runtime_error {
+struct FileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -40,7 +40,7 @@ class Node {
   [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
     std::string where = path_;
     if (!key.empty()) where += (where.empty() ? "" : ".") + key;
-    throw SpecError(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+    throw FileError(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
   }
 
   bool Has(const std::string& key) const { return j_.contains(key); }
@@ -193,20 +193,20 @@ Rails ReadRails(Node& n, Rails def) {
   return static_cast<Rails>(r + 1);
 }
 
-TrackPlace ReadPlace(Node& n, const TrackSpec& spec, float defaultAt = 1.0f) {
+TrackPlace ReadPlace(Node& n, const TrackData& data, float defaultAt = 1.0f) {
   TrackPlace p;
   p.segment = n.Int("segment", -1, 0, 100000);
   if (p.segment < 0) n.Fail("segment", "is required");
-  if (p.segment >= static_cast<int>(spec.segments.size()))
+  if (p.segment >= static_cast<int>(data.segments.size()))
     n.Fail("segment", "there is no segment " + std::to_string(p.segment) + " (the level has " +
-                          std::to_string(spec.segments.size()) + ")");
+                          std::to_string(data.segments.size()) + ")");
   p.at = n.Number("at", defaultAt, 0, 1);
   p.side = n.Number("side", 0, -100, 100);
   return p;
 }
 
-SegmentSpec ReadSegment(Node& n) {
-  SegmentSpec s;
+SegmentDef ReadSegment(Node& n) {
+  SegmentDef s;
   int type = n.Choice("type", {"straight", "slope", "curve", "spiral", "ramp", "gap", "beam", "loop", "landing"}, -1);
   if (type < 0) n.Fail("type", "is required");
   s.type = static_cast<SegmentType>(type);
@@ -259,7 +259,7 @@ SegmentSpec ReadSegment(Node& n) {
   return s;
 }
 
-void ReadLook(Node& n, LookSpec& look) {
+void ReadLook(Node& n, LookDef& look) {
   look.sky = n.String("sky", "");
   if (!look.sky.empty() && !engine::Resources::Exists(look.sky, ".png"))
     n.Fail("sky", "no picture \"" + look.sky + ".png\" in the assets");
@@ -296,124 +296,124 @@ void ReadLook(Node& n, LookSpec& look) {
   n.Done();
 }
 
-TrackSpec Read(const Json& json, const std::string& file) {
-  TrackSpec spec;
-  spec.file = file;
+TrackData Read(const Json& json, const std::string& file) {
+  TrackData data;
+  data.file = file;
   Node root(json, file, "");
-  spec.name = root.String("name", "");
-  if (spec.name.empty()) root.Fail("name", "is required");
+  data.name = root.String("name", "");
+  if (data.name.empty()) root.Fail("name", "is required");
 
   if (auto m = root.Child("mission")) {
-    spec.mission.kind = static_cast<MissionKind>(m->Choice("kind", {"race", "survival", "laps", "free"}, 0));
-    spec.mission.timed = m->Bool("timed", spec.mission.kind == MissionKind::Survival);
-    spec.mission.time = m->Number("time", spec.mission.time, 0, 36000);
-    spec.mission.laps = m->Int("laps", spec.mission.laps, 1, 99);
-    spec.mission.title = ReadText(*m, "title");
-    spec.mission.text = ReadText(*m, "text");
-    if (spec.mission.kind == MissionKind::Survival && !spec.mission.timed)
+    data.mission.kind = static_cast<MissionKind>(m->Choice("kind", {"race", "survival", "laps", "free"}, 0));
+    data.mission.timed = m->Bool("timed", data.mission.kind == MissionKind::Survival);
+    data.mission.time = m->Number("time", data.mission.time, 0, 36000);
+    data.mission.laps = m->Int("laps", data.mission.laps, 1, 99);
+    data.mission.title = ReadText(*m, "title");
+    data.mission.text = ReadText(*m, "text");
+    if (data.mission.kind == MissionKind::Survival && !data.mission.timed)
       m->Fail("timed", "a survival level is won when its clock runs out, so it must be timed");
     m->Done();
   }
-  if (auto look = root.Child("look")) ReadLook(*look, spec.look);
+  if (auto look = root.Child("look")) ReadLook(*look, data.look);
   if (auto road = root.Child("road")) {
-    spec.road.width = road->Number("width", spec.road.width, 2.5f, 200);
-    spec.road.rails = ReadRails(*road, Rails::None);
+    data.road.width = road->Number("width", data.road.width, 2.5f, 200);
+    data.road.rails = ReadRails(*road, Rails::None);
     road->Done();
   }
-  spec.closed = root.Bool("closed", false);
-  spec.joins = root.Int("joins", -1, 0, 100000);
-  spec.catchDepth = root.Number("catchDepth", spec.catchDepth, 3, 100);
+  data.closed = root.Bool("closed", false);
+  data.joins = root.Int("joins", -1, 0, 100000);
+  data.catchDepth = root.Number("catchDepth", data.catchDepth, 3, 100);
 
-  for (Node& s : root.Array("segments", true)) spec.segments.push_back(ReadSegment(s));
-  if (spec.segments.empty()) root.Fail("segments", "a level needs at least one segment");
-  if (spec.segments.front().type == SegmentType::Gap) root.Fail("segments[0].type", "a level cannot start with a gap");
-  if (spec.segments.back().type == SegmentType::Gap) root.Fail("segments", "a level cannot end with a gap");
-  for (size_t i = 1; i < spec.segments.size(); ++i)
-    if (spec.segments[i].type == SegmentType::Gap && spec.segments[i - 1].type == SegmentType::Gap)
+  for (Node& s : root.Array("segments", true)) data.segments.push_back(ReadSegment(s));
+  if (data.segments.empty()) root.Fail("segments", "a level needs at least one segment");
+  if (data.segments.front().type == SegmentType::Gap) root.Fail("segments[0].type", "a level cannot start with a gap");
+  if (data.segments.back().type == SegmentType::Gap) root.Fail("segments", "a level cannot end with a gap");
+  for (size_t i = 1; i < data.segments.size(); ++i)
+    if (data.segments[i].type == SegmentType::Gap && data.segments[i - 1].type == SegmentType::Gap)
       root.Fail("segments[" + std::to_string(i) + "].type", "two gaps in a row");
 
   float lastGate = -1;
   for (Node& g : root.Array("gates")) {
-    GateSpec gate;
-    gate.place = ReadPlace(g, spec);
-    if (spec.segments[gate.place.segment].type == SegmentType::Gap)
+    GateDef gate;
+    gate.place = ReadPlace(g, data);
+    if (data.segments[gate.place.segment].type == SegmentType::Gap)
       g.Fail("segment", "a gate cannot stand over a gap");
     float order = static_cast<float>(gate.place.segment) + gate.place.at;
     if (order <= lastGate) g.Fail("segment", "gates must follow the driving order");
     lastGate = order;
     g.Done();
-    spec.gates.push_back(gate);
+    data.gates.push_back(gate);
   }
   // Lap levels end at their line; every other level needs its finish gate.
-  if (spec.mission.kind != MissionKind::Free && spec.mission.kind != MissionKind::Laps && spec.gates.empty())
+  if (data.mission.kind != MissionKind::Free && data.mission.kind != MissionKind::Laps && data.gates.empty())
     root.Fail("gates", "a level needs at least its finish gate");
-  if (spec.mission.kind == MissionKind::Free && !spec.gates.empty())
+  if (data.mission.kind == MissionKind::Free && !data.gates.empty())
     root.Fail("gates", "free drive has no gates");
 
   for (Node& p : root.Array("pickups")) {
-    PickupSpec pick;
+    PickupDef pick;
     pick.kind = static_cast<PickupKind>(p.Choice("kind", {"health"}, 0));
-    pick.place = ReadPlace(p, spec, 0.5f);
+    pick.place = ReadPlace(p, data, 0.5f);
     p.Done();
-    spec.pickups.push_back(pick);
+    data.pickups.push_back(pick);
   }
   for (Node& s : root.Array("swaps")) {
-    SwapSpec swap;
-    swap.place = ReadPlace(s, spec, 0.5f);
+    SwapDef swap;
+    swap.place = ReadPlace(s, data, 0.5f);
     swap.car = s.String("car", "");
     if (swap.car.empty()) s.Fail("car", "is required");
     if (!engine::Resources::Exists(swap.car, ".json")) s.Fail("car", "no car \"" + swap.car + "\" in the assets");
     if (auto c = s.Child("carPlace")) {
-      swap.carPlace = ReadPlace(*c, spec, 0.5f);
+      swap.carPlace = ReadPlace(*c, data, 0.5f);
       c->Done();
     } else {
       swap.carPlace = swap.place;
     }
     s.Done();
-    spec.swaps.push_back(swap);
+    data.swaps.push_back(swap);
   }
   for (Node& o : root.Array("obstacles")) {
-    ObstacleSpec ob;
+    ObstacleDef ob;
     o.Choice("kind", {"pendulum"}, 0);
-    ob.place = ReadPlace(o, spec, 0.5f);
+    ob.place = ReadPlace(o, data, 0.5f);
     ob.angle = o.Number("angle", ob.angle, 1, 89);
     ob.period = o.Number("period", ob.period, 0.05f, 20);
     ob.phase = o.Number("phase", 0, -1000, 1000);
     o.Done();
-    spec.obstacles.push_back(ob);
+    data.obstacles.push_back(ob);
   }
   for (Node& p : root.Array("props")) {
-    PropSpec prop;
+    PropDef prop;
     prop.kind = static_cast<PropKind>(
         p.Choice("kind", {"arch", "flag", "pillar", "lamp", "cone", "crate", "ramp", "tower", "balloon", "ring"}, -1));
     if (!p.Has("kind")) p.Fail("kind", "is required");
-    prop.place = ReadPlace(p, spec, 0.5f);
+    prop.place = ReadPlace(p, data, 0.5f);
     prop.offset = p.Vec3("offset", {});
     prop.scale = p.Vec3("scale", {1, 1, 1});
     prop.yaw = p.Number("yaw", 0, -360, 360);
     if (p.Has("color")) prop.color = p.ColorValue("color", {});
     p.Done();
-    spec.props.push_back(prop);
+    data.props.push_back(prop);
   }
   if (auto line = root.Child("lapLine")) {
-    spec.lapLine = ReadPlace(*line, spec, 0.5f);
+    data.lapLine = ReadPlace(*line, data, 0.5f);
     line->Done();
   }
-  if (spec.mission.kind == MissionKind::Laps && !spec.lapLine) root.Fail("lapLine", "a lap level needs its line");
-  if (spec.mission.kind != MissionKind::Laps && spec.lapLine) root.Fail("lapLine", "only lap levels have a line");
+  if (data.mission.kind == MissionKind::Laps && !data.lapLine) root.Fail("lapLine", "a lap level needs its line");
+  if (data.mission.kind != MissionKind::Laps && data.lapLine) root.Fail("lapLine", "only lap levels have a line");
   for (Node& p : root.Array("spawns")) {
-    spec.spawns.push_back(ReadPlace(p, spec, 0.5f));
+    data.spawns.push_back(ReadPlace(p, data, 0.5f));
     p.Done();
   }
-  if (!spec.spawns.empty() && spec.mission.kind != MissionKind::Free)
+  if (!data.spawns.empty() && data.mission.kind != MissionKind::Free)
     root.Fail("spawns", "only free drive spreads the start points");
   if (auto st = root.Child("story")) {
-    StorySpec story;
+    StoryDef story;
     story.lookAhead = st->Number("lookAhead", story.lookAhead, 0, 500);
     float lastTime = -1;
     for (Node& k : st->Array("keys", true)) {
       StoryKey key;
-      key.place = ReadPlace(k, spec, 0);
+      key.place = ReadPlace(k, data, 0);
       key.height = k.Number("height", key.height, -50, 500);
       key.time = k.RequiredNumber("time", 0, 120);
       if (key.time <= lastTime) k.Fail("time", "keys must come in time order");
@@ -423,14 +423,14 @@ TrackSpec Read(const Json& json, const std::string& file) {
     }
     if (story.keys.size() < 2) st->Fail("keys", "the story camera needs at least two keys");
     st->Done();
-    spec.story = story;
-    if (spec.mission.text.empty()) root.Fail("mission.text", "a level with a story camera needs its mission text");
+    data.story = story;
+    if (data.mission.text.empty()) root.Fail("mission.text", "a level with a story camera needs its mission text");
   }
-  if (spec.joins >= static_cast<int>(spec.segments.size()) - 1) root.Fail("joins", "names no earlier segment");
-  if (spec.joins >= 0 && spec.closed) root.Fail("joins", "a circuit already runs on into its start");
-  if (spec.closed) {
+  if (data.joins >= static_cast<int>(data.segments.size()) - 1) root.Fail("joins", "names no earlier segment");
+  if (data.joins >= 0 && data.closed) root.Fail("joins", "a circuit already runs on into its start");
+  if (data.closed) {
     // A circuit must come back onto itself: same place, same heading.
-    TrackPath path(spec);
+    TrackPath path(data);
     float miss = (path.end().position - path.segments().front().start.position).magnitude();
     float turn = std::fabs(engine::Mathf::DeltaAngle(path.end().heading, path.segments().front().start.heading));
     if (miss > 0.5f || turn > 1.0f) {
@@ -440,21 +440,21 @@ TrackSpec Read(const Json& json, const std::string& file) {
     }
   }
   root.Done();
-  return spec;
+  return data;
 }
 
 }  // namespace
 
-std::optional<TrackSpec> ParseTrackSpec(const Json& json, const std::string& file, std::string* error) {
+std::optional<TrackData> ParseTrackData(const Json& json, const std::string& file, std::string* error) {
   try {
     return Read(json, file);
-  } catch (const SpecError& e) {
+  } catch (const FileError& e) {
     if (error) *error = e.what();
     return std::nullopt;
   }
 }
 
-std::optional<TrackSpec> LoadTrackSpec(const std::string& path, std::string* error) {
+std::optional<TrackData> LoadTrackData(const std::string& path, std::string* error) {
   auto text = engine::files::Read(path);
   if (!text) {
     if (error) *error = path + ": cannot be read";
@@ -467,7 +467,7 @@ std::optional<TrackSpec> LoadTrackSpec(const std::string& path, std::string* err
     if (error) *error = path + ": not valid JSON (" + e.what() + ")";
     return std::nullopt;
   }
-  return ParseTrackSpec(json, path, error);
+  return ParseTrackData(json, path, error);
 }
 
 std::string LevelFilePath(const std::string& resourcePath) { return engine::Resources::FullPath(resourcePath, ".json"); }

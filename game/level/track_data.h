@@ -19,6 +19,17 @@
 // Places on the track are always written as { "segment": i, "at": t, "side": x }: segment index from 0, the fraction
 // t (0 … 1) along it, and a sideways offset x in metres from the centre line (positive to the right).
 //
+// The keys, top level: name, mission {kind race|survival|laps|free, timed, time, laps, title {zh,en}, text {zh,en}},
+// look {sky, skyTop/skyHorizon/skyBottom, fog {color,start,end}, ambient, sun {color,intensity,pitch,yaw}, slab,
+// slabDepth, accent, rail, road, weather clear|rain|snow, randomRain, pillars, lamps, flags (spacings in metres),
+// hazeHeight}, road {width, rails none|left|right|both}, closed (a circuit), joins (the road ends onto that earlier
+// segment), catchDepth, segments [...], gates [place], pickups [{kind health, place}], swaps [{place, car,
+// carPlace}], obstacles [{kind pendulum, place, angle, period, phase}], props [{kind arch|flag|pillar|lamp|cone|crate|
+// ramp|tower|balloon|ring, place, offset, scale, yaw, color}], story {lookAhead, keys [{place, height, time}]},
+// lapLine (place), spawns [place] (free drive). Segment keys: type straight|slope|curve|spiral|ramp|gap|beam|loop|
+// landing, and by type length, rise, drop, turn, radius, angle, bank, shift, camera (ramp camera); any segment may set
+// width, rails and kerbs. Comments (// and /* */) are allowed.
+//
 // Every key is checked when the file is read: an unknown key, a value of the wrong type or out of range, a segment
 // index that does not exist, names the file and the key ("levels/level3.json: segments[4].radius: must be at least
 // 6") and nothing of the level is built.
@@ -48,7 +59,7 @@ enum class SegmentType {
 
 enum class Rails { Default, None, Left, Right, Both };
 
-struct SegmentSpec {
+struct SegmentDef {
   SegmentType type = SegmentType::Straight;
   float length = 0;       // metres along the ground (straight, slope, ramp, gap, beam)
   float rise = 0;         // metres up over the segment (negative: down); a gap's next piece starts `drop` lower
@@ -71,18 +82,18 @@ struct TrackPlace {
   float side = 0.0f; // metres to the right of the centre line
 };
 
-struct GateSpec {
+struct GateDef {
   TrackPlace place;
 };
 
 enum class PickupKind { Health };
-struct PickupSpec {
+struct PickupDef {
   PickupKind kind = PickupKind::Health;
   TrackPlace place;
 };
 
 /// A car waiting beside the road; driving through its trigger hands the player that car.
-struct SwapSpec {
+struct SwapDef {
   TrackPlace place;        // where the trigger spans the road
   TrackPlace carPlace;     // where the new car stands (facing along the road)
   std::string car;         // car prefab, "Cars/Car5"
@@ -90,7 +101,7 @@ struct SwapSpec {
 
 /// A bar hanging from a gantry over the road, swinging across it (a pendulum). Its pivot hangs `side` metres off
 /// the centre line, so the far side of the road stays clear.
-struct ObstacleSpec {
+struct ObstacleDef {
   TrackPlace place;
   float angle = 50;       // swing amplitude in degrees
   float period = 0.5f;    // the swing is sin(time / period): one full swing takes 2π · period seconds
@@ -98,7 +109,7 @@ struct ObstacleSpec {
 };
 
 enum class PropKind { Arch, Flag, Pillar, Lamp, Cone, Crate, Ramp, Tower, Balloon, Ring };
-struct PropSpec {
+struct PropDef {
   PropKind kind = PropKind::Flag;
   TrackPlace place;
   engine::Vector3 offset;                   // extra world-space offset (metres)
@@ -114,7 +125,7 @@ struct StoryKey {
   float time = 0;  // seconds from the start of the flight
 };
 
-struct StorySpec {
+struct StoryDef {
   std::vector<StoryKey> keys;  // in time order; the camera looks ahead along the track
   float lookAhead = 40;        // metres ahead along the track the camera looks at
 };
@@ -126,7 +137,7 @@ struct TextPair {
 
 enum class MissionKind { Race, Survival, Laps, Free };
 
-struct MissionSpec {
+struct MissionDef {
   MissionKind kind = MissionKind::Race;
   bool timed = false;      // isTimedMission
   float time = 120;        // seconds: the limit of timed levels, the star scale of the others
@@ -135,7 +146,7 @@ struct MissionSpec {
   TextPair text;           // mission description (levels with a story camera)
 };
 
-struct SunSpec {
+struct SunDef {
   engine::Color color{1.0f, 0.96f, 0.88f, 1};
   float intensity = 1.0f;
   float pitch = 45;  // degrees below the horizon the light shines down
@@ -144,7 +155,7 @@ struct SunSpec {
 
 enum class Weather { Clear, Rain, Snow };
 
-struct LookSpec {
+struct LookDef {
   std::string sky;  // gradient picture; empty: the three colours
   engine::Color skyTop{0.36f, 0.62f, 0.96f, 1};
   engine::Color skyHorizon{0.80f, 0.90f, 0.98f, 1};
@@ -152,7 +163,7 @@ struct LookSpec {
   engine::Color fogColor{0.78f, 0.86f, 0.95f, 1};
   float fogStart = 80, fogEnd = 450;
   engine::Color ambient{0.52f, 0.56f, 0.64f, 1};
-  SunSpec sun;
+  SunDef sun;
   engine::Color slab{1.0f, 0.55f, 0.2f, 1};     // colour of the slab under the road
   float slabDepth = 1.6f;                       // its thickness, metres
   engine::Color accent{1.0f, 0.85f, 0.2f, 1};   // pillars, flags, props
@@ -172,19 +183,19 @@ struct RoadDefaults {
   Rails rails = Rails::None;
 };
 
-struct TrackSpec {
+struct TrackData {
   std::string file;  // the file it was read from, for messages
   std::string name;
-  MissionSpec mission;
-  LookSpec look;
+  MissionDef mission;
+  LookDef look;
   RoadDefaults road;
-  std::vector<SegmentSpec> segments;
-  std::vector<GateSpec> gates;
-  std::vector<PickupSpec> pickups;
-  std::vector<SwapSpec> swaps;
-  std::vector<ObstacleSpec> obstacles;
-  std::vector<PropSpec> props;
-  std::optional<StorySpec> story;
+  std::vector<SegmentDef> segments;
+  std::vector<GateDef> gates;
+  std::vector<PickupDef> pickups;
+  std::vector<SwapDef> swaps;
+  std::vector<ObstacleDef> obstacles;
+  std::vector<PropDef> props;
+  std::optional<StoryDef> story;
   /// Lap levels: where the start and finish line crosses the road (the validating gate stands a little before it).
   std::optional<TrackPlace> lapLine;
   /// Free drive: the start points of the levels are spread over these places (the car starts at a random one).
@@ -200,9 +211,9 @@ struct TrackSpec {
 
 // ---- Reading ----------------------------------------------------------------------------------------------------
 /// Reads and checks a level file (a full path). On failure returns nullopt and puts "file: key: what" in `error`.
-std::optional<TrackSpec> LoadTrackSpec(const std::string& path, std::string* error);
+std::optional<TrackData> LoadTrackData(const std::string& path, std::string* error);
 /// Checks and reads JSON already parsed; `file` is used in messages.
-std::optional<TrackSpec> ParseTrackSpec(const engine::Json& json, const std::string& file, std::string* error);
+std::optional<TrackData> ParseTrackData(const engine::Json& json, const std::string& file, std::string* error);
 /// Resource path ("levels/level3") to the full file path of a level file; empty when it leaves the asset folder.
 std::string LevelFilePath(const std::string& resourcePath);
 

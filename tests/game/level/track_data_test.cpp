@@ -1,5 +1,5 @@
 // Level files: what a good file reads as, and how a broken one names its file and key.
-#include "game/level/track_spec.h"
+#include "game/level/track_data.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ Json Minimal() {
   })");
 }
 
-TEST(TrackSpecTest, ReadsEveryPartOfAGoodFile) {
+TEST(TrackDataTest, ReadsEveryPartOfAGoodFile) {
   Json j = Json::parse(R"({
     "name": "Everything",
     "mission": { "kind": "race", "timed": true, "time": 95, "title": { "zh": "全部", "en": "Everything" },
@@ -49,49 +49,49 @@ TEST(TrackSpecTest, ReadsEveryPartOfAGoodFile) {
     "story": { "keys": [ { "segment": 0, "time": 0 }, { "segment": 6, "time": 6, "height": 30 } ] }
   })");
   std::string error;
-  auto spec = ParseTrackSpec(j, "levels/x.json", &error);
-  ASSERT_TRUE(spec) << error;
-  EXPECT_EQ(spec->name, "Everything");
-  EXPECT_TRUE(spec->mission.timed);
-  EXPECT_FLOAT_EQ(spec->mission.time, 95);
-  EXPECT_EQ(spec->mission.text.en, "Reach the finish");
-  EXPECT_EQ(spec->mission.title.zh, "全部");
-  EXPECT_EQ(spec->look.weather, Weather::Rain);
-  EXPECT_FLOAT_EQ(spec->look.fogColor.g, 0.6f);
-  EXPECT_FLOAT_EQ(spec->road.width, 10);
-  EXPECT_EQ(spec->road.rails, Rails::Both);
-  ASSERT_EQ(spec->segments.size(), 7u);
-  EXPECT_TRUE(spec->segments[1].turnRight);
-  EXPECT_EQ(spec->segments[1].kerbs, std::optional<bool>(false));
-  EXPECT_TRUE(spec->segments[2].camera);
-  EXPECT_FLOAT_EQ(spec->segments[4].width, 4);  // a beam is narrow unless told otherwise
-  EXPECT_EQ(spec->segments[4].rails, Rails::None);
-  EXPECT_FLOAT_EQ(spec->segments[5].angle, 360);
-  EXPECT_TRUE(spec->segments[6].turnRight);  // loops shift right unless told
-  ASSERT_EQ(spec->gates.size(), 2u);
-  EXPECT_FLOAT_EQ(spec->gates[0].place.at, 0.5f);
-  EXPECT_FLOAT_EQ(spec->gates[1].place.at, 1.0f);
-  EXPECT_FLOAT_EQ(spec->pickups[0].place.at, 0.5f);
-  EXPECT_FLOAT_EQ(spec->swaps[0].carPlace.side, 4);
-  EXPECT_FLOAT_EQ(spec->obstacles[0].period, 0.6f);
-  EXPECT_FLOAT_EQ(spec->obstacles[0].place.side, 3);
-  ASSERT_TRUE(spec->props[0].color);
-  EXPECT_FLOAT_EQ(spec->props[0].color->g, 1);
-  ASSERT_TRUE(spec->story);
-  EXPECT_FLOAT_EQ(spec->story->keys[1].height, 30);
+  auto data = ParseTrackData(j, "levels/x.json", &error);
+  ASSERT_TRUE(data) << error;
+  EXPECT_EQ(data->name, "Everything");
+  EXPECT_TRUE(data->mission.timed);
+  EXPECT_FLOAT_EQ(data->mission.time, 95);
+  EXPECT_EQ(data->mission.text.en, "Reach the finish");
+  EXPECT_EQ(data->mission.title.zh, "全部");
+  EXPECT_EQ(data->look.weather, Weather::Rain);
+  EXPECT_FLOAT_EQ(data->look.fogColor.g, 0.6f);
+  EXPECT_FLOAT_EQ(data->road.width, 10);
+  EXPECT_EQ(data->road.rails, Rails::Both);
+  ASSERT_EQ(data->segments.size(), 7u);
+  EXPECT_TRUE(data->segments[1].turnRight);
+  EXPECT_EQ(data->segments[1].kerbs, std::optional<bool>(false));
+  EXPECT_TRUE(data->segments[2].camera);
+  EXPECT_FLOAT_EQ(data->segments[4].width, 4);  // a beam is narrow unless told otherwise
+  EXPECT_EQ(data->segments[4].rails, Rails::None);
+  EXPECT_FLOAT_EQ(data->segments[5].angle, 360);
+  EXPECT_TRUE(data->segments[6].turnRight);  // loops shift right unless told
+  ASSERT_EQ(data->gates.size(), 2u);
+  EXPECT_FLOAT_EQ(data->gates[0].place.at, 0.5f);
+  EXPECT_FLOAT_EQ(data->gates[1].place.at, 1.0f);
+  EXPECT_FLOAT_EQ(data->pickups[0].place.at, 0.5f);
+  EXPECT_FLOAT_EQ(data->swaps[0].carPlace.side, 4);
+  EXPECT_FLOAT_EQ(data->obstacles[0].period, 0.6f);
+  EXPECT_FLOAT_EQ(data->obstacles[0].place.side, 3);
+  ASSERT_TRUE(data->props[0].color);
+  EXPECT_FLOAT_EQ(data->props[0].color->g, 1);
+  ASSERT_TRUE(data->story);
+  EXPECT_FLOAT_EQ(data->story->keys[1].height, 30);
 }
 
-TEST(TrackSpecTest, SurvivalLevelsAreTimedByDefault) {
+TEST(TrackDataTest, SurvivalLevelsAreTimedByDefault) {
   Json j = Minimal();
   j["mission"] = {{"kind", "survival"}, {"time", 60}};
   std::string error;
-  auto spec = ParseTrackSpec(j, "levels/s.json", &error);
-  ASSERT_TRUE(spec) << error;
-  EXPECT_TRUE(spec->mission.timed);
-  EXPECT_EQ(spec->mission.kind, MissionKind::Survival);
+  auto data = ParseTrackData(j, "levels/s.json", &error);
+  ASSERT_TRUE(data) << error;
+  EXPECT_TRUE(data->mission.timed);
+  EXPECT_EQ(data->mission.kind, MissionKind::Survival);
 }
 
-TEST(TrackSpecTest, BrokenFilesNameTheFileAndTheKey) {
+TEST(TrackDataTest, BrokenFilesNameTheFileAndTheKey) {
   struct Case {
     const char* name;
     std::function<void(Json&)> breakIt;
@@ -157,27 +157,27 @@ TEST(TrackSpecTest, BrokenFilesNameTheFileAndTheKey) {
     Json j = Minimal();
     c.breakIt(j);
     std::string error;
-    auto spec = ParseTrackSpec(j, "levels/bad.json", &error);
-    EXPECT_FALSE(spec) << c.name;
+    auto data = ParseTrackData(j, "levels/bad.json", &error);
+    EXPECT_FALSE(data) << c.name;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": got \"" << error << "\"";
   }
 }
 
-TEST(TrackSpecTest, FilesThatCannotBeReadOrParsed) {
+TEST(TrackDataTest, FilesThatCannotBeReadOrParsed) {
   std::string error;
-  EXPECT_FALSE(LoadTrackSpec("/nonexistent/level.json", &error));
+  EXPECT_FALSE(LoadTrackData("/nonexistent/level.json", &error));
   EXPECT_NE(error.find("/nonexistent/level.json: cannot be read"), std::string::npos) << error;
 
-  auto dir = std::filesystem::temp_directory_path() / ("vaulter_track_spec_" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("vaulter_track_data_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto file = (dir / "broken.json").string();
   std::ofstream(file) << "{ \"name\": \"Broken\", \"segments\": [ { \"type\": \"straight\" ";
-  EXPECT_FALSE(LoadTrackSpec(file, &error));
+  EXPECT_FALSE(LoadTrackData(file, &error));
   EXPECT_NE(error.find(file + ": not valid JSON"), std::string::npos) << error;
 
   // Comments are allowed: people edit these files by hand.
   std::ofstream(file) << "// the test level\n" << Minimal().dump(2);
-  EXPECT_TRUE(LoadTrackSpec(file, &error)) << error;
+  EXPECT_TRUE(LoadTrackData(file, &error)) << error;
   std::filesystem::remove_all(dir);
 }
 
