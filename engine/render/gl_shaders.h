@@ -180,10 +180,10 @@ void main() {
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     vec3 toCam = camDelta / max(viewDistance, 1e-4);
     vec3 h = normalize(u_toLight + toCam);
-    float spec = max(dot(n, h), 0.0);
-    spec *= spec; spec *= spec; spec *= spec; spec *= spec; spec *= spec;  // ^32
-    spec *= 0.25 * step(0.0, ndl);
-    color = albedo.rgb * (ambient + u_lightColor * (diffuse * sun)) + u_lightColor * (spec * sun);
+    float shine = max(dot(n, h), 0.0);
+    shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;  // ^32
+    shine *= 0.25 * step(0.0, ndl);
+    color = albedo.rgb * (ambient + u_lightColor * (diffuse * sun)) + u_lightColor * (shine * sun);
   }
   color += v_emission;
   if (u_fog == 1) {

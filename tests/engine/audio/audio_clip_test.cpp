@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 using test::MakeWav;
-using test::WavSpec;
+using test::WavLayout;
 
 std::shared_ptr<AudioClip> Decode(const std::vector<uint8_t>& bytes, std::string* error = nullptr) {
   std::string e;
@@ -36,7 +36,7 @@ std::vector<uint8_t> Floats32(std::initializer_list<float> v) {
 
 struct DecodeCase {
   const char* what;
-  WavSpec spec;
+  WavLayout layout;
   std::vector<uint8_t> pcm;
   std::vector<float> expected;  // interleaved
 };
@@ -65,9 +65,9 @@ TEST(AudioClipTest, DecodesEverySupportedSampleLayout) {
   };
   for (const DecodeCase& c : cases) {
     std::string error;
-    auto clip = Decode(MakeWav(c.spec, c.pcm), &error);
+    auto clip = Decode(MakeWav(c.layout, c.pcm), &error);
     ASSERT_TRUE(clip) << c.what << ": " << error;
-    EXPECT_EQ(clip->channels(), c.spec.channels) << c.what;
+    EXPECT_EQ(clip->channels(), c.layout.channels) << c.what;
     EXPECT_EQ(clip->frequency(), 44100) << c.what;
     ASSERT_EQ(clip->samples() * clip->channels(), static_cast<int64_t>(c.expected.size())) << c.what;
     for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(clip->data()[i], c.expected[i], 1e-6f) << c.what << " [" << i << "]";
@@ -75,7 +75,7 @@ TEST(AudioClipTest, DecodesEverySupportedSampleLayout) {
 }
 
 TEST(AudioClipTest, LengthFollowsFramesAndRate) {
-  WavSpec s;
+  WavLayout s;
   s.rate = 8000;
   auto clip = Decode(MakeWav(s, std::vector<uint8_t>(2 * 4000)));
   ASSERT_TRUE(clip);

@@ -8,7 +8,7 @@
 
 namespace engine::test {
 
-struct WavSpec {
+struct WavLayout {
   uint16_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
   uint16_t subFormat = 1;
   uint16_t channels = 1;
@@ -33,7 +33,7 @@ inline void PutTag(std::vector<uint8_t>& b, const char* t) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
 }
 
-inline std::vector<uint8_t> MakeWav(const WavSpec& s, const std::vector<uint8_t>& pcm) {
+inline std::vector<uint8_t> MakeWav(const WavLayout& s, const std::vector<uint8_t>& pcm) {
   std::vector<uint8_t> body;
   PutTag(body, "WAVE");
   if (!s.junkBefore.empty()) {
