@@ -13,7 +13,7 @@ namespace game {
 class WinPanel : public BasePanel {
  public:
   /// The number of the last level; a win on it carries on at level 1.
-  static constexpr int LastLevel = 7;
+  static constexpr int LastLevel = 15;
 
   engine::Ref<engine::ui::Button> nextBtn;
   engine::Ref<engine::ui::Button> restartBtn;

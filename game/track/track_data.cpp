@@ -401,6 +401,25 @@ TrackData Read(const Json& json, const std::string& file) {
   }
   if (data.mission.kind == MissionKind::Laps && !data.lapLine) root.Fail("lapLine", "a lap level needs its line");
   if (data.mission.kind != MissionKind::Laps && data.lapLine) root.Fail("lapLine", "only lap levels have a line");
+  if (auto r = root.Child("race")) {
+    RaceDef race;
+    race.waypointSpacing = r->Number("waypointSpacing", race.waypointSpacing, 5, 60);
+    race.lookAhead = r->Int("lookAhead", race.lookAhead, 0, 5);
+    race.topSpeed = r->Number("topSpeed", 0, 0, 200);
+    for (Node& z : r->Array("brakeZones")) {
+      BrakeZoneDef zone;
+      zone.place = ReadPlace(z, data, 0.5f);
+      zone.length = z.Number("length", zone.length, 4, 200);
+      zone.speed = z.RequiredNumber("speed", 10, 200);
+      z.Done();
+      race.brakeZones.push_back(zone);
+    }
+    if (race.brakeZones.size() > 64) r->Fail("brakeZones", "at most 64 brake zones");
+    r->Done();
+    if (data.mission.kind != MissionKind::Laps || !data.closed)
+      root.Fail("race", "only a lap level on a closed circuit is raced");
+    data.race = race;
+  }
   for (Node& p : root.Array("spawns")) {
     data.spawns.push_back(ReadPlace(p, data, 0.5f));
     p.Done();

@@ -42,7 +42,7 @@ TEST_F(WinPanelTest, AWinOnTheLastLevelCarriesOnAtLevelOne) {
   struct Case {
     int won, next;
   };
-  for (Case k : {Case{6, 7}, Case{7, 1}}) {
+  for (Case k : {Case{6, 7}, Case{7, 8}, Case{15, 1}}) {
     SCOPED_TRACE(k.won);
     MConstants::CurrentLevelNumber = k.won;
     Open<WinPanel>();
