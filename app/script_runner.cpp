@@ -10,16 +10,16 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/car_controller.h"
-#include "game/level/autoplay_run.h"
 #include "game/level/hud_menu_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/level/player_car_spawner.h"
 #include "game/level/timer.h"
-#include "game/level/track_builder.h"
 #include "game/state/brawn_manager.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
 #include "game/state/save_json.h"
+#include "game/track/autoplay_run.h"
+#include "game/track/track_builder.h"
 #include "game/ui/ui_manager.h"
 
 namespace app {
