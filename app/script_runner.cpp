@@ -14,6 +14,7 @@
 #include "game/level/hud_menu_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/level/player_car_spawner.h"
+#include "game/level/race_state.h"
 #include "game/level/timer.h"
 #include "game/state/brawn_manager.h"
 #include "game/state/m_constants.h"
@@ -352,6 +353,7 @@ std::string StateLine() {
   state["save"] = SaveJson();
   AddRunState(state);
   AddAudioState(state);
+  game::AddRaceState(state);
   return state.dump();
 }
 
