@@ -125,7 +125,7 @@ int RunGame(const Options& o) {
   if (o.autoplay && o.level > 0) {
     // The built-in driver plays the level: headless it runs to the end and prints the run as one JSON line.
     if (!window && o.script.empty()) {
-      int status = game::RunLevelAutoplayHeadless(runtime, o.level, std::cout);
+      int status = game::RunLevelAutoplayHeadless(runtime, o.level, std::cout, o.seconds > 0 ? o.seconds : 600.0);
       engine::HostActivity::SetCurrent(nullptr);
       return status;
     }
