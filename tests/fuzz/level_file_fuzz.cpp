@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "engine/core/json_input.h"
-#include "game/level/track_data.h"
-#include "game/level/track_path.h"
+#include "game/track/track_data.h"
+#include "game/track/track_path.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -17,7 +17,7 @@
 #include "engine/core/core.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/event_system.h"
-#include "game/level/autoplay_run.h"
+#include "game/track/autoplay_run.h"
 #include "tools/soak/soak_play.h"
 
 namespace {
