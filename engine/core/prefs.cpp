@@ -162,7 +162,7 @@ void Reload() { store().loaded = false; }
 
 std::string ToJson() {
   nlohmann::json j = nlohmann::json::object();
-  for (auto& [k, v] : Loaded().values) std::visit([&](auto& x) { j[k] = x; }, v);
+  for (auto& entry : Loaded().values) std::visit([&](auto& x) { j[entry.first] = x; }, entry.second);
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 using ApplicationTest = CoreFixture;
 
-// Children of this process that ended but were never reaped.
-int Zombies() {
+// Children of this process: all of them, or those that ended but were never reaped (zombies).
+int Children(bool zombiesOnly) {
   int n = 0;
   for (auto& e : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(e.path() / "stat");
@@ -28,7 +28,8 @@ int Zombies() {
     if (close == std::string::npos) continue;
     char state = 0;
     long ppid = 0;
-    if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == ::getpid() && state == 'Z') ++n;
+    if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == ::getpid() && (!zombiesOnly || state == 'Z'))
+      ++n;
   }
   return n;
 }
@@ -47,7 +48,7 @@ TEST_F(ApplicationTest, OpenedAddressesLeaveNoZombies) {
   Application::SetUrlOpener(nullptr);
   for (int i = 0; i < 5; ++i) Application::OpenURL("https://example.com/a;touch /tmp/x");
   ::setenv("PATH", oldPath.c_str(), 1);
-  // Each helper ends in a few milliseconds; give them up to ten seconds on a loaded machine.
+  // Each helper ends in a few milliseconds; give them up to ten seconds on a loaded machine to be gone entirely.
   int opened = 0;
   for (int wait = 0; wait < 1000; ++wait) {
     std::ifstream in(dataDir + "/opened");
@@ -57,11 +58,11 @@ TEST_F(ApplicationTest, OpenedAddressesLeaveNoZombies) {
       EXPECT_EQ(line, "https://example.com/a;touch /tmp/x") << "the address reaches the helper as one argument";
       ++opened;
     }
-    if (opened == 5 && Zombies() == 0) break;
+    if (opened == 5 && Children(false) == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(opened, 5);
-  EXPECT_EQ(Zombies(), 0);
+  EXPECT_EQ(Children(true), 0) << "every helper that ended was reaped";
 }
 
 }  // namespace

@@ -41,18 +41,22 @@ TEST_F(FileUtilTest, WritersOfOneFileNeverShareATemporary) {
   const std::string file = dataDir + "/prefs.json";
   ASSERT_TRUE(files::WriteAtomic(file, std::string(5000, 'a')));
   std::vector<std::thread> writers;
-  std::atomic<bool> stop{false};
+  std::atomic<int> running{4}, failed{0};
   for (char c : {'b', 'c', 'd', 'e'})
     writers.emplace_back([&, c] {
-      while (!stop) EXPECT_TRUE(files::WriteAtomic(file, std::string(5000, c)));
+      for (int i = 0; i < 400; ++i)
+        if (!files::WriteAtomic(file, std::string(5000, c))) ++failed;
+      --running;
     });
-  for (int i = 0; i < 300; ++i) {
+  int reads = 0, torn = 0;
+  while (running > 0) {
     std::string text = files::Read(file).value_or("");
-    ASSERT_EQ(text.size(), 5000u);
-    EXPECT_EQ(text.find_first_not_of(text[0]), std::string::npos);
+    ++reads;
+    if (text.size() != 5000u || text.find_first_not_of(text[0]) != std::string::npos) ++torn;
   }
-  stop = true;
   for (auto& w : writers) w.join();
+  EXPECT_EQ(failed, 0) << "every write succeeds";
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
   std::vector<std::string> left;
   for (auto& e : std::filesystem::directory_iterator(dataDir)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"prefs.json"}) << "no temporary file is left behind";
