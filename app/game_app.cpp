@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
+#include "engine/core/data_folder_lock.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/tween/tween_manager.h"
@@ -94,6 +95,13 @@ bool StopAt(const Options& o, double elapsed, int frame) {
 
 int RunGame(const Options& o) {
   ApplyServices(o);
+  // Before anything writes to the data folder (the log included): one copy of the game per folder.
+  std::string lockError;
+  auto folderLock = engine::DataFolderLock::Acquire(engine::Application::persistentDataPath(), &lockError);
+  if (!folderLock) {
+    std::fprintf(stderr, "vaulter: %s\n", lockError.c_str());
+    return 3;
+  }
   // The window outlives the runtime: the renderers release their GL objects while its context still exists.
   std::unique_ptr<engine::Window> window;
   if (!o.headless) {
