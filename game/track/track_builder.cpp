@@ -160,6 +160,8 @@ bool TrackBuilder::BuildFrom(TrackData data) {
   BuildStoryCamera();
   PlaceStart();
   ApplyRules();
+  PlaceSkidmarks();
+  PlaceRace();
   built_ = true;
   if (isActiveAndEnabled()) {
     activeBuilder = this;
