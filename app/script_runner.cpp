@@ -14,6 +14,7 @@
 #include "game/level/hud_menu_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/level/player_car_spawner.h"
+#include "game/level/run_figures.h"
 #include "game/level/timer.h"
 #include "game/level/track_builder.h"
 #include "game/state/brawn_manager.h"
@@ -245,6 +246,7 @@ std::string StateLine() {
   state["prefs"] = prefs.is_discarded() ? Json::object() : prefs;
   state["save"] = SaveJson();
   AddRunState(state);
+  game::run_figures::AddStateKeys(state);
   return state.dump();
 }
 
