@@ -7,10 +7,12 @@ tools/gen_cars/gen_cars.py place them):
   Lights       head lamps (glowing) and the tail lamp lenses
   BrakeLights  the brake lamps, switched on by the car's lights controller while braking
   WheelLeft    tyre and rim with the rim facing left (-x); WheelRight the same facing right
+and the scene assets/scenes/Showroom.json with the five cars side by side (vaulter --scene Showroom).
 Sizes come from the cars' configuration in gen_cars.py (track, wheelbase, wheel radius, body size), so the models
 sit on the physics the cars drive with.
 Run:  python3 tools/gen_car_models/gen_car_models.py
 """
+import json
 import math
 import os
 import sys
@@ -304,8 +306,42 @@ def build(cfg):
     return m
 
 
+def showroom():
+    """A scene with the five cars parked side by side, turned three-quarters to the camera: the quickest look at the
+    models (vaulter --scene Showroom)."""
+    def obj(name, pos, rot=(0, 0, 0), scale=None, components=(), layer=0, tag=None):
+        o = {"name": name, "layer": layer, "position": list(pos), "rotation": list(rot)}
+        if scale:
+            o["scale"] = list(scale)
+        if tag:
+            o["tag"] = tag
+        o["components"] = list(components)
+        return o
+    objects = [
+        obj("Sun", (0, 40, 0), (42, -40, 0), components=[{"type": "Light", "intensity": 1.15, "shadows": True,
+                                                           "shadowDistance": 60}]),
+        obj("RenderSettings", (0, 0, 0), components=[{"type": "RenderSettings", "ambientColor": "#8d97ad", "fog": False,
+                                                      "skyTop": "#4a86e0", "skyHorizon": "#d7e6f6", "skyBottom": "#a9bcd0"}]),
+        obj("Main Camera", (6.5, 4.2, 11.5), (16, 208, 0), tag="MainCamera",
+            components=[{"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.3, "farClipPlane": 300}]),
+        obj("Floor", (0, -1.0, 0), scale=(80, 1, 80), components=[
+            {"type": "MeshFilter", "mesh": "box"},
+            {"type": "MeshRenderer", "color": "#c9ced8", "receiveShadows": True},
+            {"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.8}]),
+    ]
+    for i, cfg in enumerate(gen_cars.CARS):
+        f = Frame(cfg)
+        objects.append({"prefab": "Cars/" + cfg["name"], "name": cfg["name"],
+                        "position": [(i - 2) * 3.2, -0.5 - f.ground + 0.02, 0], "rotation": [0, -30, 0]})
+    return {"name": "Showroom", "objects": objects}
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    scene = os.path.join(ROOT, "assets", "scenes", "Showroom.json")
+    with open(scene, "w", encoding="utf-8") as fh:
+        json.dump(showroom(), fh, indent=1)
+        fh.write("\n")
     for cfg in gen_cars.CARS:
         m = build(cfg)
         path = os.path.join(OUT, cfg["name"] + ".glb")

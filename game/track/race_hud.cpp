@@ -1,11 +1,11 @@
-#include "game/level/race_hud.h"
+#include "game/track/race_hud.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/core/input.h"
 #include "engine/core/time.h"
-#include "game/level/run_figures.h"
+#include "game/track/run_figures.h"
 #include "game/state/m_constants.h"
 
 namespace game {

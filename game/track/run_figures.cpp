@@ -1,11 +1,11 @@
-#include "game/level/run_figures.h"
+#include "game/track/run_figures.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/level/levels_manager.h"
 #include "game/level/player_car_spawner.h"
-#include "game/level/track_builder.h"
+#include "game/track/track_builder.h"
 
 namespace game::run_figures {
 

@@ -1,4 +1,4 @@
-#include "game/level/minimap.h"
+#include "game/track/minimap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "game/level/level.h"
 #include "game/level/levels_manager.h"
 #include "game/level/check_point_controller.h"
-#include "game/level/run_figures.h"
-#include "game/level/track_builder.h"
+#include "game/track/run_figures.h"
+#include "game/track/track_builder.h"
 
 namespace game {
 
