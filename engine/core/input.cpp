@@ -150,6 +150,7 @@ void NewFrame(float dt) {
 
 void Reset() {
   auto& s = S();
+  s.touchLast = false;
   s.held.fill(false);
   s.pendingDown.fill(false);
   s.pendingUp.fill(false);

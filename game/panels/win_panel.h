@@ -7,6 +7,7 @@
 #include "engine/core/core.h"
 #include "engine/ui/button.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/language_text_component.h"
 
 namespace game {
 
@@ -18,6 +19,8 @@ class WinPanel : public BasePanel {
   engine::Ref<engine::ui::Button> nextBtn;
   engine::Ref<engine::ui::Button> restartBtn;
   engine::Ref<engine::ui::Button> homeBtn;
+  /// The line under the trophy: "Next level unlocked!", or after the last level that every level is done.
+  engine::Ref<LanguageTextComponent> subtitle;
 
   /// One more unlocked level and the next level number, then the buttons.
   void Init() override;

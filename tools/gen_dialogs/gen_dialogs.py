@@ -192,7 +192,7 @@ def win_panel():
         ribbon("LEVEL COMPLETE", "恭喜过关"),
     ])
     return panel("WinPanel", {"nextBtn": "Form/Card/NextBtn", "restartBtn": "Form/Card/RestartBtn",
-                              "homeBtn": "Form/Card/HomeBtn"},
+                              "homeBtn": "Form/Card/HomeBtn", "subtitle": "Form/Card/Subtitle"},
                  [c], dim_inset=(0, 0, 0, RESULT_STRIP),
                  buttons=["Form/Card/HomeBtn", "Form/Card/RestartBtn", "Form/Card/NextBtn"], pop_in=True)
 
