@@ -20,6 +20,12 @@ void Show(const engine::Ref<engine::GameObject>& g, bool on) {
 
 void RaceHud::Start() {
   Show(keyHint, false);
+  // On a level without gates the lap box moves up into the gates' place.
+  if (engine::GameObject* laps = lapsBox.get(); laps && laps->rectTransform())
+    if (engine::GameObject* gates = gatesBox.get(); gates && gates->rectTransform()) {
+      lapsHome_ = laps->rectTransform()->anchoredPosition;
+      gatesHome_ = gates->rectTransform()->anchoredPosition;
+    }
   Update();
 }
 
@@ -41,6 +47,8 @@ void RaceHud::Update() {
 
   run_figures::LapCount laps = run_figures::Laps();
   Show(lapsBox, laps.lapLevel);
+  if (engine::GameObject* box = lapsBox.get(); box && box->rectTransform())
+    box->rectTransform()->anchoredPosition = gates.total > 0 ? lapsHome_ : gatesHome_;
   if (laps.lapLevel && (laps.lap != shownLap_ || laps.laps != shownLaps_))
     if (engine::ui::Text* t = lapsLabel.get()) {
       shownLap_ = laps.lap, shownLaps_ = laps.laps;

@@ -293,6 +293,8 @@ void ReadLook(Node& n, LookDef& look) {
   look.lampSpacing = n.Number("lamps", 0, 0, 2000);
   look.flagSpacing = n.Number("flags", 0, 0, 2000);
   look.hazeHeight = n.Number("hazeHeight", look.hazeHeight, -2000, 0);
+  look.world = static_cast<World>(n.Choice("world", {"none", "sea", "city", "canyon", "peaks"}, 0));
+  look.ground = n.ColorValue("ground", look.ground);
   n.Done();
 }
 
