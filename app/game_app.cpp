@@ -16,6 +16,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_render_system.h"
 #include "engine/vehicle/autopilot.h"
+#include "game/level/start_scene.h"
+#include "game/state/level_catalog.h"
 #include "game/track/autoplay_run.h"
 #include "hostapp/desktop_host.h"
 
@@ -35,7 +37,21 @@ void ApplyServices(const Options& o) {
 
 bool StartFirstScene(const Options& o) {
   if (!o.scene.empty()) return engine::SceneManager::LoadScene(o.scene);
-  if (o.level > 0) return game::StartLevel(o.level);
+  if (o.level > 0) {
+    if (!game::LevelCatalog::Exists(o.level)) {
+      std::fprintf(stderr, "vaulter: there is no level %d (the levels are %s)\n", o.level,
+                   game::LevelCatalog::Describe().c_str());
+      return false;
+    }
+    // Straight into a level, but with what the start scene gives every run: the save record, language, music and
+    // the host's receiver, so the run is the one a player would see and its result is kept.
+    std::string error;
+    if (!game::StartScene::BootPersistentObjects(&error)) {
+      std::fprintf(stderr, "vaulter: %s\n", error.c_str());
+      return false;
+    }
+    return game::StartLevel(o.level);
+  }
   return engine::SceneManager::LoadScene(0);
 }
 

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <sstream>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/car_controller.h"
@@ -21,6 +22,7 @@
 #include "game/track/autoplay_run.h"
 #include "game/track/run_figures.h"
 #include "game/track/track_builder.h"
+#include "game/ui/bk_music.h"
 #include "game/ui/ui_manager.h"
 
 namespace app {
@@ -315,6 +317,19 @@ void AddRunState(Json& state) {
 }
 }  // namespace
 
+namespace {
+/// What a player hears: the music clip playing (null when the music is silent) and the master volume.
+void AddAudioState(Json& state) {
+  Json music = nullptr;
+  if (game::BKMusic* bk = game::BKMusic::instance.get())
+    if (engine::AudioSource* source = bk->bkSource.get())
+      if (source->isPlaying() && !source->mute && source->volume > 0 && source->clip)
+        music = source->clip->resourcePath().empty() ? source->clip->name() : source->clip->resourcePath();
+  state["music"] = music;
+  state["volume"] = engine::AudioListener::volume();
+}
+}  // namespace
+
 // --------------------------------------------------------------------------------------------------------
 
 std::string StateLine() {
@@ -338,6 +353,7 @@ std::string StateLine() {
   state["save"] = SaveJson();
   AddRunState(state);
   game::run_figures::AddStateKeys(state);
+  AddAudioState(state);
   return state.dump();
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
+#include "game/panels/main_panel.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -10,7 +11,7 @@ REFLECT(MenuScene);
 
 void MenuScene::Start() {
   engine::Time::timeScale(1);
-  UIManager::Instance().ShowPanel("MainPanel");
+  UIManager::Instance().ShowPanel<MainPanel>();
   ClientIdeSystem::Control(ClientIde::ReqOperate, 1);
 }
 

@@ -44,8 +44,7 @@ void BrawnPanel::OnVideo(bool watched) {
   BrawnManager& bm = BrawnManager::Instance();
   bm.Brawns(bm.Brawns() + Reward);
   UIManager& ui = UIManager::Instance();
-  if (auto* hub = ui.GetPanel<MainPanel>()) hub->ChangeBrawn();
-  if (BasePanel* shop = ui.GetPanel("ShopPanel")) shop->gameObject().SendMessage("ChangeBrawn");
+  ui.RefreshBrawns();  // the hub and every shop that shows the stamina
   ui.HidePanel<BrawnPanel>();
   AdShow::AdAlert("恭喜成功领取2体力!", "Congratulations on successfully get 2 brawns!");
 }

@@ -43,9 +43,7 @@ void GetCoinsPanel::OnVideo(bool watched) {
   }
   BrawnManager::Instance().AddCoins(Reward);
   UIManager& ui = UIManager::Instance();
-  if (auto* hub = ui.GetPanel<MainPanel>()) hub->ChangeCoins();
-  // The car shop shows the balance too; the skin and gun shops read it again when they open.
-  if (BasePanel* carShop = ui.GetPanel("CarShopPanel")) carShop->gameObject().SendMessage("ChangeCoins");
+  ui.RefreshCoins();  // the hub and every shop that shows the balance
   ui.HidePanel<GetCoinsPanel>();
   AdShow::AdAlert("恭喜成功领取2500金币!", "Congratulations on successfully get 2500 coins!");
 }

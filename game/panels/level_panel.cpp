@@ -5,7 +5,9 @@
 #include "engine/ui/image.h"
 
 #include "game/host/ad_show.h"
+#include "game/panels/brawn_panel.h"
 #include "game/panels/click_sound.h"
+#include "game/panels/unlock_panel.h"
 #include "game/state/brawn_manager.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
@@ -108,21 +110,18 @@ void LevelPanel::ShowStars() {
 void LevelPanel::GetClickLevelID(int levelID) {
   BrawnManager& bm = BrawnManager::Instance();
   if (bm.Brawns() <= 0) {
-    UIManager::Instance().ShowPanel("BrawnPanel");
+    UIManager::Instance().ShowPanel<BrawnPanel>();
     return;
   }
   bm.Brawns(bm.Brawns() - 1);
   PlayButtonSound();
-  // The wallet keeps the chosen level as tempLevelId where it has that field; nothing reads it back.
-  [levelID](auto& wallet) {
-    if constexpr (requires { wallet.tempLevelId = levelID; }) wallet.tempLevelId = levelID;
-  }(bm);
+  bm.tempLevelId = levelID;
   if (playerData) playerData->currentSelectLevel = levelID;
   MConstants::CurrentLevelNumber = levelID;
   engine::SceneManager::LoadScene("LoadScene");
 }
 
-void LevelPanel::UnLocked() { UIManager::Instance().ShowPanel("UnlockPanel"); }
+void LevelPanel::UnLocked() { UIManager::Instance().ShowPanel<UnlockPanel>(); }
 
 void LevelPanel::PagePrev() {
   if (pages.empty()) return;

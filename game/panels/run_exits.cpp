@@ -33,7 +33,7 @@ bool StartRun(const std::string& panelName, std::function<void()> sceneAction) {
     return false;
   }
   bm.Brawns(bm.Brawns() - 1);
-  ui.ShowPanel("LoadPanel");
+  ui.ShowPanel("LoadPanel");  // by name: the loading panel belongs to the level flow, which builds on the panels
   ui.HidePanel<GamePanel>();
   ui.HidePanel(panelName);
   LoadingBar::GoMain(std::move(sceneAction));
@@ -43,6 +43,7 @@ bool StartRun(const std::string& panelName, std::function<void()> sceneAction) {
 void GoHome(const std::string& panelName, bool selfFirst) {
   engine::Time::timeScale(1);
   UIManager& ui = UIManager::Instance();
+  // By name: the loading panel belongs to the level flow, which builds on the panels.
   SayWhere(ui.ShowPanel("LoadPanel"), "正在返回首页…", "Back to the hub…");
   if (selfFirst) ui.HidePanel(panelName);
   ui.HidePanel<GamePanel>();

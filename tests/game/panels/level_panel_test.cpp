@@ -69,6 +69,7 @@ TEST_F(LevelPanelTest, TheLastStaminaPointStartsALevelAndThenTheStaminaOfferOpen
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Brawns"), 0);
   EXPECT_EQ(MConstants::CurrentLevelNumber, 2);
   EXPECT_EQ(PlayerDataController::Instance->playerData.currentSelectLevel, 2);
+  EXPECT_EQ(BrawnManager::Instance().tempLevelId, 2);
   Frame();
   EXPECT_EQ(Scene(), "LoadScene");
 
