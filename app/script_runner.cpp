@@ -21,6 +21,7 @@
 #include "game/state/player_data_controller.h"
 #include "game/state/save_json.h"
 #include "game/track/autoplay_run.h"
+#include "game/track/run_figures.h"
 #include "game/track/track_builder.h"
 #include "game/ui/bk_music.h"
 #include "game/ui/ui_manager.h"
@@ -366,6 +367,7 @@ std::string StateLine() {
   state["prefs"] = prefs.is_discarded() ? Json::object() : prefs;
   state["save"] = SaveJson();
   AddRunState(state);
+  game::run_figures::AddStateKeys(state);
   AddAudioState(state);
   return state.dump();
 }

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/reflect.h"
 #include "engine/vehicle/vehicle_settings.h"
 
 namespace engine {
 
-REFLECT(DrivingButtons, gasButton, brakeButton, leftButton, rightButton, handbrakeButton, steeringWheel);
+REFLECT(DrivingButtons, gasButton, brakeButton, leftButton, rightButton, handbrakeButton, steeringWheel, touchOnly);
 REFLECT(DrivingButton, button, buttons);
 
 namespace {
@@ -71,13 +72,15 @@ void DrivingButtons::ApplyVisibility() {
   auto show = [](const Ref<GameObject>& g, bool on) {
     if (GameObject* o = g.get(); o && o->activeSelf() != on) o->SetActive(on);
   };
-  bool steerButtons = shown_ && !tiltScheme_ && !wheelScheme_;
-  show(gasButton, shown_);
-  show(brakeButton, shown_);
-  show(handbrakeButton, shown_);
+  touch_ = Input::touchLastUsed();
+  bool visible = shown_ && (!touchOnly || touch_);
+  bool steerButtons = visible && !tiltScheme_ && !wheelScheme_;
+  show(gasButton, visible);
+  show(brakeButton, visible);
+  show(handbrakeButton, visible);
   show(leftButton, steerButtons);
   show(rightButton, steerButtons);
-  show(steeringWheel, shown_ && wheelScheme_);
+  show(steeringWheel, visible && wheelScheme_);
   if (!steerButtons) left_ = right_ = false;
 }
 
@@ -97,7 +100,7 @@ void DrivingButtons::OnDisable() {
 void DrivingButtons::Update() {
   bool tilt = VehicleSettings::useAccelerometerForSteering;
   bool wheel = VehicleSettings::useSteeringWheelForSteering && !tilt;
-  if (tilt != tiltScheme_ || wheel != wheelScheme_) ApplyVisibility();
+  if (tilt != tiltScheme_ || wheel != wheelScheme_ || touch_ != Input::touchLastUsed()) ApplyVisibility();
 }
 
 // ---- DrivingButton ------------------------------------------------------------------------------------------

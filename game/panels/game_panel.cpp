@@ -5,6 +5,7 @@
 #include "game/panels/pause_panel.h"
 #include "game/panels/setting_panel.h"
 #include "game/state/m_constants.h"
+#include "game/ui/back_key.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -27,6 +28,9 @@ void GamePanel::Init() {
 
 void GamePanel::Update() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  // A dialog over the run (the settings) takes the key first and closes.
+  if (BackKey::TookThisFrame()) return;
+  if (BasePanel* top = BackKey::TopPanel(); top && top != this && top->typeName() != "PausePanel") return;
   UIManager& ui = UIManager::Instance();
   if (PausePanel* pause = ui.GetPanel<PausePanel>()) {
     if (!pause->isHiding) {

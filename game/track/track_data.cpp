@@ -316,6 +316,8 @@ void ReadLook(Node& n, LookDef& look) {
   look.lampSpacing = Spacing(n, "lamps");
   look.flagSpacing = Spacing(n, "flags");
   look.hazeHeight = n.Number("hazeHeight", look.hazeHeight, -2000, 0);
+  look.world = static_cast<World>(n.Choice("world", {"none", "sea", "city", "canyon", "peaks"}, 0));
+  look.ground = n.ColorValue("ground", look.ground);
   n.Done();
 }
 
