@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
+#include "engine/render/overlay_camera_pass.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/tween/tween_manager.h"
@@ -66,6 +67,7 @@ void InstallSystems(engine::Runtime& rt, bool withWindow) {
   if (withWindow) {
     rt.System<engine::RenderSystem>();
     rt.System<engine::ui::UIRenderSystem>();
+    rt.System<engine::OverlayCameraPass>();  // 3D pictures inside panels (the car shop's stand)
   }
 }
 

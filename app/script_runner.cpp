@@ -1,5 +1,7 @@
 #include "app/script_runner.h"
 
+#include "app/shop_state.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -245,6 +247,7 @@ std::string StateLine() {
   state["prefs"] = prefs.is_discarded() ? Json::object() : prefs;
   state["save"] = SaveJson();
   AddRunState(state);
+  AddShopState(state);
   return state.dump();
 }
 

@@ -4,6 +4,8 @@
 #include "engine/vehicle/vehicle_settings.h"
 #include "game/level/check_point_controller.h"
 #include "game/level/levels_manager.h"
+#include "game/panels/car_look.h"
+#include "game/state/car_selection.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
 
@@ -32,8 +34,7 @@ void PlayerCarSpawner::OnDestroy() {
 }
 
 void PlayerCarSpawner::Start() {
-  if (PlayerDataController* pdc = PlayerDataController::Instance.get())
-    selectedCarIndex = pdc->playerData.CurrentSelectedVehicle - 1;
+  if (PlayerDataController::Instance.get()) selectedCarIndex = CarSelection::Current() - 1;
   engine::VehicleSettings::SetBehavior(static_cast<int>(engine::BehaviorType::Racing));
   Spawn();
 }
@@ -107,6 +108,8 @@ void PlayerCarSpawner::Spawn() {
   controller->canControl = true;
   playerCar = controller;
   if (camera) camera->SetPlayerCar(controller);
+  // The skin and wear the player chose in the shops.
+  CarLook::Dress(*spawned, selectedCarIndex + 1);
 }
 
 void PlayerCarSpawner::ResetCar() {
