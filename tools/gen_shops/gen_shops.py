@@ -240,7 +240,12 @@ def skin_cells(skins):
             for i, (en, zh, color, _glow, price) in enumerate(skins)]
 
 
-def shop_frame(name, title_en, title_zh, content, fields, size=(1100, 640), get_coins=True):
+def note(en, zh, y):
+    return caption("Note", rect((0, y), (760, 32)), en, zh, 24, MUTED, bold=False)
+
+
+def shop_frame(name, title_en, title_zh, content, fields, size=(1210, 660), get_coins=True):
+    """The card of a shop opened from the car shop: as large as the car shop's, so it covers it whole."""
     children = list(content)
     if get_coins:
         children.append(coin_counter("CoinText", "GetCoinsBtn", (-size[0] / 2 + 140, size[1] / 2 - 42)))
@@ -250,7 +255,9 @@ def shop_frame(name, title_en, title_zh, content, fields, size=(1100, 640), get_
 
 def skin_shop_panel():
     cells = skin_cells(SKIN_SHOP_SKINS)
-    return shop_frame("SkinShopPanel", "SKIN SHOP", "皮肤商店", [grid("Skins", cells, 4, (0, -50))], {
+    content = [note("Use a skin and your car wears it in every level", "使用皮肤，赛车在每一关都换上新漆", 196),
+               grid("Skins", cells, 4, (0, -60))]
+    return shop_frame("SkinShopPanel", "SKIN SHOP", "皮肤商店", content, {
         "coins": "Form/Card/Coins/CoinText", "CloseBtn": "Form/Card/CloseBtn",
         "GetCoinsBtn": "Form/Card/Coins/GetCoinsBtn",
         "skinItems": ["Form/Card/Skins/Skin%d" % i for i in range(len(cells))]})
@@ -272,7 +279,8 @@ def shop_panel():
         grid("Skins", skins, 4, (0, -78))])
     wear_form = node("WearForm", stretch(), [], [
         node("TabOn", rect((125, 176), (250, 76)), [image(color="#ffc229", shape="rounded", cornerRadius=38)]),
-        grid("Wear", wear, 4, (0, -20))], active=False)
+        note("The wear in use rides on your car", "使用中的装扮会装在你的赛车上", 100),
+        grid("Wear", wear, 4, (0, -60))], active=False)
     content = [role_form, wear_form, tab("RoleBtn", (-125, 176), "Skins", "皮肤", "skin_shop"),
                tab("WearBtn", (125, 176), "Wear", "装扮", "wear_shop")]
     return shop_frame("ShopPanel", "SHOP", "商店", content, {
@@ -280,7 +288,7 @@ def shop_panel():
         "WearBtn": "Form/Card/WearBtn", "GetCoinsBtn": "Form/Card/Coins/GetCoinsBtn",
         "RoleForm": "Form/Card/RoleForm", "WearForm": "Form/Card/WearForm",
         "skinItems": ["Form/Card/RoleForm/Skins/Skin%d" % i for i in range(len(skins))],
-        "wearItems": ["Form/Card/WearForm/Wear/Wear%d" % i for i in range(len(wear))]}, size=(1100, 660))
+        "wearItems": ["Form/Card/WearForm/Wear/Wear%d" % i for i in range(len(wear))]})
 
 
 def unlock_cell(i, en, zh, color):
@@ -300,11 +308,11 @@ def unlock_cell(i, en, zh, color):
 
 def unlock_skin_shop_panel():
     cells = [unlock_cell(i, en, zh, color) for i, (en, zh, color, _g, _p) in enumerate(UNLOCK_SKINS)]
-    note = caption("Note", rect((0, 196), (700, 32)), "Watch a short video to unlock a neon skin",
-                   "观看一段视频，解锁霓虹皮肤", 24, MUTED, bold=False)
-    return shop_frame("UnlockSkinShopPanel", "NEON SKINS", "霓虹皮肤", [note, grid("Skins", cells, 3, (0, -58))], {
+    content = [note("Watch a short video to unlock a neon skin", "观看一段视频，解锁霓虹皮肤", 196),
+               grid("Skins", cells, 3, (0, -60))]
+    return shop_frame("UnlockSkinShopPanel", "NEON SKINS", "霓虹皮肤", content, {
         "CloseBtn": "Form/Card/CloseBtn",
-        "skinItems": ["Form/Card/Skins/Skin%d" % i for i in range(len(cells))]}, size=(900, 640), get_coins=False)
+        "skinItems": ["Form/Card/Skins/Skin%d" % i for i in range(len(cells))]}, get_coins=False)
 
 
 # ---- the gun shop -------------------------------------------------------------------------------------------------
@@ -316,24 +324,24 @@ def gun_shop_panel():
                           {"type": "GunsItem", "id": i, "name": en, "nameCh": zh, "price": price, "Damage": dmg,
                            "Accuracy": acc, "FireRate": rate, "Portablity": port, "Bullets": bul}],
                          active=i == 0))
-    x0 = 40
+    x0 = 70
     rows = [("Damage", "伤害", "damage"), ("Accuracy", "精准", "accuracy"), ("Fire rate", "射速", "fireRate"),
             ("Portability", "便携", "portablity"), ("Bullets", "弹量", "bullets")]
     stats = [stat_row(key[2], 150 - 48 * k, x0, "icons/star", key[0], key[1], "Bar") for k, key in enumerate(rows)]
-    c = card((1100, 620), (0, -22), [
-        node("Stage", rect((-290, 40), (440, 300)), [image(color="#dbe8fb", shape="rounded", cornerRadius=28)],
+    c = card((1210, 660), (0, -22), [
+        node("Stage", rect((-300, 40), (440, 300)), [image(color="#dbe8fb", shape="rounded", cornerRadius=28)],
              [glow((0, 0), (360, 260), "#ffffffcc")] + guns),
-        arrow("PrevBtn", (-548 + 60, 40), "arrow_left"),
-        arrow("NextBtn", (-32, 40), "arrow_right"),
-        label("GunName", rect((-290, -150), (440, 48)), "Blaster Pistol", 36, DARK),
+        arrow("PrevBtn", (-470, -150), "arrow_left"),
+        arrow("NextBtn", (-110, -150), "arrow_right"),
+        label("GunName", rect((-300, -150), (280, 48)), "Blaster Pistol", 32, DARK),
         node("Stats", rect((0, 0), (0, 0)), [], stats),
-        node("Price", rect((260, -110), (320, 52)), [image(color="#fff4d6", shape="rounded", cornerRadius=26)], [
+        node("Price", rect((300, -110), (320, 52)), [image(color="#fff4d6", shape="rounded", cornerRadius=26)], [
             node("Coin", rect((36, 0), (38, 38), (0, 0.5)), [image("items/coin", preserveAspect=True)]),
             label("GunPrice", rect((62, 0), (240, 44), (0, 0.5), pivot=(0, 0.5)), "Owned", 30, GOLD_TEXT,
                   align="MiddleLeft"),
         ]),
-        pill_button("BuyBtn", (260, -200), (260, 86), "gold", "Buy", "购买", icon_sprite="items/coin_small"),
-        coin_counter("CoinText", "CoinsBtn", (-410, 268)),
+        pill_button("BuyBtn", (300, -200), (260, 86), "gold", "Buy", "购买", icon_sprite="items/coin_small"),
+        coin_counter("CoinText", "CoinsBtn", (-465, 288)),
         close_button(),
         ribbon("GUN SHOP", "枪械商店", width=440),
     ])
@@ -373,9 +381,27 @@ PANELS = {"CarShopPanel": car_shop_panel, "SkinShopPanel": skin_shop_panel, "Sho
           "SummaGiftPanel": summa_gift_panel}
 
 
+ITEM_FIELDS = {"SkinItem": ("priceObj", "priceText", "buyBtn", "UseBtn", "UsedBtn"),
+               "WearItem": ("priceObj", "priceText", "buyBtn", "UseBtn", "UsedBtn"),
+               "UnlockSkinItem": ("unlockBtn", "unlockedBtn", "UsedBtn")}
+
+
+def anchor_item_paths(tree):
+    """Item cells name their parts relative to the cell; a template's paths start at its root."""
+    def walk(n, path):
+        for c in n.get("components", []):
+            for field in ITEM_FIELDS.get(c.get("type"), ()):
+                if c.get(field):
+                    c[field] = path + "/" + c[field]
+        for child in n.get("children", []):
+            walk(child, (path + "/" if path else "") + child["name"])
+    walk(tree, "")
+    return tree
+
+
 def main():
     for name, make in PANELS.items():
-        write(os.path.join(ROOT, "assets", "UI", name + ".json"), make())
+        write(os.path.join(ROOT, "assets", "UI", name + ".json"), anchor_item_paths(make()))
     write(os.path.join(ROOT, "assets", "Cars", "Skins.json"), skins_catalogue())
     print("wrote %d shop templates and the skin catalogue" % len(PANELS))
 
