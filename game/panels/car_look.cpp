@@ -11,6 +11,7 @@ namespace game {
 using engine::Vector3;
 
 REFLECT(CarLook, carNumber, skin, skinShop, wear);
+REFLECT_METHODS(CarLook, Refresh);
 
 CarLook* CarLook::Dress(engine::GameObject& car, int carNumber) {
   CarLook* look = car.GetComponent<CarLook>();

@@ -19,6 +19,7 @@ namespace game {
 REFLECT_DERIVED(CarShopPanel, BasePanel, coins, Carcoins, SelectText, pages, coinsBtn, CloseBtn, PrevBtn, NextBtn,
                 BuyBtn, SelectBtn, pageIndex, speedBar, accelerationBar, controlBar, n2oBar, lockBadge, preview,
                 skinShopBtn, shopBtn, unlockSkinShopBtn, gunShopBtn);
+REFLECT_METHODS(CarShopPanel, Refresh, ChangeCoins, BuyCar, SelectCar, PagePrev, PageNext);
 
 namespace {
 void SetFill(engine::ui::Image* bar, float value, float full) {

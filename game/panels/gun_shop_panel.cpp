@@ -17,6 +17,7 @@ using engine::PlayerPrefs::SetInt;
 
 REFLECT_DERIVED(GunShopPanel, BasePanel, gunsItems, buyBtn, GunName, GunPrice, damageBar, accuracyBar, fireRateBar,
                 portablityBar, bulletsBar, coins, coinsBtn, closeBtn, prevBtn, nextBtn, selectGunId);
+REFLECT_METHODS(GunShopPanel, GetGun, BuyGun, ChangeCoins);
 
 namespace {
 std::string GunKey(int id) { return "KestraShootGun" + std::to_string(id); }

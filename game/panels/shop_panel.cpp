@@ -16,6 +16,8 @@ namespace game {
 
 REFLECT_DERIVED(ShopPanel, BasePanel, coins, CloseBtn, RoleBtn, WearBtn, GetCoinsBtn, RoleForm, WearForm, skinItems,
                 wearItems);
+REFLECT_METHODS(ShopPanel, ChangeRoleForm, ChangeWearForm, ChangeCoins, ChangeBrawn, Buy, Use, BuyWear, UseWear,
+                RefItem, RefWearItem);
 
 const ItemShelf& ShopPanel::SkinShelf() {
   static const ItemShelf shelf{"RunItemSkin", CarSkins::kShopInUseKey};

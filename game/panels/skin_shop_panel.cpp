@@ -14,6 +14,7 @@
 namespace game {
 
 REFLECT_DERIVED(SkinShopPanel, BasePanel, coins, CloseBtn, GetCoinsBtn, skinItems);
+REFLECT_METHODS(SkinShopPanel, ChangeCoins, Buy, Use, RefItem);
 
 const ItemShelf& SkinShopPanel::Shelf() {
   static const ItemShelf shelf{"TarnoItemSkin", CarSkins::kSkinShopInUseKey};

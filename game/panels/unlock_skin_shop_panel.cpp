@@ -15,6 +15,7 @@
 namespace game {
 
 REFLECT_DERIVED(UnlockSkinShopPanel, BasePanel, CloseBtn, skinItems, tempId);
+REFLECT_METHODS(UnlockSkinShopPanel, UnLock, UnLockSkin, Use, RefItem);
 
 const ItemShelf& UnlockSkinShopPanel::Shelf() {
   static const ItemShelf shelf{"MarWickItemSkin", CarSkins::kUnlockShopInUseKey};

@@ -3,6 +3,7 @@
 namespace game {
 
 REFLECT(WearEquip, wears);
+REFLECT_METHODS(WearEquip, Init);
 
 void WearEquip::Start() { Init(); }
 

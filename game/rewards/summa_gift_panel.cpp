@@ -14,6 +14,7 @@
 namespace game {
 
 REFLECT_DERIVED(SummaGiftPanel, BasePanel, closeBtn, rewardBtn, rewardText);
+REFLECT_METHODS(SummaGiftPanel, Refresh, RewardBtn, OnDraw);
 
 namespace {
 constexpr const char* kClaimedKey = "SummaGift";
