@@ -11,6 +11,7 @@
 #include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
 #include "engine/core/data_folder_lock.h"
+#include "engine/render/overlay_camera_pass.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/tween/tween_manager.h"
@@ -83,6 +84,7 @@ void InstallSystems(engine::Runtime& rt, bool withWindow) {
   if (withWindow) {
     rt.System<engine::RenderSystem>();
     rt.System<engine::ui::UIRenderSystem>();
+    rt.System<engine::OverlayCameraPass>();  // 3D pictures inside panels (the car shop's stand)
   }
 }
 

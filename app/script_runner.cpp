@@ -1,5 +1,7 @@
 #include "app/script_runner.h"
 
+#include "app/shop_state.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -369,6 +371,7 @@ std::string StateLine() {
   AddRunState(state);
   game::run_figures::AddStateKeys(state);
   AddAudioState(state);
+  AddShopState(state);
   return state.dump();
 }
 

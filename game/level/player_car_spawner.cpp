@@ -4,6 +4,8 @@
 #include "engine/vehicle/vehicle_settings.h"
 #include "game/level/check_point_controller.h"
 #include "game/level/levels_manager.h"
+#include "game/panels/car_look.h"
+#include "game/state/car_selection.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
 
@@ -32,9 +34,9 @@ void PlayerCarSpawner::OnDestroy() {
 }
 
 void PlayerCarSpawner::Start() {
-  if (PlayerDataController* pdc = PlayerDataController::Instance.get()) {
+  if (PlayerDataController::Instance.get()) {
     // A hand-edited or damaged record may select a car that does not exist (0, negative, past the last): car 1 starts.
-    const int chosen = pdc->playerData.CurrentSelectedVehicle;
+    const int chosen = CarSelection::Current();
     if (chosen >= 1 && chosen <= static_cast<int>(selectableVehicles.size())) {
       selectedCarIndex = chosen - 1;
     } else {
@@ -123,6 +125,8 @@ void PlayerCarSpawner::Spawn() {
   controller->canControl = true;
   playerCar = controller;
   if (camera) camera->SetPlayerCar(controller);
+  // The skin and wear the player chose in the shops.
+  CarLook::Dress(*spawned, selectedCarIndex + 1);
 }
 
 void PlayerCarSpawner::ResetCar() {
