@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "app/menu_state.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/car_controller.h"
@@ -245,6 +246,7 @@ std::string StateLine() {
   state["prefs"] = prefs.is_discarded() ? Json::object() : prefs;
   state["save"] = SaveJson();
   AddRunState(state);
+  AddMenuState(state);
   return state.dump();
 }
 

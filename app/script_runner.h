@@ -18,7 +18,8 @@
 // A state line is one JSON object: scene, panels (open panel names), timeScale, coins, brawns, levels,
 // currentLevel, prefs (every preference with its value) and save (the save record as `vaulter-save dump` prints it),
 // and from the gameplay scene: level (the level being played, 0 for free drive, null elsewhere), isGameOver,
-// isPlayerWin, timerText (the race clock as the HUD shows it), health and position (the player car's, [x, y, z]).
+// isPlayerWin, timerText (the race clock as the HUD shows it), health and position (the player car's, [x, y, z]);
+// while the classic menus are live, menu (the screen shown) and subMenu (the open popup, or -1).
 // With --host scripted every host call is printed as {"host_call": NAME, "arg": TEXT} and only the script answers.
 // An unknown step, a malformed line or a click on a path that names no element ends the run with exit status 2 and
 // a message naming the line.

@@ -4,6 +4,7 @@
 #include "game/panels/panel_buttons.h"
 #include "game/panels/pause_panel.h"
 #include "game/panels/setting_panel.h"
+#include "game/state/classic_run.h"
 #include "game/state/m_constants.h"
 #include "game/ui/ui_manager.h"
 
@@ -20,10 +21,13 @@ void GamePanel::Init() {
     UIManager::Instance().ShowPanel<SettingPanel>();
     PlayButtonSound();
   });
+  // A run from the classic menus pauses with the classic pause menu of the HUD instead.
+  if (ClassicRun::active)
+    if (auto* b = pauseBtn.get()) b->gameObject().SetActive(false);
 }
 
 void GamePanel::Update() {
-  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (ClassicRun::active || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   UIManager& ui = UIManager::Instance();
   if (PausePanel* pause = ui.GetPanel<PausePanel>()) {
     pause->Resume();
