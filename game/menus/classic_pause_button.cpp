@@ -1,5 +1,6 @@
 #include "game/menus/classic_pause_button.h"
 
+#include "engine/core/callable.h"
 #include "engine/ui/button.h"
 #include "game/level/player_car_spawner.h"
 #include "game/menus/pause_menu_manager.h"
@@ -10,6 +11,7 @@
 namespace game {
 
 REFLECT(ClassicPauseButton);
+REFLECT_METHODS(ClassicPauseButton, Pause);
 
 void ClassicPauseButton::Awake() {
   if (auto* b = GetComponent<engine::ui::Button>()) b->onClick.AddListener([this] {

@@ -1,5 +1,6 @@
 #include "game/menus/enviornment_selection_menu.h"
 
+#include "engine/core/callable.h"
 #include "game/menus/classic_record.h"
 #include "game/menus/environment_scene.h"
 #include "game/menus/main_menu_manager.h"
@@ -9,6 +10,7 @@
 namespace game {
 
 REFLECT(EnviornmentSelectionMenu, menuManger);
+REFLECT_METHODS(EnviornmentSelectionMenu, SelectEnviornMent, UnlockEnviornment);
 
 void EnviornmentSelectionMenu::Awake() {
   RegisterMessage("SelectEnviornMent", [this](const std::string& a) { SelectEnviornMent(std::atoi(a.c_str())); });

@@ -1,5 +1,6 @@
 #include "game/menus/level_selection_menu_manager.h"
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
@@ -11,6 +12,7 @@
 namespace game {
 
 REFLECT(LevelSelectionMenuManager, menuManger, levelsList, levelButtonTemplate, grid);
+REFLECT_METHODS(LevelSelectionMenuManager, SelectEnviornMent, LoadLevel, UnlockLevel);
 
 engine::Ref<LevelSelectionMenuManager> LevelSelectionMenuManager::Instance;
 

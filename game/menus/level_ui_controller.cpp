@@ -1,5 +1,6 @@
 #include "game/menus/level_ui_controller.h"
 
+#include "engine/core/callable.h"
 #include "game/menus/classic_record.h"
 #include "game/menus/level_selection_menu_manager.h"
 
@@ -7,6 +8,7 @@ namespace game {
 
 REFLECT(LevelUIController, levelID, freeLockedImage, lockImage, levelButton, levelButtonCurrent, levelNoText,
         starsList, starsSpriteList);
+REFLECT_METHODS(LevelUIController, RefreshState);
 
 namespace {
 void Show(engine::GameObject* g, bool on) {

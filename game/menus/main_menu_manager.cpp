@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/bridge/host_activity.h"
+#include "engine/core/callable.h"
 #include "engine/ui/button.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
@@ -18,6 +19,10 @@ namespace game {
 
 REFLECT(MainMenuManager, PlayerGoldText, PlayerCashText, PlayerRankText, menusList, subMenusList, backButton,
         promoIcon, promoImage, promoSpriteList, rateUsDialog, moreGamesURL, socialPageURL);
+REFLECT_METHODS(MainMenuManager, showMenu, showSubMenu, CloseSubMenu, handleBackMenu, RefreshData, StartMenuDrive,
+                BackToStartMenu, openSettings, AdGold, openGameModesMenu, openCarUnlockPopup, openCarUpGradePopup, RateUs,
+                openRateUs, MoreGames, FB, ShowLeaderBoard, ToggleSound, ChangeController, refreshPromoData, PromoteGame,
+                BackToHub);
 
 engine::Ref<MainMenuManager> MainMenuManager::Instance;
 

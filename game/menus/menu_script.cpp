@@ -1,8 +1,12 @@
 #include "game/menus/menu_script.h"
 
+#include "engine/core/callable.h"
+
 namespace game {
 
 REFLECT(MenuScript, StartMenu, GarageMenu, SettingsMenu, CarUnlockMenu, GameModesMenu);
+REFLECT_METHODS(MenuScript, BackToStartMenu, StartMenuDrive, openSettings, closeSettings, openCarUnlockPopup,
+                closeCarUnlockPopup, openGameModesMenu, closeGameModesMenu);
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& g, bool on) {

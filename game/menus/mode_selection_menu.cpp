@@ -1,5 +1,6 @@
 #include "game/menus/mode_selection_menu.h"
 
+#include "engine/core/callable.h"
 #include "game/menus/environment_scene.h"
 #include "game/menus/main_menu_manager.h"
 #include "game/state/m_constants.h"
@@ -7,6 +8,7 @@
 namespace game {
 
 REFLECT(ModeSelectionMenu, menuManger);
+REFLECT_METHODS(ModeSelectionMenu, SelectMode, LoadLevel);
 
 void ModeSelectionMenu::Awake() {
   RegisterMessage("SelectMode", [this](const std::string& a) { SelectMode(std::atoi(a.c_str())); });

@@ -1,5 +1,6 @@
 #include "game/menus/out_of_cash_menu.h"
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
@@ -9,6 +10,7 @@
 namespace game {
 
 REFLECT(OutOfCashMenu, totalCoins, requiredCoins, menuManger);
+REFLECT_METHODS(OutOfCashMenu, addGold);
 
 void OutOfCashMenu::Awake() {
   RegisterMessage("addGold", [this](const std::string&) { addGold(); });

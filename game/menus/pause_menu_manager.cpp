@@ -1,6 +1,7 @@
 #include "game/menus/pause_menu_manager.h"
 
 #include "engine/audio/audio_listener.h"
+#include "engine/core/callable.h"
 #include "game/level/hud_menu_manager.h"
 #include "game/menus/classic_record.h"
 #include "game/menus/environment_scene.h"
@@ -9,6 +10,7 @@
 namespace game {
 
 REFLECT(PauseMenuManager);
+REFLECT_METHODS(PauseMenuManager, Resume, Continue, Retry);
 
 namespace {
 void SoundAsRecorded() {

@@ -1,10 +1,12 @@
 #include "game/menus/promo_click_controller.h"
 
+#include "engine/core/callable.h"
 #include "game/state/promo_data_controller.h"
 
 namespace game {
 
 REFLECT(PromoClickController, promoSpriteList, promoImage);
+REFLECT_METHODS(PromoClickController, refreshPromoData, PromoteGame);
 
 void PromoClickController::Pick(engine::ui::Image* image, const std::vector<engine::ui::SpritePtr>& sprites,
                                 PromoDataSerializeableScript& promo) {

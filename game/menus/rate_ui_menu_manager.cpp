@@ -1,11 +1,13 @@
 #include "game/menus/rate_ui_menu_manager.h"
 
+#include "engine/core/callable.h"
 #include "game/menus/classic_record.h"
 #include "game/state/m_constants.h"
 
 namespace game {
 
 REFLECT(RateUIMenuManager, UI1, UI2);
+REFLECT_METHODS(RateUIMenuManager, enjoyingGame, closeRateUs, RateUSURL, NeverShoRateUS);
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& g, bool on) {

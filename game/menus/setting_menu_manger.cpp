@@ -1,12 +1,14 @@
 #include "game/menus/setting_menu_manger.h"
 
 #include "engine/audio/audio_listener.h"
+#include "engine/core/callable.h"
 #include "engine/vehicle/vehicle_settings.h"
 #include "game/menus/classic_record.h"
 
 namespace game {
 
 REFLECT(SettingMenuManger, Tilt, Steering, buttons, TiltSprite, SteeringSprite, buttonsSprite, toggleSound);
+REFLECT_METHODS(SettingMenuManger, ChangeController, ToggleSound);
 
 void SettingMenuManger::Awake() {
   RegisterMessage("ChangeController", [this](const std::string& a) { ChangeController(std::atoi(a.c_str())); });

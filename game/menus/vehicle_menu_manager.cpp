@@ -1,5 +1,6 @@
 #include "game/menus/vehicle_menu_manager.h"
 
+#include "engine/core/callable.h"
 #include "game/menus/classic_record.h"
 #include "game/menus/garage_display_car.h"
 #include "game/menus/main_menu_manager.h"
@@ -8,6 +9,7 @@ namespace game {
 
 REFLECT(VehicleMenuManager, GarageCars, menuManger, carLock, target, speed, stagePosition, BuyButton, UpgradeButton,
         FullyUpgradedButton, BuyPrice, UpgradePrice, SpeedBars, AccBars, CtrlBars, N2oBars);
+REFLECT_METHODS(VehicleMenuManager, loadNextCar, loadPreviousCar, upgrade, Unlock, refreshContent, ShowRewardedAdd);
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& g, bool on) {

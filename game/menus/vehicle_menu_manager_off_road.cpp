@@ -1,5 +1,6 @@
 #include "game/menus/vehicle_menu_manager_off_road.h"
 
+#include "engine/core/callable.h"
 #include "game/menus/classic_record.h"
 #include "game/menus/main_menu_manager.h"
 #include "game/menus/vehicle_menu_manager.h"
@@ -7,6 +8,7 @@
 namespace game {
 
 REFLECT(VehicleMenuManagerOffRoad, menuManger, carLock, BuyPrice, GarageCars, BuyButton, garageOrbitCamera);
+REFLECT_METHODS(VehicleMenuManagerOffRoad, loadNextCar, loadPreviousCar, Unlock, refreshContent, ShowRewardedAdd);
 
 void VehicleMenuManagerOffRoad::Awake() {
   RegisterMessage("loadNextCar", [this](const std::string&) { loadNextCar(); });

@@ -59,18 +59,18 @@ def shade(name="Shade", color="#0b1530aa"):
     return node(name, stretch(), [image("panels/white", color=color)])
 
 
-def title(en, zh, y=-112, width=620):
+def title(en, zh, y=-128, width=540):
     return node("Title", rect((0, y), (width, width * 128 / 560), (0.5, 1)), [image("panels/ribbon_title", preserveAspect=True)],
                 [caption("Text", stretch((100, 34, 100, 26)), en, zh, 38, "#ffffff", outline=(3, "#a0400099"),
                          min_size=20)])
 
 
 # ---- counters and the back button -------------------------------------------------------------------------------
-def counter(name, x, icon, text_name, value="0"):
-    return node(name, rect((x, -44), (200, 56), (1, 1)),
+def counter(name, x, icon, text_name, value="0", right=18):
+    return node(name, rect((x, -44), (190, 56), (1, 1)),
                 [image("panels/counter_bg", imageType="Sliced", pixelsPerUnitMultiplier=1)],
                 [node("Icon", rect((8, 0), (60, 60), (0, 0.5)), [image(icon, preserveAspect=True)]),
-                 label(text_name, stretch((64, 6, 18, 6)), value, 28, "#ffffff", outline=(2, "#00000066"))])
+                 label(text_name, stretch((64, 6, right, 6)), value, 28, "#ffffff", outline=(2, "#00000066"))])
 
 
 def top_bar():
@@ -78,10 +78,10 @@ def top_bar():
         node("BackButton", rect((70, -60), (96, 96), (0, 1)),
              [image("buttons/round_blue", raycast=True, preserveAspect=True), button(on(menus_call("handleBackMenu")))],
              [node("Icon", rect((0, 3), (52, 52)), [image("icons/back", preserveAspect=True)])]),
-        counter("Gold", -490, "items/gold", "Value"),
-        counter("Cash", -276, "items/cash", "Value"),
-        counter("Rank", -62, "items/rank", "Value"),
-        node("AddGold", rect((-404, -44), (44, 44), (1, 1)),
+        counter("Gold", -575, "items/gold", "Value", right=44),
+        counter("Cash", -345, "items/cash", "Value"),
+        counter("Rank", -115, "items/rank", "Value"),
+        node("AddGold", rect((-502, -44), (44, 44), (1, 1)),
              [image("buttons/round_green", raycast=True, preserveAspect=True), button(on(menus_call("AdGold")))],
              [node("Icon", rect((0, 1), (26, 26)), [image("icons/plus", preserveAspect=True)])]),
     ])
@@ -98,15 +98,15 @@ def main_menu():
                 "经典车库 · 购买、改装、驰骋", 30, "#ffffff", outline=(2, "#00000088")),
         pill_button("DriveButton", (0, -92), (360, 118), "orange", "DRIVE", "出发", icon="play",
                     on_click=on(menus_call("StartMenuDrive")), text_size=44),
-        round_button("SettingsButton", (-390, -250), 104, "blue", "settings", "Settings", "设置", "#ffffff",
+        round_button("SettingsButton", (-450, -250), 104, "blue", "settings", "Settings", "设置", "#ffffff",
                      on(menus_call("openSettings"))),
-        round_button("RateButton", (-195, -250), 104, "gold", "star", "Rate us", "评分", "#ffffff",
+        round_button("RateButton", (-255, -250), 104, "gold", "star", "Rate us", "评分", "#ffffff",
                      on(menus_call("openRateUs"))),
-        round_button("MoreGamesButton", (0, -250), 104, "purple", "more_games", "More games", "更多游戏", "#ffffff",
+        round_button("MoreGamesButton", (-60, -250), 104, "purple", "more_games", "More games", "更多游戏", "#ffffff",
                      on(menus_call("MoreGames"))),
-        round_button("SocialButton", (195, -250), 104, "green", "mail", "Follow us", "关注我们", "#ffffff",
+        round_button("SocialButton", (135, -250), 104, "green", "mail", "Follow us", "关注我们", "#ffffff",
                      on(menus_call("FB"))),
-        round_button("HubButton", (390, -250), 104, "red", "home", "Hub", "大厅", "#ffffff",
+        round_button("HubButton", (330, -250), 104, "red", "home", "Hub", "大厅", "#ffffff",
                      on(menus_call("BackToHub"))),
         node("PromoIcon", rect((-120, 110), (176, 200), (1, 0)), [], [
             node("PromoImage", rect((0, 16), (150, 150)),
@@ -151,14 +151,14 @@ def garage():
         "SpeedBars": bars("Speed"), "AccBars": bars("Acceleration"), "CtrlBars": bars("Control"),
         "N2oBars": bars("Nitro"),
     }
-    stat_card = node("Stats", rect((40, -150), (380, 330), (0, 1), pivot=(0, 1)),
+    stat_card = node("Stats", rect((40, -120), (380, 370), (0, 1), pivot=(0, 1)),
                      [image(color="#f7f9ffee", shape="rounded", cornerRadius=30, shadow=True, shadowOffset=[0, -8],
                             shadowColor="#00000055", shadowSoftness=20)], [
-        caption("Heading", rect((0, -30), (330, 40), (0.5, 1)), "PERFORMANCE", "性能", 28, DARK),
-        stat_row("Speed", -62, "stat_speed", "Speed", "速度"),
-        stat_row("Acceleration", -126, "stat_accel", "Acceleration", "加速"),
-        stat_row("Control", -190, "stat_control", "Control", "操控"),
-        stat_row("Nitro", -254, "stat_nitro", "Nitro", "氮气"),
+        caption("Heading", rect((0, -32), (330, 40), (0.5, 1)), "PERFORMANCE", "性能", 28, DARK),
+        stat_row("Speed", -92, "stat_speed", "Speed", "速度"),
+        stat_row("Acceleration", -156, "stat_accel", "Acceleration", "加速"),
+        stat_row("Control", -220, "stat_control", "Control", "操控"),
+        stat_row("Nitro", -284, "stat_nitro", "Nitro", "氮气"),
         node("Legend", rect((0, 22), (330, 24), (0.5, 0)), [], [
             node("NowSwatch", rect((24, 0), (28, 12), (0, 0.5)), [image("bars/stat_fill")]),
             caption("Now", rect((44, 0), (120, 24), (0, 0.5), pivot=(0, 0.5)), "now", "当前", 18, MUTED,
@@ -188,11 +188,11 @@ def garage():
              [image("panels/white", color="#0b153066")]),
         stat_card,
         node("CarLock", rect((90, 70), (150, 150)), [image("items/lock", preserveAspect=True)], active=False),
-        round_button("PreviousButton", (-300, 40), 110, "blue", "arrow_left",
+        round_button("PreviousButton", (-150, 40), 110, "blue", "arrow_left",
                      on_click=on(call(G, "loadPreviousCar"))),
         round_button("NextCarButton", (560, 40), 110, "blue", "arrow_right", on_click=on(call(G, "loadNextCar"))),
         node("Actions", rect((130, 92), (300, 100), (0.5, 0)), [], [buy, upgrade, full]),
-        pill_button("DriveButton", (-40, 92), (300, 100), "orange", "NEXT", "下一步", icon="next",
+        pill_button("DriveButton", (-190, 92), (300, 100), "orange", "NEXT", "下一步", icon="next",
                     on_click=on(menus_call("openGameModesMenu")), amin=(1, 0)),
     ])
 
@@ -229,7 +229,7 @@ ENVIRONMENTS = [("Sky Islands", "天空群岛"), ("Sunset Bay", "落日海湾"),
 def env_card(n):
     en, zh = ENVIRONMENTS[n - 1]
     path = SCREENS + "/EnvironmentSelect/Environments/Env%d" % n
-    return node("Env%d" % n, rect((-410 + (n - 1) * 275, 0), (250, 190), (0.5, 0.5)),
+    return node("Env%d" % n, rect(((n - 2) * 275, 0), (250, 190), (0.5, 0.5)),
                 [image(color=CARD, raycast=True, shape="rounded", cornerRadius=28, shadow=True, shadowOffset=[0, -8],
                        shadowColor="#00000066", shadowSoftness=18),
                  button(on(call(SCREENS + "/EnvironmentSelect", "SelectEnviornMent", n))),
@@ -258,15 +258,13 @@ def environment_select():
                   "levelButtonTemplate": "Menus/LevelButton", "grid": E + "/Levels/Grid"}], [
         back_plate(sprite="backgrounds/hub_bg"),
         shade(color="#0b1530b8"),
-        title("ENVIRONMENT AND LEVEL", "环境与关卡", y=-100, width=640),
-        caption("EnvHint", rect((-140, -206), (560, 30), (0.5, 1)), "Pick a world to drive the chosen level in",
-                "选择世界，驾驶所选关卡", 22, "#ffffff", bold=False, min_size=14),
-        node("Environments", rect((-140, 110), (840, 200)), [], envs),
-        node("Levels", rect((0, 126), (1180, 230), (0.5, 0), pivot=(0.5, 0)),
+        title("WORLD AND LEVEL", "世界与关卡"),
+        node("Environments", rect((0, 58), (840, 200)), [], envs),
+        node("Levels", rect((0, 36), (1180, 226), (0.5, 0), pivot=(0.5, 0)),
              [image(color="#f7f9ffe8", shape="rounded", cornerRadius=30, shadow=True, shadowOffset=[0, -8],
                     shadowColor="#00000055", shadowSoftness=20)], [
-            caption("Heading", rect((0, -26), (700, 36), (0.5, 1)), "LEVELS · tap one to drive it",
-                    "关卡 · 点击即可出发", 26, DARK, min_size=14),
+            caption("Heading", rect((0, -26), (700, 36), (0.5, 1)), "LEVELS · tap one to drive it in the chosen world",
+                    "关卡 · 点击即在所选世界出发", 26, DARK, min_size=14),
             node("Grid", stretch((20, 14, 20, 50)),
                  [{"type": "GridLayoutGroup", "cellSize": [112, 150], "spacing": [10, 10],
                    "constraint": "FixedRowCount", "constraintCount": 1, "childAlignment": "MiddleCenter"}]),
@@ -285,11 +283,12 @@ def level_button():
             node("Button", rect((0, 8), (104, 112)), [image("buttons/level_tile", raycast=True), button()]),
             node("Current", rect((0, 8), (104, 112)), [image("buttons/level_tile_current", raycast=True), button()],
                  active=False),
+            # The locks keep the number readable above their sign.
             node("VideoLock", rect((0, 8), (104, 112)), [image("buttons/level_tile_locked", raycast=True), button()], [
-                node("Icon", rect((0, 8), (62, 62)), [image("items/lock_video", preserveAspect=True)])], active=False),
+                node("Icon", rect((0, -22), (50, 50)), [image("items/lock_video", preserveAspect=True)])], active=False),
             node("Lock", rect((0, 8), (104, 112)), [image("buttons/level_tile_locked")], [
-                node("Icon", rect((0, 8), (56, 56)), [image("items/lock", preserveAspect=True)])], active=False),
-            label("Number", rect((0, 22), (96, 60)), "1", 42, "#ffffff", outline=(3, "#00000066")),
+                node("Icon", rect((0, -22), (44, 44)), [image("items/lock", preserveAspect=True)])], active=False),
+            label("Number", rect((0, 30), (96, 54)), "1", 40, "#ffffff", outline=(3, "#00000066")),
             node("Stars", rect((0, -56), (104, 34)), [], [
                 node("Star%d" % i, rect((-32 + 32 * i, 0), (30, 30)), [image("items/star_empty_small", preserveAspect=True)])
                 for i in range(3)]),
@@ -505,9 +504,9 @@ def classic_menus():
         "socialPageURL": "https://www.facebook.com/vaultergames",
     }
     return {
-        "name": MENUS, "layer": g.UI_LAYER, "active": False,
+        "name": MENUS, "layer": g.UI_LAYER, "rect": {}, "active": False,
         "components": [{"type": "Canvas", "sortingOrder": 0},
-                       {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
+                       {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720],
                         "matchWidthOrHeight": 0.5},
                        manager],
         "children": [node("Screens", stretch(), [], screens), top_bar(), popups(), rate_us_dialog()],
@@ -535,8 +534,8 @@ def garage_stage():
         mesh("Turntable", "cylinder", (x, floor - 0.05, z), (6.4, 0.1, 6.4), "#9aa8cf"),
         mesh("TurntableRim", "cylinder", (x, floor - 0.08, z), (6.9, 0.1, 6.9), "#ffb347"),
         mesh("BackWall", "box", (x, floor + 4, z + 14), (60, 10, 0.4), "#2a3458"),
-        mesh("LightStripL", "box", (x - 7, floor + 3.2, z + 13.7), (0.3, 4, 0.1), "#ffd27a"),
-        mesh("LightStripR", "box", (x + 7, floor + 3.2, z + 13.7), (0.3, 4, 0.1), "#ffd27a"),
+        mesh("LightBand", "box", (x, floor + 5.2, z + 13.7), (40, 0.3, 0.1), "#ffd27a"),
+        mesh("Skirting", "box", (x, floor + 0.3, z + 13.7), (60, 0.6, 0.1), "#ffb347"),
         {"name": "Exit", "position": list(TARGET)},
     ] + cars}
 
@@ -548,7 +547,7 @@ def ui_scene():
         {"name": "Environment", "components": [
             {"type": "RenderSettings", "ambientColor": "#6f7aa8", "fog": True, "fogColor": "#2a3458", "fogStart": 30,
              "fogEnd": 120, "skyTop": "#141a33", "skyHorizon": "#3a4a7a", "skyBottom": "#202846"}]},
-        {"name": "Main Camera", "tag": "MainCamera", "position": [x - 1.6, y + 1.7, z - 7.4], "rotation": [9, 4, 0],
+        {"name": "Main Camera", "tag": "MainCamera", "position": [x - 2.2, y + 2.1, z - 9.6], "rotation": [10, 4, 0],
          "components": [{"type": "Camera", "fieldOfView": 42, "nearClipPlane": 0.3, "farClipPlane": 200,
                          "clearColor": "#1b2340", "clearFlags": 1}]},
         {"name": "Sun", "position": [x, y + 12, z - 4], "rotation": [52, 30, 0],
