@@ -13,6 +13,8 @@ REFLECT(MenuScene, classicMenus);
 void MenuScene::Start() {
   engine::Time::timeScale(1);
   ClassicRun::active = false;
+  // The in-level panel never belongs to the hub (the classic continues come here straight from a run).
+  UIManager::Instance().HidePanel("GamePanel");
   UIManager::Instance().ShowPanel("MainPanel");
   ClientIdeSystem::Control(ClientIde::ReqOperate, 1);
 }

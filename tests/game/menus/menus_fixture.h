@@ -74,6 +74,11 @@ class MenusTest : public GameTest {
     engine::Input::SetKey(engine::KeyCode::Escape, false);
     Frame();
   }
+  /// The host answers the last video request: watched to the end, or closed early.
+  void AnswerVideo(bool watched) {
+    host.Answer(*host.Last(), watched ? "callMsg" : "callFail", watched ? "ok" : "");
+    Frame();
+  }
   static int Shown(MainMenuManager* m) { return static_cast<int>(m->currentMenuName); }
   static bool Visible(MainMenuManager* m, MenuNames s) { return m->Menu(s) && m->Menu(s)->activeSelf(); }
   static bool Visible(MainMenuManager* m, SubMenuNames s) { return m->SubMenu(s) && m->SubMenu(s)->activeSelf(); }
