@@ -257,12 +257,16 @@ void CarController::FixedUpdate() {
 }
 
 bool CarController::BurnNitro(const Raw& in, Rigidbody& rb, float dt) {
-  const bool burn = in.nitro > 0.5f && nitroForce > 0 && nitroFuel > 0 && !reversing && isGrounded();
+  const bool held = in.nitro > 0.5f;
+  // A tank burnt empty waits for the button to be let go, so the trickle of refill does not stutter on and off.
+  if (!held) nitroEmptied_ = false;
+  const bool burn = held && !nitroEmptied_ && nitroForce > 0 && nitroFuel > 0 && !reversing && isGrounded();
   if (!burn) {
     nitroFuel = std::min(nitroCapacity, nitroFuel + nitroRefill * dt);
     return false;
   }
   nitroFuel = std::max(0.0f, nitroFuel - dt);
+  if (nitroFuel == 0) nitroEmptied_ = true;
   rb.AddForce(transform().forward() * nitroForce);
   return true;
 }

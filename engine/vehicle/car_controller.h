@@ -126,6 +126,7 @@ class CarController : public Component {
   Raw external_;
   Ref<Rigidbody> rb_;
   bool prepared_ = false;
+  bool nitroEmptied_ = false;  // burnt empty while held: no burn until released
   std::vector<float> baseSideStiffness_;       // each wheel's sideways stiffness from the prefab
   std::vector<std::pair<int, int>> axles_;     // left and right wheel of each axle, for the anti-roll bars
   std::vector<Vector3> wheelLocal_;            // each wheel's mount in the car's frame
