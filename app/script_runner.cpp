@@ -8,19 +8,21 @@
 #include <sstream>
 
 #include "app/menu_state.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/car_controller.h"
-#include "game/level/autoplay_run.h"
 #include "game/level/hud_menu_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/level/player_car_spawner.h"
 #include "game/level/timer.h"
-#include "game/level/track_builder.h"
 #include "game/state/brawn_manager.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
 #include "game/state/save_json.h"
+#include "game/track/autoplay_run.h"
+#include "game/track/track_builder.h"
+#include "game/ui/bk_music.h"
 #include "game/ui/ui_manager.h"
 
 namespace app {
@@ -315,6 +317,19 @@ void AddRunState(Json& state) {
 }
 }  // namespace
 
+namespace {
+/// What a player hears: the music clip playing (null when the music is silent) and the master volume.
+void AddAudioState(Json& state) {
+  Json music = nullptr;
+  if (game::BKMusic* bk = game::BKMusic::instance.get())
+    if (engine::AudioSource* source = bk->bkSource.get())
+      if (source->isPlaying() && !source->mute && source->volume > 0 && source->clip)
+        music = source->clip->resourcePath().empty() ? source->clip->name() : source->clip->resourcePath();
+  state["music"] = music;
+  state["volume"] = engine::AudioListener::volume();
+}
+}  // namespace
+
 // --------------------------------------------------------------------------------------------------------
 
 std::string StateLine() {
@@ -337,6 +352,7 @@ std::string StateLine() {
   state["prefs"] = prefs.is_discarded() ? Json::object() : prefs;
   state["save"] = SaveJson();
   AddRunState(state);
+  AddAudioState(state);
   AddMenuState(state);
   return state.dump();
 }

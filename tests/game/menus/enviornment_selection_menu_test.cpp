@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/render_settings.h"
-#include "game/level/environment_look.h"
+#include "game/track/environment_look.h"
 #include "game/level/levels_manager.h"
 #include "game/menus/mode_selection_menu.h"
 #include "game/menus/out_of_cash_menu.h"

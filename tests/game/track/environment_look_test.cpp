@@ -1,5 +1,5 @@
 // The worlds' looks from the shipped "levels/environments.json" laid over a shipped level's look.
-#include "game/level/environment_look.h"
+#include "game/track/environment_look.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/level/environment_look.h"
+#include "game/track/environment_look.h"
 
 #include "engine/core/core.h"
 #include "engine/core/file_util.h"

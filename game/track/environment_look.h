@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/track_data.h"
+#include "game/track/track_data.h"
 
 namespace game {
 
