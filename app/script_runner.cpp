@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <sstream>
 
+#include "app/menu_state.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/json_input.h"
 #include "engine/ui/event_system.h"
@@ -372,6 +373,7 @@ std::string StateLine() {
   game::run_figures::AddStateKeys(state);
   AddAudioState(state);
   AddShopState(state);
+  AddMenuState(state);
   return state.dump();
 }
 

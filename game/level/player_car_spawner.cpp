@@ -2,6 +2,7 @@
 
 #include "engine/vehicle/driving_camera.h"
 #include "engine/vehicle/vehicle_settings.h"
+#include "game/level/car_upgrades.h"
 #include "game/level/check_point_controller.h"
 #include "game/level/levels_manager.h"
 #include "game/panels/car_look.h"
@@ -123,6 +124,9 @@ void PlayerCarSpawner::Spawn() {
     return;
   }
   controller->canControl = true;
+  if (PlayerDataController* pdc = PlayerDataController::Instance.get())
+    if (selectedCarIndex < static_cast<int>(pdc->playerData.CarsList.size()))
+      CarUpgrades::Apply(pdc->playerData.CarsList[static_cast<size_t>(selectedCarIndex)], *controller);
   playerCar = controller;
   if (camera) camera->SetPlayerCar(controller);
   // The skin and wear the player chose in the shops.

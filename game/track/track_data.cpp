@@ -500,6 +500,19 @@ std::optional<TrackData> ParseTrackData(const Json& json, const std::string& fil
   }
 }
 
+std::optional<LookDef> ParseLookDef(const Json& json, const std::string& file, const std::string& key,
+                                    std::string* error) {
+  try {
+    LookDef look;
+    Node n(json, file, key);
+    ReadLook(n, look);
+    return look;
+  } catch (const FileError& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  }
+}
+
 std::optional<TrackData> LoadTrackData(const std::string& path, std::string* error) {
   std::string why;
   auto text = engine::files::ReadLimited(path, kMaxFileBytes, &why);

@@ -236,6 +236,9 @@ struct TrackData {
 std::optional<TrackData> LoadTrackData(const std::string& path, std::string* error);
 /// Checks and reads JSON already parsed; `file` is used in messages.
 std::optional<TrackData> ParseTrackData(const engine::Json& json, const std::string& file, std::string* error);
+/// Reads a "look" object on its own (an environment's palette); `key` names where it sits, for messages.
+std::optional<LookDef> ParseLookDef(const engine::Json& json, const std::string& file, const std::string& key,
+                                    std::string* error);
 /// Resource path ("levels/level3") to the full file path of a level file; empty when it leaves the asset folder.
 std::string LevelFilePath(const std::string& resourcePath);
 
