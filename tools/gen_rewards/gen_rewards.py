@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Writes the templates of the reward panels: the daily check-in, the nine-grid lottery and the prize wheel.
+
+    python3 tools/gen_rewards/gen_rewards.py          # rewrites assets/UI/<Name>.json for the panels below
+
+Panels: SignPanel, GirdPanel, TurnPanel. They share the look of the dialogs (tools/gen_dialogs): a dimmed backdrop,
+a rounded card with a ribbon title, pill and round buttons, captions in both languages that shrink to fit.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "gen_dialogs"))
+from gen_dialogs import (ROOT, SPR, DARK, MUTED, rect, stretch, node, image, text_component, caption, label,  # noqa: E402
+                         button, pill_button, close_button, card, ribbon, glow, picture, panel, write)
+
+GOLD_TEXT = "#ff8a1f"
+NUMBER_OUTLINE = (3, "#00000040")
+
+
+# ---- SignPanel ----------------------------------------------------------------------------------------------------
+SIGN_COINS = [200, 400, 600, 700, 900, 1000, 5000]
+DAY_W, DAY_H, DAY_GAP = 160, 200, 14
+
+
+def day_item(day, pos, width):
+    """Day `day` (1-based). Children 3, 4 and 5 are the pending, today and signed markers; the pending marker is the
+    make-up control (BuSign), the today marker holds the free sign-in (Sign)."""
+    big = day == 7
+    arg = str(day)
+    children = [
+        caption("Title", rect((0, DAY_H / 2 - 27), (width - 30, 34)), "Day %d" % day, "第%d天" % day, 24, "#ffffff",
+                outline=(2, "#a0400080"), min_size=14),
+        picture("Reward", (0, 14), (110, 80) if big else (64, 64), "items/coin_pile" if big else "items/coin"),
+        label("Amount", rect((0, -30), (width - 20, 34)), str(SIGN_COINS[day - 1]), 28, GOLD_TEXT,
+              outline=NUMBER_OUTLINE, fit=False),
+        node("Pending", stretch(), [image("checkin/marker_pending", raycast=True),
+                                    button([{"target": ".", "method": "BuSign", "arg": arg}])]),
+        node("Today", rect((0, 0), (width + 16, DAY_H + 16)), [image("checkin/marker_today")], [
+            pill_button("SignBtn", (0, -68), (132, 52), "green", "SIGN IN", "签到", text_size=22,
+                        on_click=[{"target": ".", "method": "Sign", "arg": arg}])], active=False),
+        node("Signed", stretch(), [image("checkin/marker_signed")], active=False),
+    ]
+    return node("Day%d" % day, rect(pos, (width, DAY_H)),
+                [image("checkin/day_card_big" if big else "checkin/day_card")], children)
+
+
+def sign_panel():
+    row_w = 4 * DAY_W + 3 * DAY_GAP
+    x0 = -row_w / 2 + DAY_W / 2
+    top, bottom = 92, 92 - DAY_H - 16
+    days = [day_item(d + 1, (x0 + d * (DAY_W + DAY_GAP), top), DAY_W) for d in range(4)]
+    days += [day_item(d + 5, (x0 + d * (DAY_W + DAY_GAP), bottom), DAY_W) for d in range(2)]
+    big_w = row_w - 2 * (DAY_W + DAY_GAP)
+    days.append(day_item(7, (row_w / 2 - big_w / 2, bottom), big_w))
+    c = card((row_w + 80, 590), (0, -12), [
+        node("Days", rect((0, 0), (row_w, 2 * DAY_H + 16)), [], days),
+        caption("Hint", rect((0, -250), (row_w, 34)), "Missed a day? Tap its video badge to make it up.",
+                "漏签了？点击视频图标即可补签", 22, MUTED, bold=False, min_size=12),
+        close_button(),
+        ribbon("DAILY CHECK-IN", "每日签到", width=480),
+    ])
+    return panel("SignPanel", {"closeBtn": "Form/Card/CloseBtn",
+                               "checkInButtons": ["Form/Card/Days/Day%d" % d for d in range(1, 8)]}, [c])
+
+
+# ---- GirdPanel ----------------------------------------------------------------------------------------------------
+GRID_REWARDS = [(1, 100), (2, 1), (1, 200), (2, 2), (1, 300), (2, 3), (1, 400), (2, 4), (1, 2000)]
+CELL, CELL_GAP = 150, 14
+
+
+def grid_cell(box, pos):
+    """Box `box` (0-based): the opened cell with its reward picture (GirdImg) under the cover (GirdItem.box)."""
+    kind, amount = GRID_REWARDS[box]
+    reward = node("Reward", rect((0, 8), (128, 128)),
+                  [image("items/stamina" if kind == 2 else "items/coin", preserveAspect=True),
+                   {"type": "GirdImg", "id": box}],
+                  [label("Amount", rect((0, 8), (150, 40), (0.5, 0)), "+%d" % amount, 30,
+                         "#4cd964" if kind == 2 else GOLD_TEXT, outline=NUMBER_OUTLINE, fit=False)])
+    cover = node("Cover", stretch(), [image("items/grid_cover", preserveAspect=True)])
+    return node("Box%d" % box, rect(pos, (CELL, CELL)),
+                [image("items/grid_cell", preserveAspect=True), {"type": "GirdItem", "id": box, "box": "Form/Card/Grid/Box%d/Cover" % box}],
+                [reward, cover])
+
+
+def gird_panel():
+    step = CELL + CELL_GAP
+    cells = [grid_cell(b, ((b % 3 - 1) * step, (1 - b // 3) * step)) for b in range(9)]
+    grid_size = 3 * CELL + 2 * CELL_GAP
+    right = 230
+    c = card((940, 600), (0, -14), [
+        node("Grid", rect((-200, -24), (grid_size + 24, grid_size + 24)),
+             [image(color="#dfe7f7", shape="rounded", cornerRadius=28)], cells),
+        glow((right, 96), (300, 260)),
+        picture("Picture", (right, 100), (150, 150), "hub/lottery"),
+        caption("Subtitle", rect((right, -2), (360, 36)), "Open a box, win its prize!", "翻开宝箱，赢取奖励！", 26,
+                DARK, min_size=14),
+        caption("Note", rect((right, -40), (360, 30)), "Two free draws on every visit", "每次进入可免费抽两次", 20,
+                MUTED, bold=False, min_size=12),
+        pill_button("FreeBtn", (right, -136), (300, 92), "green", "FREE DRAW", "免费抽奖", icon="play"),
+        pill_button("OpenBtn", (right, -136), (300, 92), "orange", "DRAW", "看视频抽奖",
+                    icon_sprite="items/video_ad_small", active=False),
+        caption("Total", rect((right, -210), (380, 28)), "All nine: 3000 coins and 10 stamina",
+                "九个奖励：共3000金币和10点体力", 19, MUTED, bold=False, min_size=11),
+        close_button(),
+        ribbon("LUCKY GRID", "九宫格抽奖", width=480),
+    ])
+    return panel("GirdPanel", {
+        "closeBtn": "Form/Card/CloseBtn", "openBtn": "Form/Card/OpenBtn", "freeBtn": "Form/Card/FreeBtn",
+        "Items": ["Form/Card/Grid/Box%d" % b for b in range(9)],
+        "imgs": ["Form/Card/Grid/Box%d/Reward" % b for b in range(9)],
+        "sprites": [SPR + "items/coin", SPR + "items/stamina"]}, [c])
+
+
+# ---- TurnPanel ----------------------------------------------------------------------------------------------------
+def turn_panel():
+    wheel_x, wheel_y, wheel_d = -190, -40, 430
+    right = 240
+    c = card((940, 620), (0, -14), [
+        glow((wheel_x, wheel_y), (wheel_d + 120, wheel_d + 120), "#fff3b099"),
+        # The picture shows segment k at 45·(k−1) degrees clockwise from the top, under the pointer.
+        node("Wheel", rect((wheel_x, wheel_y), (wheel_d, wheel_d)), [image("items/wheel", preserveAspect=True)]),
+        picture("Center", (wheel_x, wheel_y), (96, 96), "items/wheel_center"),
+        picture("Pointer", (wheel_x, wheel_y + wheel_d / 2 - 10), (66, 88), "items/wheel_pointer"),
+        caption("Subtitle", rect((right, 120), (360, 36)), "Spin to win coins and stamina!", "转动转盘，赢金币和体力！",
+                26, DARK, min_size=14),
+        node("PriceRow", rect((right, 40), (220, 56)), [image(color="#fff2cc", shape="rounded", cornerRadius=28)], [
+            node("Icon", rect((34, 0), (44, 44), (0, 0.5)), [image("items/coin", preserveAspect=True)]),
+            label("Price", rect((64, 0), (140, 46), (0, 0.5), pivot=(0, 0.5)), "X500", 32, GOLD_TEXT,
+                  align="MiddleLeft", outline=NUMBER_OUTLINE, fit=False)]),
+        pill_button("CoinDrawBtn", (right, -44), (300, 92), "gold", "SPIN", "转一次", icon_sprite="items/coin"),
+        pill_button("AdDrawBtn", (right, -150), (300, 92), "purple", "3 FREE SPINS", "免费转3次",
+                    icon_sprite="items/video_ad_small"),
+        caption("Note", rect((right, -222), (380, 28)), "Watch a video for three spins in a row",
+                "观看视频，连转三次", 20, MUTED, bold=False, min_size=12),
+        close_button(),
+        ribbon("LUCKY WHEEL", "幸运转盘", width=480),
+    ])
+    return panel("TurnPanel", {
+        "turnTable": "Form/Card/Wheel", "adDrawBtn": "Form/Card/AdDrawBtn", "coinDrawBtn": "Form/Card/CoinDrawBtn",
+        "closeBtn": "Form/Card/CloseBtn", "price": "Form/Card/PriceRow/Price", "drawPrice": 500}, [c])
+
+
+PANELS = {"SignPanel": sign_panel, "GirdPanel": gird_panel, "TurnPanel": turn_panel}
+
+
+def main():
+    for name, make in PANELS.items():
+        write(os.path.join(ROOT, "assets", "UI", name + ".json"), make())
+    print("wrote %d panel templates" % len(PANELS))
+
+
+if __name__ == "__main__":
+    main()
