@@ -1,5 +1,6 @@
 #include "game/panels/win_panel.h"
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
@@ -13,6 +14,7 @@
 namespace game {
 
 REFLECT_DERIVED(WinPanel, BasePanel, nextBtn, restartBtn, homeBtn);
+REFLECT_METHODS(WinPanel, Next, Restart, GoHome);
 
 void WinPanel::Init() {
   BrawnManager::Instance().NextLevel();

@@ -1,5 +1,6 @@
 #include "game/rewards/gird_panel.h"
 
+#include "engine/core/callable.h"
 #include <algorithm>
 
 #include "game/host/ad_show.h"
@@ -18,6 +19,7 @@ namespace Debug = engine::Debug;
 namespace Prefs = engine::PlayerPrefs;
 
 REFLECT_DERIVED(GirdPanel, BasePanel, closeBtn, openBtn, freeBtn, Items, imgs, sprites, drawLimitCount);
+REFLECT_METHODS(GirdPanel, DrawBox, AdDrawBox);
 
 namespace {
 std::string BoxKey(int id) { return "GirdBox" + std::to_string(id); }

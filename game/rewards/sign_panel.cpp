@@ -1,9 +1,9 @@
 #include "game/rewards/sign_panel.h"
 
-#include "engine/core/culture.h"
-
 #include <algorithm>
 
+#include "engine/core/callable.h"
+#include "engine/core/culture.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
@@ -21,6 +21,7 @@ namespace Debug = engine::Debug;
 namespace Prefs = engine::PlayerPrefs;
 
 REFLECT_DERIVED(SignPanel, BasePanel, closeBtn, checkInButtons, diffDay, signId, rewardDay);
+REFLECT_METHODS(SignPanel, Sign, BuSign);
 
 namespace {
 std::string RecordKey(int i) { return "CheckInRecord" + std::to_string(i); }

@@ -1,5 +1,6 @@
 #include "game/rewards/turn_panel.h"
 
+#include "engine/core/callable.h"
 #include <cmath>
 
 #include "game/host/ad_show.h"
@@ -19,6 +20,7 @@ namespace game {
 namespace Debug = engine::Debug;
 
 REFLECT_DERIVED(TurnPanel, BasePanel, turnTable, adDrawBtn, coinDrawBtn, closeBtn, price, drawPrice);
+REFLECT_METHODS(TurnPanel, PlayTurn, AdPlayTurn);
 
 int TurnPanel::RewardOf(int id) {
   static constexpr int amounts[7] = {100, 1, 200, 2, 300, 3, 400};

@@ -25,21 +25,33 @@ DAY_W, DAY_H, DAY_GAP = 160, 200, 14
 
 def day_item(day, pos, width):
     """Day `day` (1-based). Children 3, 4 and 5 are the pending, today and signed markers; the pending marker is the
-    make-up control (BuSign), the today marker holds the free sign-in (Sign)."""
+    make-up control (BuSign), the today marker holds the free sign-in (Sign). The reward sits above the pending
+    marker's video badge, which covers the lower third of the item."""
     big = day == 7
     arg = str(day)
+    make_up = [{"target": ".", "method": "BuSign", "arg": arg}]
+    if big:
+        # The double-width day keeps its badge and stamp round: a dim plate with the pictures on top.
+        pending = node("Pending", stretch((8, 6, 8, 6)),
+                       [image(color="#1a1a3340", raycast=True, shape="rounded", cornerRadius=22), button(make_up)],
+                       [picture("Badge", (0, -50), (76, 76), "items/video_ad")])
+        signed = node("Signed", stretch((8, 6, 8, 6)), [image(color="#1a1a3373", shape="rounded", cornerRadius=22)],
+                      [node("Stamp", rect((0, -4), (92, 92)), [image("buttons/round_green", preserveAspect=True)],
+                            [picture("Check", (0, 3), (56, 56), "icons/check")])], active=False)
+    else:
+        pending = node("Pending", stretch(), [image("checkin/marker_pending", raycast=True), button(make_up)])
+        signed = node("Signed", stretch(), [image("checkin/marker_signed")], active=False)
     children = [
         caption("Title", rect((0, DAY_H / 2 - 27), (width - 30, 34)), "Day %d" % day, "第%d天" % day, 24, "#ffffff",
                 outline=(2, "#a0400080"), min_size=14),
-        picture("Reward", (0, 14), (110, 80) if big else (64, 64), "items/coin_pile" if big else "items/coin"),
-        label("Amount", rect((0, -30), (width - 20, 34)), str(SIGN_COINS[day - 1]), 28, GOLD_TEXT,
+        picture("Reward", (0, 26), (84, 58) if big else (50, 50), "items/coin_pile" if big else "items/coin"),
+        label("Amount", rect((0, -14), (width - 20, 30)), str(SIGN_COINS[day - 1]), 26, GOLD_TEXT,
               outline=NUMBER_OUTLINE, fit=False),
-        node("Pending", stretch(), [image("checkin/marker_pending", raycast=True),
-                                    button([{"target": ".", "method": "BuSign", "arg": arg}])]),
+        pending,
         node("Today", rect((0, 0), (width + 16, DAY_H + 16)), [image("checkin/marker_today")], [
-            pill_button("SignBtn", (0, -68), (132, 52), "green", "SIGN IN", "签到", text_size=22,
+            pill_button("SignBtn", (0, -66), (132, 50), "green", "SIGN IN", "签到", text_size=22,
                         on_click=[{"target": ".", "method": "Sign", "arg": arg}])], active=False),
-        node("Signed", stretch(), [image("checkin/marker_signed")], active=False),
+        signed,
     ]
     return node("Day%d" % day, rect(pos, (width, DAY_H)),
                 [image("checkin/day_card_big" if big else "checkin/day_card")], children)
@@ -72,15 +84,18 @@ CELL, CELL_GAP = 150, 14
 def grid_cell(box, pos):
     """Box `box` (0-based): the opened cell with its reward picture (GirdImg) under the cover (GirdItem.box)."""
     kind, amount = GRID_REWARDS[box]
-    reward = node("Reward", rect((0, 8), (128, 128)),
+    # The picture grows to its own size (128); the slot shows it at the cell's scale.
+    reward = node("Reward", rect((0, 0), (128, 128)),
                   [image("items/stamina" if kind == 2 else "items/coin", preserveAspect=True),
                    {"type": "GirdImg", "id": box}],
-                  [label("Amount", rect((0, 8), (150, 40), (0.5, 0)), "+%d" % amount, 30,
+                  [label("Amount", rect((0, 2), (190, 50), (0.5, 0)), "+%d" % amount, 40,
                          "#4cd964" if kind == 2 else GOLD_TEXT, outline=NUMBER_OUTLINE, fit=False)])
+    slot = node("Slot", rect((0, 10), (128, 128)), [], [reward])
+    slot["scale"] = [0.74, 0.74, 1]
     cover = node("Cover", stretch(), [image("items/grid_cover", preserveAspect=True)])
     return node("Box%d" % box, rect(pos, (CELL, CELL)),
                 [image("items/grid_cell", preserveAspect=True), {"type": "GirdItem", "id": box, "box": "Form/Card/Grid/Box%d/Cover" % box}],
-                [reward, cover])
+                [slot, cover])
 
 
 def gird_panel():
@@ -108,7 +123,7 @@ def gird_panel():
     return panel("GirdPanel", {
         "closeBtn": "Form/Card/CloseBtn", "openBtn": "Form/Card/OpenBtn", "freeBtn": "Form/Card/FreeBtn",
         "Items": ["Form/Card/Grid/Box%d" % b for b in range(9)],
-        "imgs": ["Form/Card/Grid/Box%d/Reward" % b for b in range(9)],
+        "imgs": ["Form/Card/Grid/Box%d/Slot/Reward" % b for b in range(9)],
         "sprites": [SPR + "items/coin", SPR + "items/stamina"]}, [c])
 
 
