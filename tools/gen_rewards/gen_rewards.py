@@ -3,7 +3,8 @@
 
     python3 tools/gen_rewards/gen_rewards.py          # rewrites assets/UI/<Name>.json for the panels below
 
-Panels: SignPanel, GirdPanel, TurnPanel. They share the look of the dialogs (tools/gen_dialogs): a dimmed backdrop,
+Panels: SignPanel, GirdPanel, TurnPanel, FDPanel (lucky bag), FDYPanel (lucky-bag rain), and the falling bag of the
+rain, assets/UI/Btn/FDBtn.json. They share the look of the dialogs (tools/gen_dialogs): a dimmed backdrop,
 a rounded card with a ribbon title, pill and round buttons, captions in both languages that shrink to fit.
 """
 
@@ -156,13 +157,102 @@ def turn_panel():
         "closeBtn": "Form/Card/CloseBtn", "price": "Form/Card/PriceRow/Price", "drawPrice": 500}, [c])
 
 
-PANELS = {"SignPanel": sign_panel, "GirdPanel": gird_panel, "TurnPanel": turn_panel}
+# ---- FDPanel and FDYPanel ----------------------------------------------------------------------------------------
+FD_VARIANTS = [("LuckyBag", "items/lucky_bag"), ("Chest", "items/chest_closed"), ("Balloon", "items/balloon"),
+               ("Shaker", "items/shaker")]
+
+
+def progress_bar(name, pos, size):
+    w, h = size
+    path = "Form/Card/" + name
+    return node(name, rect(pos, size), [
+        image("bars/progress_frame", imageType="Sliced"),
+        {"type": "Slider", "interactable": False, "transition": "None", "minValue": 0, "maxValue": 1, "value": 0,
+         "fillRect": path + "/Fill Area/Fill", "direction": "LeftToRight"}],
+        [node("Fill Area", stretch((6, 6, 6, 6)), [], [node("Fill", stretch(), [image("bars/progress_fill")])])])
+
+
+def action_button(name, pos, size, color, text_name, text, icon=None):
+    """A pill button whose caption the code writes (no language component on it)."""
+    b = pill_button(name, pos, size, color, text, text, icon_sprite=icon)
+    caption_node = b["children"][-1]
+    b["children"][-1] = label(text_name, caption_node["rect"], text, 32, "#ffffff", outline=(2, "#00000066"))
+    return b
+
+
+def fd_panel():
+    variants = [node(n, rect((0, 70), (250, 250)), [], [picture("Picture", (0, 0), (230, 230), pic)], active=False)
+                for n, pic in FD_VARIANTS]
+    c = card((620, 580), (0, -10), [
+        glow((0, 70), (420, 360)),
+        node("Variants", stretch(), [], variants),
+        label("Prompt", rect((0, -96), (560, 40)), "", 26, DARK),
+        progress_bar("Progress", (0, -146), (460, 40)),
+        action_button("OpenBtn", (0, -222), (300, 92), "orange", "Label", "OPEN", icon="items/lucky_bag"),
+        close_button(),
+        ribbon("LUCKY BAG", "幸运福袋", width=460),
+    ])
+    return panel("FDPanel", {
+        "FdTypeObj": ["Form/Card/Variants/" + n for n, _ in FD_VARIANTS], "closeBtn": "Form/Card/CloseBtn",
+        "openBtn": "Form/Card/OpenBtn", "fdBtnText": "Form/Card/OpenBtn/Label", "fdContext": "Form/Card/Prompt",
+        "fdSlider": "Form/Card/Progress", "closeBtnTime": 5}, [c])
+
+
+RAIN_SPAWNS = [-480, -160, 320, -320, 160, 480, 0, -400, 240]
+
+
+def fdy_panel():
+    intro = card((600, 540), (0, -10), [
+        glow((0, 60), (400, 340)),
+        node("Item", rect((0, 62), (240, 240)), [], [picture("Picture", (0, 0), (220, 220), "items/rain_bag")],
+             active=False),
+        caption("Title", rect((0, -96), (540, 40)), "Lucky bags are falling!", "福袋雨来啦！", 30, DARK),
+        caption("Rule", rect((0, -136), (540, 32)), "Tap the falling bags before time runs out",
+                "在倒计时结束前点击掉落的福袋", 22, MUTED, bold=False, min_size=12),
+        pill_button("OpenBtn", (0, -206), (300, 92), "orange", "START", "开始", icon="play"),
+        ribbon("LUCKY BAG RAIN", "福袋雨", width=460),
+    ])
+    intro["name"] = "OpenForm"
+    # The whole intro picture starts the rain too.
+    intro["children"][1]["components"] = [image(color="#00000000", raycast=True), button()]
+    spawns = [node("Spawn%d" % i, rect((x, 0), (10, 10), (0.5, 1), (0.5, 1), pivot=(0.5, 0.5))) for i, x in
+              enumerate(RAIN_SPAWNS)]
+    for i, sp in enumerate(spawns):
+        sp["rect"]["anchoredPosition"] = [RAIN_SPAWNS[i], 70]   # just above the top edge
+    rain = node("FDYForm", stretch(), [{"type": "RainAnime",
+                                        "downPostions": ["Form/FDYForm/Spawns/Spawn%d" % i for i in range(len(spawns))],
+                                        "timeText": "Form/FDYForm/Clock/Time"}], [
+        node("Spawns", stretch(), [], spawns),
+        node("Clock", rect((0, -70), (220, 84), (0.5, 1), (0.5, 1)),
+             [image("bars/timer_bg", preserveAspect=True)],
+             [node("Icon", rect((38, 0), (48, 48), (0, 0.5)), [image("items/stopwatch", preserveAspect=True)]),
+              label("Time", rect((20, 0), (120, 64)), "20", 44, "#ffffff", outline=(3, "#00000066"), fit=False)]),
+        caption("Hint", rect((0, -150), (700, 36), (0.5, 1), (0.5, 1)), "Tap the bags!", "快点击福袋！", 28,
+                "#ffffff", outline=(3, "#00000080")),
+    ], active=False)
+    close = close_button()
+    close["rect"] = rect((-40, -40), (76, 76), (1, 1))
+    return panel("FDYPanel", {
+        "rainAnime": "Form/FDYForm", "fdItem": "Form/OpenForm/Item", "closeBtn": "Form/CloseBtn",
+        "openBtn": "Form/OpenForm/OpenBtn", "formBtn": "Form/OpenForm/Item", "OpenForm": "Form/OpenForm",
+        "FDYForm": "Form/FDYForm", "closeBtnTime": 5}, [intro, rain, close])
+
+
+def fd_btn():
+    """The falling bag of the rain: a button with the bag picture."""
+    return node("FDBtn", rect((0, 0), (120, 120)), [image("items/rain_bag", raycast=True, preserveAspect=True), button()])
+
+
+PANELS = {"SignPanel": sign_panel, "GirdPanel": gird_panel, "TurnPanel": turn_panel, "FDPanel": fd_panel,
+          "FDYPanel": fdy_panel}
 
 
 def main():
     for name, make in PANELS.items():
         write(os.path.join(ROOT, "assets", "UI", name + ".json"), make())
-    print("wrote %d panel templates" % len(PANELS))
+    os.makedirs(os.path.join(ROOT, "assets", "UI", "Btn"), exist_ok=True)
+    write(os.path.join(ROOT, "assets", "UI", "Btn", "FDBtn.json"), fd_btn())
+    print("wrote %d panel templates and the rain's bag" % len(PANELS))
 
 
 if __name__ == "__main__":
