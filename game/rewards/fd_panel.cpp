@@ -79,9 +79,13 @@ engine::Routine FDPanel::showBtns() {
 }
 
 engine::Routine FDPanel::ReduceProgress() {
+  // A tenth of a tap every tenth of a second, counted on the real clock so that frame steps do not slow it down.
+  float last = engine::Time::realtimeSinceStartup();
   while (btnNum < btnMax) {
     co_await engine::WaitForSecondsRealtime{0.1f};
-    btnNum -= 0.1f;
+    const float now = engine::Time::realtimeSinceStartup();
+    btnNum -= now - last;
+    last = now;
     if (btnNum < 0) btnNum = 0;
     ShowProgress();
   }

@@ -61,6 +61,9 @@ void RainAnime::StopRain() {
 
 engine::Routine RainAnime::BtnDownRain() {
   engine::Ref<RainAnime> self(this);
+  // Spawn times are counted from the start, so the frame steps never add up to a slower rain.
+  const float start = engine::Time::realtimeSinceStartup();
+  int spawned = 0;
   while (time > 0 && !stopped_) {
     if (engine::GameObject* bag = InitBtn()) {
       engine::Ref<engine::GameObject> ref(bag);
@@ -73,7 +76,8 @@ engine::Routine RainAnime::BtnDownRain() {
           });
     }
     ++index;
-    co_await engine::WaitForSecondsRealtime{createSpeed};
+    ++spawned;
+    co_await engine::WaitForSecondsRealtime{start + spawned * createSpeed - engine::Time::realtimeSinceStartup()};
   }
 }
 
@@ -82,10 +86,13 @@ void RainAnime::ShowTime() {
 }
 
 engine::Routine RainAnime::TimeDown() {
+  const float start = engine::Time::realtimeSinceStartup();
+  int seconds = 0;
   while (time > 0 && !stopped_) {
     --time;
     ShowTime();
-    co_await engine::WaitForSecondsRealtime{1.0f};
+    ++seconds;
+    co_await engine::WaitForSecondsRealtime{start + seconds - engine::Time::realtimeSinceStartup()};
   }
   if (stopped_) co_return;
   Debug::Log("红包雨结束");
