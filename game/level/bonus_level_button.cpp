@@ -1,0 +1,36 @@
+#include "engine/bridge/host_activity.h"
+#include "game/level/bonus_level_button.h"
+
+#include "game/host/client_ide.h"
+#include "game/host/client_ide_system.h"
+#include "game/state/m_constants.h"
+
+namespace game {
+
+REFLECT(BonusLevelButton, view);
+
+void BonusLevelButton::Awake() {
+  RegisterMessage("OnClickBonus", [this](const std::string&) { OnClickBonus(); });
+  if (engine::GameObject* v = view.get()) v->SetActive(false);
+}
+
+void BonusLevelButton::Start() {
+  engine::Ref<BonusLevelButton> self(this);
+  try {
+    ClientIdeSystem::Control(ClientIde::ABPath, ClientIdeSystem::PathsCallback([self](std::vector<std::string> paths) {
+                               BonusLevelButton* b = self.get();
+                               if (b && b->view) b->view->SetActive(!paths.empty());
+                             }));
+  } catch (const engine::HostCallError& e) {
+    engine::Debug::LogError(std::string("BonusLevelButton: ") + e.what());
+  }
+}
+
+void BonusLevelButton::OnClickBonus() {
+  // The bonus scene holds one level.
+  MConstants::CurrentLevelNumber = 1;
+  MConstants::CurrentGameMode = GAME_MODES::LEVEL;
+  engine::SceneManager::LoadScene("BonusLoad");
+}
+
+}  // namespace game
