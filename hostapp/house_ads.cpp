@@ -109,8 +109,8 @@ json HouseAds::IconRecord(const std::string& placement) const {
   record["icon"] = {{"type", 2},
                     {"horizontal", "left"},
                     {"vertical", "top"},
-                    {"horizontal_num", 24 + horizontal},
-                    {"vertical_num", 40 + vertical}};
+                    {"horizontal_num", 136 + horizontal},
+                    {"vertical_num", 40 + vertical}};  // beside the hub's left column
   return record;
 }
 

@@ -73,7 +73,7 @@ bool UnpackBundle(const std::string& archive, const std::string& destination, co
     return false;
   };
   int code = 0;
-  zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &code);
   if (!z) {
     zip_error_t ze;
     zip_error_init_with_code(&ze, code);

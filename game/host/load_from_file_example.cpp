@@ -68,18 +68,22 @@ engine::Routine LoadFromFileExample::Load() {
     if (std::find(Loaded().begin(), Loaded().end(), bundle) == Loaded().end()) Loaded().push_back(bundle);
   }
   Log("AB包加载完成");
+  // Let the player see the bar full before the scene changes (the last step takes about a third of a second).
+  while (!barFull_) co_await engine::NextFrame{};
   engine::SceneManager::LoadScene(sceneName);
 }
 
 engine::Routine LoadFromFileExample::Progress(int k, int n) {
   const float target = static_cast<float>(k) / static_cast<float>(n);
   progressTarget = target;
+  if (k == n) barFull_ = false;
   float value = 0;
   while (value <= target) {
     co_await engine::WaitForSeconds{0.01f};
     value += 0.05f;
     if (engine::ui::Image* fill = LodingImage.get()) fill->fillAmount = value;
   }
+  if (k == n) barFull_ = true;
 }
 
 void LoadFromFileExample::ShowError(const std::string& zh, const std::string& en) {

@@ -44,6 +44,7 @@ class LoadFromFileExample : public engine::Component {
   engine::Routine Load();
   engine::Routine Progress(int k, int n);
   void ShowError(const std::string& zh, const std::string& en);
+  bool barFull_ = false;
 };
 
 }  // namespace game

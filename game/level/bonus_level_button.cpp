@@ -4,6 +4,7 @@
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
 #include "game/state/m_constants.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 
@@ -30,6 +31,8 @@ void BonusLevelButton::OnClickBonus() {
   // The bonus scene holds one level.
   MConstants::CurrentLevelNumber = 1;
   MConstants::CurrentGameMode = GAME_MODES::LEVEL;
+  // The hub's panel lives on the canvas that survives scene loads: it goes with the hub.
+  UIManager::Instance().HidePanel("MainPanel");
   engine::SceneManager::LoadScene("BonusLoad");
 }
 

@@ -74,13 +74,13 @@ def ad_canvas_info():
                    [node("Icon", rect((4, 0), (40, 40)), [image("icons/play", preserveAspect=True)])])],
              active=False),
     ]
-    text_group = node("AdTextGroup", rect((-70, 34), (340, 74), (0.5, 0)),
+    text_group = node("AdTextGroup", rect((-100, 34), (300, 74), (0.5, 0)),
                       [image(color="#ffffff00", raycast=True), button(calls(v, "clickNativeTextGroup"))],
                       [label("AdTitle", rect((0, 10), (340, 40)), "", 24, DARK, align="MiddleLeft"),
                        label("AdSourceLine", rect((0, -22), (340, 26)), "", 16, MUTED, bold=False,
                              align="MiddleLeft")])
     text_group["children"][1]["components"][0]["text"] = ""
-    action = node("AdBtn", rect((-118, 64), (190, 64), (1, 0)),
+    action = node("AdBtn", rect((-113, 62), (180, 62), (1, 0)),
                   [image("buttons/pill_orange", raycast=True, imageType="Sliced"), button(calls(v, "clickNativeBtn"))],
                   [label("AdBtnText", stretch((16, 10, 16, 6)), "", 24, "#ffffff", outline=(2, "#00000055"))])
     tag = node("Tag", rect((44, -24), (64, 26), (0, 1)), [image("panels/ad_tag", preserveAspect=True)])
@@ -91,7 +91,9 @@ def ad_canvas_info():
                 [tag, source] + groups + [text_group, action, close_icon, close_btn], active=False)
     # The source line in the text group repeats nothing: the card's source sits by the tag.
     text_group["children"].pop()
-    text_group["children"][0]["rect"] = rect((0, 0), (340, 60))
+    text_group["children"][0]["rect"] = rect((0, 0), (300, 60))
+    text_group["children"][0]["components"][0]["fontSize"] = 22
+    text_group["children"][0]["components"][0]["bestFitMaxSize"] = 22
     comp = {"type": "ADCanvasInfo", "NativeAd": "NativeAd",
             "AdImageGroup": "NativeAd/AdImageGroup", "AdSmallGroup": "NativeAd/AdSmallGroup",
             "AdThreeGroup": "NativeAd/AdThreeGroup", "AdVideoGroup": "NativeAd/AdVideoGroup",
