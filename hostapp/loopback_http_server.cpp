@@ -75,9 +75,22 @@ void LoopbackHttpServer::Serve() {
     if (::poll(&p, 1, 50) <= 0) continue;
     int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
-    Answer(fd);
-    ::close(fd);
+    // One thread per connection, so a slow answer holds up no other; all are joined when the server stops.
+    std::erase_if(connections_, [](Connection& c) {
+      if (!c.done->load()) return false;
+      c.thread.join();
+      return true;
+    });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    connections_.push_back({std::thread([this, fd, done] {
+                              Answer(fd);
+                              ::close(fd);
+                              *done = true;
+                            }),
+                            done});
   }
+  for (Connection& c : connections_) c.thread.join();
+  connections_.clear();
 }
 
 void LoopbackHttpServer::Answer(int fd) {

@@ -6,14 +6,16 @@
 //   LoopbackHttpServer server([](const std::string& path) { return Reply{200, "image/png", bytes}; });
 //   std::string url = server.Url("/UI/Sprites/menus/promo_1.png");    // "http://127.0.0.1:<port>/UI/..."
 //
-// It listens on 127.0.0.1 only, on a port the system picks, answers GET requests one after another on its own
-// thread (the handler runs there: give it data, never game objects), and stops when destroyed.
+// It listens on 127.0.0.1 only, on a port the system picks, answers GET requests on threads of its own (the
+// handler runs there, maybe on several at once: give it data, never game objects), and stops when destroyed.
 #pragma once
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hostapp {
 
@@ -54,6 +56,11 @@ class LoopbackHttpServer {
   std::atomic<bool> stop_{false};
   std::atomic<int> served_{0};
   std::thread thread_;
+  struct Connection {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::vector<Connection> connections_;  // the serving thread's own
 };
 
 }  // namespace hostapp
