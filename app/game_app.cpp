@@ -16,7 +16,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_render_system.h"
 #include "engine/vehicle/autopilot.h"
-#include "game/level/autoplay_run.h"
+#include "game/track/autoplay_run.h"
 #include "hostapp/desktop_host.h"
 
 namespace app {

@@ -4,22 +4,24 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <regex>
+#include <typeindex>
 #include <sstream>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/car_controller.h"
-#include "game/level/autoplay_run.h"
 #include "game/level/hud_menu_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/level/player_car_spawner.h"
 #include "game/level/timer.h"
-#include "game/level/track_builder.h"
 #include "game/state/brawn_manager.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
 #include "game/state/save_json.h"
+#include "game/track/autoplay_run.h"
+#include "game/track/track_builder.h"
+#include "game/ui/bk_music.h"
 #include "game/ui/ui_manager.h"
 
 namespace app {
@@ -82,6 +84,16 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::istream& in, const std::
       if (!j["autoplay"].is_boolean()) return fail("\"autoplay\" is written {\"autoplay\": true} (or false)");
       s.kind = ScriptStep::Kind::Autoplay;
       s.on = j["autoplay"].get<bool>();
+    } else if (j.contains("call") && (j.size() == 1 || (j.size() == 2 && j.contains("args")))) {
+      const Json& c = j["call"];
+      const std::string name = c.is_string() ? c.get<std::string>() : std::string();
+      const size_t dot = name.find('.');
+      if (dot == std::string::npos || dot == 0 || dot + 1 == name.size() || name.find('.', dot + 1) != std::string::npos)
+        return fail("\"call\" takes \"Type.Method\", for example {\"call\": \"SignPanel.BuSign\", \"args\": [3]}");
+      if (j.contains("args") && !j["args"].is_array()) return fail("\"args\" of a call step is a list");
+      s.kind = ScriptStep::Kind::Call;
+      s.target = name;
+      s.args = j.value("args", Json::array());
     } else if (j.size() == 1 && j.contains("screenshot")) {
       if (!j["screenshot"].is_string() || j["screenshot"].get<std::string>().empty())
         return fail("\"screenshot\" takes a file name");
@@ -89,7 +101,7 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::istream& in, const std::
       s.target = j["screenshot"].get<std::string>();
     } else {
       return fail("unknown step " + j.dump() +
-                  " (steps: wait, click, key, host [+ arg], wall, state, screenshot, autoplay; one per line)");
+                  " (steps: wait, click, key, host [+ arg], call [+ args], wall, state, screenshot, autoplay; one per line)");
     }
     steps.push_back(std::move(s));
   }
@@ -138,48 +150,129 @@ engine::GameObject* ObjectOfLink(const Json& link) {
 
 }  // namespace
 
+namespace {
+
+/// One step of an element path: a field name and, for a list, the index of an element.
+struct PathPart {
+  std::string field;
+  std::optional<size_t> index;
+};
+
+bool IsNameChar(char c, bool first) {
+  return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (!first && c >= '0' && c <= '9');
+}
+
+/// Splits "Type.field[2].sub" into the type and its parts; nullopt when the text is not of that shape. Indices are
+/// bounded (nine digits) so that no number can overflow.
+std::optional<std::pair<std::string, std::vector<PathPart>>> SplitFieldPath(const std::string& path) {
+  size_t i = 0;
+  auto name = [&]() -> std::optional<std::string> {
+    const size_t begin = i;
+    while (i < path.size() && IsNameChar(path[i], i == begin)) ++i;
+    if (i == begin) return std::nullopt;
+    return path.substr(begin, i - begin);
+  };
+  auto type = name();
+  if (!type || i >= path.size() || path[i] != '.') return std::nullopt;
+  std::vector<PathPart> parts;
+  while (i < path.size()) {
+    if (path[i] != '.') return std::nullopt;
+    ++i;
+    auto field = name();
+    if (!field) return std::nullopt;
+    PathPart part{*field, std::nullopt};
+    if (i < path.size() && path[i] == '[') {
+      const size_t begin = ++i;
+      while (i < path.size() && path[i] >= '0' && path[i] <= '9') ++i;
+      if (i == begin || i - begin > 9 || i >= path.size() || path[i] != ']') return std::nullopt;
+      part.index = static_cast<size_t>(std::stoull(path.substr(begin, i - begin)));
+      ++i;
+    }
+    parts.push_back(std::move(part));
+  }
+  return std::make_pair(*type, std::move(parts));
+}
+
+/// The field `name` of a live object's components (the first component that has one), written as JSON.
+std::optional<Json> FieldOfObject(engine::GameObject& g, const std::string& name, engine::SaveContext& ctx,
+                                  std::string* owner) {
+  for (auto& c : g.components()) {
+    const engine::TypeInfo* info = engine::TypeRegistry::Find(std::type_index(typeid(*c)));
+    if (!info) continue;
+    if (const engine::FieldInfo* f = info->FindField(name)) {
+      if (owner) *owner = info->name;
+      return f->write(c.get(), ctx);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 engine::GameObject* ResolveElement(const std::string& path, std::string* error) {
-  static const std::regex field(R"(^([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)(?:\[([0-9]+)\])?$)");
-  std::smatch m;
-  if (std::regex_match(path, m, field) && engine::TypeRegistry::Find(m[1].str())) {
-    const std::string type = m[1].str(), name = m[2].str();
+  auto fail = [&](const std::string& what) -> engine::GameObject* {
+    if (error) *error = "\"" + path + "\": " + what;
+    return nullptr;
+  };
+  auto split = SplitFieldPath(path);
+  if (split && engine::TypeRegistry::Find(split->first)) {
+    const std::string& type = split->first;
     const engine::TypeInfo* info = engine::TypeRegistry::Find(type);
-    const engine::FieldInfo* f = info->FindField(name);
-    if (!f) {
-      if (error) *error = "\"" + path + "\": " + type + " has no field \"" + name + "\"";
-      return nullptr;
-    }
+    if (!info->FindField(split->second.front().field))
+      return fail(type + " has no field \"" + split->second.front().field + "\"");
     engine::Component* c = LiveComponent(type);
-    if (!c) {
-      if (error) *error = "\"" + path + "\": no " + type + " is live now";
-      return nullptr;
-    }
+    if (!c) return fail("no " + type + " is live now");
     engine::SaveContext ctx;
     ctx.pathOf = [](const engine::GameObject*) { return std::string(); };  // every object as a live link
-    Json value = f->write(c, ctx);
-    if (m[3].matched) {
-      size_t i = std::stoul(m[3].str());
-      if (!value.is_array()) {
-        if (error) *error = "\"" + path + "\": " + type + "." + name + " is not a list";
-        return nullptr;
+    Json value = info->FindField(split->second.front().field)->write(c, ctx);
+    std::string where = type + "." + split->second.front().field;
+    for (size_t k = 0;; ++k) {
+      const PathPart& part = split->second[k];
+      if (part.index) {
+        if (!value.is_array()) return fail(where + " is not a list");
+        if (*part.index >= value.size())
+          return fail(where + " has " + std::to_string(value.size()) + " elements");
+        value = Json(value[*part.index]);
+        where += "[" + std::to_string(*part.index) + "]";
       }
-      if (i >= value.size()) {
-        if (error)
-          *error = "\"" + path + "\": " + type + "." + name + " has " + std::to_string(value.size()) + " elements";
-        return nullptr;
+      if (k + 1 == split->second.size()) break;
+      const std::string& next = split->second[k + 1].field;
+      if (value.is_object()) {  // a struct element: its fields are keys
+        if (!value.contains(next)) return fail(where + " has no field \"" + next + "\"");
+        value = Json(value[next]);
+      } else {
+        engine::GameObject* g = ObjectOfLink(value);
+        if (!g) return fail(where + " names no live object (" + value.dump() + ")");
+        auto sub = FieldOfObject(*g, next, ctx, nullptr);
+        if (!sub) return fail(where + " (" + g->transform().path() + ") has no component with a field \"" + next + "\"");
+        value = std::move(*sub);
       }
-      value = value[i];
+      where += "." + next;
     }
     engine::GameObject* g = ObjectOfLink(value);
-    if (!g) {
-      if (error) *error = "\"" + path + "\": the field names no live object (" + value.dump() + ")";
-      return nullptr;
-    }
+    if (!g) return fail("the field names no live object (" + value.dump() + ")");
     return g;
   }
   engine::GameObject* g = engine::Objects::Find(path);
-  if (!g && error) *error = "\"" + path + "\" names no active object and no \"Type.field\" of a live component";
+  if (!g) return fail("names no active object and no \"Type.field\" of a live component");
   return g;
+}
+
+std::string CallOperation(const std::string& target, const Json& args) {
+  const size_t dot = target.find('.');
+  const std::string type = target.substr(0, dot), method = dot == std::string::npos ? "" : target.substr(dot + 1);
+  if (!engine::TypeRegistry::Find(type)) return "\"" + target + "\": no component type " + type;
+  const engine::MethodInfo* m = engine::MethodRegistry::Find(type, method);
+  if (!m) {
+    std::string known;
+    for (const std::string& n : engine::MethodRegistry::NamesOf(type)) known += (known.empty() ? "" : ", ") + n;
+    return "\"" + target + "\": " + type + " has no callable operation " + method +
+           (known.empty() ? std::string(" (it lists none)") : " (callable: " + known + ")");
+  }
+  engine::Component* c = LiveComponent(type);
+  if (!c || !c->gameObject().activeInHierarchy()) return "\"" + target + "\": no " + type + " is open now";
+  std::string why = m->invoke(*c, args);
+  return why.empty() ? why : "\"" + target + "\": " + why;
 }
 
 // ---- State ----
@@ -223,6 +316,19 @@ void AddRunState(Json& state) {
 }
 }  // namespace
 
+namespace {
+/// What a player hears: the music clip playing (null when the music is silent) and the master volume.
+void AddAudioState(Json& state) {
+  Json music = nullptr;
+  if (game::BKMusic* bk = game::BKMusic::instance.get())
+    if (engine::AudioSource* source = bk->bkSource.get())
+      if (source->isPlaying() && !source->mute && source->volume > 0 && source->clip)
+        music = source->clip->resourcePath().empty() ? source->clip->name() : source->clip->resourcePath();
+  state["music"] = music;
+  state["volume"] = engine::AudioListener::volume();
+}
+}  // namespace
+
 // --------------------------------------------------------------------------------------------------------
 
 std::string StateLine() {
@@ -245,6 +351,7 @@ std::string StateLine() {
   state["prefs"] = prefs.is_discarded() ? Json::object() : prefs;
   state["save"] = SaveJson();
   AddRunState(state);
+  AddAudioState(state);
   return state.dump();
 }
 
@@ -288,6 +395,11 @@ int RunScript(const std::vector<ScriptStep>& steps, const ScriptHooks& hooks) {
         engine::Runtime::Current().SendMessage(engine::HostActivity::kReceiverName, s.target, s.arg);
         if (!frame()) return 0;
         break;
+      case ScriptStep::Kind::Call: {
+        std::string why = CallOperation(s.target, s.args);
+        if (!why.empty()) return stop(s, why);
+        break;
+      }
       case ScriptStep::Kind::Wall:
         engine::Runtime::Current().JumpWallClock(s.seconds);
         break;

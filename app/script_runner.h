@@ -7,6 +7,9 @@
 //   {"click": "MainPanel.playBtn"}      press and release the element: a live component's type and its field,
 //   {"click": "LevelPanel.levelButtons[2]"}   an element of an array field, or an object path
 //   {"click": "Canvas/MainPanel/Form/PlayBtn"}  ("Canvas/..." — any active object by path)
+//   {"click": "ShopPanel.skinItems[2].buyBtn"}  a field of an array element (a component or a struct), any depth
+//   {"call": "SignPanel.BuSign", "args": [3]}  runs a listed operation (REFLECT_METHODS) of the live, active
+//                                       component of that type; "args" (bool, numbers, strings) may be left out
 //   {"key": "Escape"}                   the key goes down for one frame and up in the next
 //   {"host": "callMsg", "arg": "ok"}    the host answers the game; one frame runs so the answer arrives
 //   {"wall": 301}                       the wall clock jumps forward by 301 s (it also moves with frame time)
@@ -18,10 +21,12 @@
 // A state line is one JSON object: scene, panels (open panel names), timeScale, coins, brawns, levels,
 // currentLevel, prefs (every preference with its value) and save (the save record as `vaulter-save dump` prints it),
 // and from the gameplay scene: level (the level being played, 0 for free drive, null elsewhere), isGameOver,
-// isPlayerWin, timerText (the race clock as the HUD shows it), health and position (the player car's, [x, y, z]).
+// isPlayerWin, timerText (the race clock as the HUD shows it), health and position (the player car's, [x, y, z]);
+// everywhere music (the resource path of the clip the music plays, null when silent) and volume (master volume).
 // With --host scripted every host call is printed as {"host_call": NAME, "arg": TEXT} and only the script answers.
-// An unknown step, a malformed line or a click on a path that names no element ends the run with exit status 2 and
-// a message naming the line.
+// An unknown step, a malformed line, a click on a path that names no element, or a call of an unknown type or
+// operation, with arguments that do not fit or with no live active component ends the run with exit status 2 and a
+// message naming the line.
 #pragma once
 
 #include <functional>
@@ -36,11 +41,12 @@
 namespace app {
 
 struct ScriptStep {
-  enum class Kind { Wait, Click, Key, Host, Wall, State, Screenshot, Autoplay } kind = Kind::Wait;
+  enum class Kind { Wait, Click, Key, Host, Wall, State, Screenshot, Autoplay, Call } kind = Kind::Wait;
   double seconds = 0;  // Wait, Wall
   bool on = false;     // Autoplay
   std::string target;  // Click: element; Key: key name; Host: receiver method; Screenshot: file
   std::string arg;     // Host: the answer's text
+  engine::Json args = engine::Json::array();  // Call: the operation's arguments
   int line = 0;        // 1-based line in the scenario, for messages
 };
 
@@ -71,9 +77,12 @@ class PrintingHost : public engine::HostActivity {
   engine::HostActivity* previous_ = nullptr;
 };
 
-/// The element a click step names: "Type.field", "Type.field[i]" or an object path. nullptr with `error` set
-/// when nothing live matches.
+/// The element a click step names: "Type.field", "Type.field[i]", "Type.field[i].field..." or an object path.
+/// nullptr with `error` set when nothing live matches.
 engine::GameObject* ResolveElement(const std::string& path, std::string* error);
+
+/// Runs the operation a call step names ("Type.Method") with `args`. Empty on success, else why it could not run.
+std::string CallOperation(const std::string& target, const engine::Json& args);
 
 /// The state line (without the newline).
 std::string StateLine();

@@ -13,7 +13,7 @@
 #include "engine/core/core.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/event_system.h"
-#include "game/level/autoplay_run.h"
+#include "game/track/autoplay_run.h"
 
 namespace {
 

@@ -74,7 +74,7 @@ void BM_GalleryPlus2000LitMeshes(benchmark::State& state) {
       glFinish();
       window->Present();
     };
-    // Shaders compiled, meshes uploaded, and the scenery settled (its shadows are then kept, see render_system.cpp).
+    // Shaders compiled, meshes uploaded, and the scenery settled (its shadows are then kept, see shadow_pass.cpp).
     for (int i = 0; i < 60; ++i) frame();
 
     std::vector<double> ms;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/application.h"
+#include "engine/core/callable.h"
 #include "engine/core/debug.h"
 #include "engine/core/input.h"
 #include "engine/core/math.h"

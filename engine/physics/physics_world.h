@@ -54,6 +54,10 @@ struct ObjectTag {
   const MeshGrid* grid = nullptr;  // static meshes
 };
 
+inline const ObjectTag* TagOf(const btCollisionObject* o) {
+  return o ? static_cast<const ObjectTag*>(o->getUserPointer()) : nullptr;
+}
+
 /// The local poses of a Transform chain, to notice cheaply when something in it moved or was re-parented.
 struct ChainCache {
   enum class Result { Same, Moved, Reparented };

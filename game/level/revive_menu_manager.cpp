@@ -14,6 +14,7 @@
 namespace game {
 
 REFLECT(ReviveMenuManager, playerCarSpawner);
+REFLECT_METHODS(ReviveMenuManager, YesRevive, NoRevive);
 
 void ReviveMenuManager::Awake() {
   RegisterMessage("YesRevive", [this](const std::string&) { YesRevive(); });
@@ -40,9 +41,13 @@ void ReviveMenuManager::ResumeGame() {
   if (!pdc || pdc->playerData.isSoundOn) engine::AudioListener::volume(1);
 }
 
-void ReviveMenuManager::NoRevive() {
+void ReviveMenuManager::Dismiss() {
   gameObject().SetActive(false);
   ResumeGame();
+}
+
+void ReviveMenuManager::NoRevive() {
+  Dismiss();
   if (HudMenuManager* hud = HudMenuManager::instance.get()) hud->GameOverByNoRevive();
 }
 

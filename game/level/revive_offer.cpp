@@ -1,6 +1,5 @@
 #include "game/level/revive_offer.h"
 
-#include "game/level/autoplay_run.h"
 #include "game/level/hud_menu_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/level/timer.h"
@@ -20,7 +19,7 @@ bool ReviveOffer::ClockCanLoseTheRun() {
 void ReviveOffer::FixedUpdate() {
   if (offered || MConstants::isGameOver || !MConstants::isGameStarted || !ClockCanLoseTheRun()) return;
   // The built-in driver watches no videos: its runs end when the clock does.
-  if (AutoplayEnabled()) return;
+  if (builtInDriverPlays) return;
   Timer* timer = Timer::Instance.get();
   HudMenuManager* hud = HudMenuManager::instance.get();
   if (!timer || !hud) return;

@@ -22,6 +22,8 @@ class ReviveOffer : public engine::Component {
 
   /// Whether the running level's clock is one that loses the run when it runs out.
   static bool ClockCanLoseTheRun();
+  /// Set while the built-in driver plays (EnableAutoplay): it watches no videos.
+  static inline bool builtInDriverPlays = false;
 };
 
 }  // namespace game

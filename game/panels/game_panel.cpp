@@ -12,11 +12,14 @@ namespace game {
 REFLECT_DERIVED(GamePanel, BasePanel, pauseBtn, settingBtn);
 
 void GamePanel::Init() {
+  // Once the run is over the result panels own the screen: the in-level controls no longer reach anything.
   WireButton(*this, pauseBtn.get(), "pauseBtn", [] {
+    if (MConstants::isGameOver) return;
     UIManager::Instance().ShowPanel<PausePanel>();
     PlayButtonSound();
   });
   WireButton(*this, settingBtn.get(), "settingBtn", [] {
+    if (MConstants::isGameOver) return;
     UIManager::Instance().ShowPanel<SettingPanel>();
     PlayButtonSound();
   });
@@ -26,9 +29,13 @@ void GamePanel::Update() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   UIManager& ui = UIManager::Instance();
   if (PausePanel* pause = ui.GetPanel<PausePanel>()) {
-    pause->Resume();
-    PlayButtonSound();
-    return;
+    if (!pause->isHiding) {
+      pause->Resume();
+      PlayButtonSound();
+      return;
+    }
+    // Pressed again while the pause panel drops out: the player wants to pause once more, not resume twice.
+    ui.RemoveNow<PausePanel>();
   }
   // Once the run is over the result panels own the screen.
   if (MConstants::isGameOver) return;

@@ -63,6 +63,13 @@ void SettingPanel::Init() {
   });
   WireButton(*this, exitBtn.get(), "exitBtn", [this] {
     if (exitbool) {
+      ExitPanel* waiting = UIManager::Instance().GetPanel<ExitPanel>();
+      if (waiting && waiting->waitingForChannel) {
+        // The channel never answered the dialog's question: quitting goes to the host's own dialog instead.
+        waiting->GiveUp();
+        AdShow::AdQuit();
+        return;
+      }
       UIManager::Instance().ShowPanel<ExitPanel>();
       PlayButtonSound();
     } else {

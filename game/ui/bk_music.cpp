@@ -83,6 +83,7 @@ void BKMusic::PlayMusic(const std::string& res) {
   AudioSource* s = bkSource.get();
   if (!s) return;
   s->clip = LoadClip(res);
+  s->loop = true;  // background music runs for the whole session, not once
   s->volume = MusicValue();
   s->Play();
   s->mute = false;

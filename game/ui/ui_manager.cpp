@@ -88,4 +88,11 @@ void UIManager::HidePanel(const std::string& name) {
   });
 }
 
+void UIManager::RemoveNow(const std::string& name) {
+  BasePanel* panel = GetPanel(name);
+  if (!panel) return;
+  panelDic.erase(name);
+  engine::Destroy(&panel->gameObject());
+}
+
 }  // namespace game

@@ -297,3 +297,150 @@ TEST_F(ScriptRunTest, KeyStepPressesForOneFrame) {
 
 }  // namespace
 }  // namespace app
+
+// ---- Calls and deep element paths --------------------------------------------------------------------------------
+
+namespace app {
+namespace {
+/// A shelf of items as a shop lays them out: items referenced as components, slots as plain structs.
+struct ProbeSlot {
+  engine::Ref<engine::GameObject> button;
+};
+REFLECT_STRUCT(ProbeSlot, button)
+class ProbeItem : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> buyBtn;
+};
+REFLECT(ProbeItem, buyBtn);
+
+class ProbeShelf : public engine::Component {
+ public:
+  std::vector<engine::Ref<ProbeItem>> items;
+  std::vector<ProbeSlot> slots;
+  int total = 0;
+  std::string said;
+  void Add(int n) { total += n; }
+  void Say(const std::string& text, bool loud, float times) { said = text + (loud ? "!" : ".") + std::to_string(int(times)); }
+  void Reset() { total = 0; }
+};
+REFLECT(ProbeShelf, items, slots);
+REFLECT_METHODS(ProbeShelf, Add, Say, Reset);
+
+class ProbeCornerShelf : public ProbeShelf {};
+REFLECT_DERIVED(ProbeCornerShelf, ProbeShelf);
+
+/// A shelf with two items and two slots, each with a button object.
+template <class Shelf>
+Shelf& MakeShelf() {
+  auto* root = engine::GameObject::Create("Shelf");
+  Shelf* shelf = root->AddComponent<Shelf>();
+  for (int i = 0; i < 2; ++i) {
+    auto* item = engine::GameObject::Create("Item" + std::to_string(i));
+    item->transform().SetParent(&root->transform());
+    auto* btn = engine::GameObject::Create("Buy" + std::to_string(i));
+    btn->transform().SetParent(&item->transform());
+    item->AddComponent<ProbeItem>()->buyBtn = engine::Ref<engine::GameObject>(btn);
+    shelf->items.push_back(engine::Ref<ProbeItem>(item->GetComponent<ProbeItem>()));
+    auto* slot = engine::GameObject::Create("Slot" + std::to_string(i));
+    slot->transform().SetParent(&root->transform());
+    shelf->slots.push_back(ProbeSlot{engine::Ref<engine::GameObject>(slot)});
+  }
+  return *shelf;
+}
+}  // namespace
+
+TEST_F(ScriptRunTest, ElementPathsReachFieldsOfListElements) {
+  MakeShelf<ProbeShelf>();
+  std::string error;
+  engine::GameObject* buy = ResolveElement("ProbeShelf.items[1].buyBtn", &error);
+  ASSERT_NE(buy, nullptr) << error;
+  EXPECT_EQ(buy->name(), "Buy1");
+  engine::GameObject* slot = ResolveElement("ProbeShelf.slots[0].button", &error);
+  ASSERT_NE(slot, nullptr) << error;
+  EXPECT_EQ(slot->name(), "Slot0");
+
+  struct Bad {
+    std::string path;
+    const char* says;
+  };
+  const Bad bad[] = {{"ProbeShelf.items[2].buyBtn", "has 2 elements"},
+                     {"ProbeShelf.items[0].price", "no component with a field \"price\""},
+                     {"ProbeShelf.slots[1].label", "has no field \"label\""},
+                     {"ProbeShelf.items[99999999999999999999].buyBtn", "names no active object"},
+                     {"ProbeShelf.items[1]." + std::string(50000, 'x'), "no component with a field"},
+                     {std::string(50000, '['), "names no active object"}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.path.substr(0, 60));
+    error.clear();
+    EXPECT_EQ(ResolveElement(b.path, &error), nullptr);
+    EXPECT_NE(error.find(b.says), std::string::npos) << error.substr(0, 200);
+  }
+}
+
+TEST(ScriptParse, CallStepsReadTheirTargetAndArguments) {
+  auto steps = Parse("{\"call\": \"SignPanel.BuSign\", \"args\": [3]}\n{\"call\": \"JPPDetails.show\"}\n");
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].kind, ScriptStep::Kind::Call);
+  EXPECT_EQ(steps[0].target, "SignPanel.BuSign");
+  EXPECT_EQ(steps[0].args, engine::Json::array({3}));
+  EXPECT_EQ(steps[1].args, engine::Json::array());
+  const char* bad[] = {"{\"call\": \"SignPanel\"}", "{\"call\": \"SignPanel.\"}", "{\"call\": \".Sign\"}",
+                       "{\"call\": \"A.B.C\"}",      "{\"call\": 3}",            "{\"call\": \"A.B\", \"args\": 3}",
+                       "{\"call\": \"A.B\", \"arg\": [1]}"};
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    std::istringstream in(line);
+    std::string error;
+    EXPECT_FALSE(ParseScript(in, "run.jsonl", &error).has_value());
+    EXPECT_EQ(error.rfind("run.jsonl:1: ", 0), 0u) << error;
+  }
+}
+
+TEST_F(ScriptRunTest, CallStepsRunListedOperationsOfTheLiveComponent) {
+  ProbeShelf& shelf = MakeShelf<ProbeShelf>();
+  EXPECT_EQ(Play("{\"call\": \"ProbeShelf.Add\", \"args\": [3]}\n{\"call\": \"ProbeShelf.Add\", \"args\": [4.0]}\n"
+                 "{\"call\": \"ProbeShelf.Say\", \"args\": [\"hi\", true, 2]}\n"),
+            0)
+      << err.str();
+  EXPECT_EQ(shelf.total, 7);
+  EXPECT_EQ(shelf.said, "hi!2");
+
+  // Operations listed on a base type are callable on the derived one.
+  ProbeCornerShelf& corner = MakeShelf<ProbeCornerShelf>();
+  EXPECT_EQ(Play("{\"call\": \"ProbeCornerShelf.Add\", \"args\": [5]}\n"), 0) << err.str();
+  EXPECT_EQ(corner.total, 5);
+
+  struct Bad {
+    const char* line;
+    const char* says;
+  };
+  const Bad bad[] = {
+      {"{\"call\": \"NoSuchType.Add\", \"args\": [1]}", "no component type NoSuchType"},
+      {"{\"call\": \"ProbeShelf.Remove\"}", "no callable operation Remove (callable: Add(int), Reset(), Say(string, bool, float))"},
+      {"{\"call\": \"ProbeShelf.Add\"}", "takes 1 argument(s) (int), got 0"},
+      {"{\"call\": \"ProbeShelf.Add\", \"args\": [\"3\"]}", "argument 1: expected an integer"},
+      {"{\"call\": \"ProbeShelf.Add\", \"args\": [2.5]}", "argument 1: expected an integer"},
+      {"{\"call\": \"ProbeShelf.Add\", \"args\": [99999999999]}", "out of range"},
+      {"{\"call\": \"ProbeShelf.Say\", \"args\": [\"a\", 1, 2]}", "argument 2: expected true/false"},
+      {"{\"call\": \"ProbeShelf.Say\", \"args\": [\"a\", true, 1e300]}", "argument 3: the number 1e+300 is out of range"},
+      {"{\"call\": \"ProbeItem.Add\", \"args\": [1]}", "ProbeItem has no callable operation Add (it lists none)"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.line);
+    err.str("");
+    EXPECT_EQ(Play(std::string(b.line) + "\n"), 2);
+    EXPECT_NE(err.str().find("line 1"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(b.says), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(shelf.total, 7);  // nothing that failed ran
+
+  // A component whose object is hidden is not open: its operations cannot run.
+  shelf.gameObject().SetActive(false);
+  corner.gameObject().SetActive(false);
+  err.str("");
+  EXPECT_EQ(Play("{\"call\": \"ProbeShelf.Reset\"}\n"), 2);
+  EXPECT_NE(err.str().find("no ProbeShelf is open now"), std::string::npos) << err.str();
+  EXPECT_EQ(shelf.total, 7);
+}
+
+}  // namespace app

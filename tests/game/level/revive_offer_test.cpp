@@ -1,7 +1,7 @@
 // What opens the revive offer: the clock of a timed level about to lose the run, once per run.
 #include "game/level/revive_offer.h"
 
-#include "game/level/autoplay_run.h"
+#include "game/track/autoplay_run.h"
 
 #include "tests/game/level/level_end_fixture.h"
 

@@ -7,7 +7,6 @@
 #include "game/level/collision_damage.h"
 #include "game/level/create_check_point.h"
 #include "game/level/field_of_view_with_time.h"
-#include "game/level/gate_arch.h"
 #include "game/level/indicator_controller.h"
 #include "game/level/layer_culling_script.h"
 #include "game/level/player_control.h"
@@ -17,6 +16,7 @@
 #include "game/level/snow_controller.h"
 #include "game/level/start_hider.h"
 #include "game/state/player_data_controller.h"
+#include "game/track/gate_arch.h"
 #include "tests/game/level/level_play_fixture.h"
 
 namespace game::testing {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/level/track_path.h"
+#include "game/track/track_path.h"
 
 namespace game {
 

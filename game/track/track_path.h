@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/level/track_data.h"
+#include "game/track/track_data.h"
 
 namespace game {
 

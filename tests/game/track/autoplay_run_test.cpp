@@ -1,16 +1,16 @@
 // Every level can be won: the built-in driver plays each one in the real gameplay scene, headless, and finishes it
 // (survives it, on the survival level) within its time limit.
-#include "game/level/autoplay_run.h"
+#include "game/track/autoplay_run.h"
 
 #include <gtest/gtest.h>
 
 #include "../game_fixture.h"
 #include "game/level/level.h"
-#include "game/level/level_autopilot.h"
 #include "game/level/levels_manager.h"
 #include "game/level/timer.h"
-#include "game/level/track_builder.h"
 #include "game/state/m_constants.h"
+#include "game/track/level_autopilot.h"
+#include "game/track/track_builder.h"
 
 namespace game {
 namespace {

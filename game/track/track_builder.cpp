@@ -1,4 +1,4 @@
-#include "game/level/track_builder.h"
+#include "game/track/track_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,10 @@
 #include "game/level/level.h"
 #include "game/level/levels_manager.h"
 #include "game/level/mission_description.h"
-#include "game/level/story_camera_path.h"
-#include "game/level/track_decor.h"
-#include "game/level/track_mesh.h"
-#include "game/level/track_wiring.h"
+#include "game/track/story_camera_path.h"
+#include "game/track/track_decor.h"
+#include "game/track/track_mesh.h"
+#include "game/track/track_wiring.h"
 #include "game/ui/language_manager.h"
 
 namespace game {

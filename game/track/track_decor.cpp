@@ -1,4 +1,4 @@
-#include "game/level/track_decor.h"
+#include "game/track/track_decor.h"
 
 #include <algorithm>
 #include <cmath>

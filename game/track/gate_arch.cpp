@@ -1,4 +1,4 @@
-#include "game/level/gate_arch.h"
+#include "game/track/gate_arch.h"
 
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_filter.h"

@@ -1,6 +1,6 @@
 // The road's geometry: surfaces face the right way, the ribbon has the road's width, kerbs go on curves, and the
 // collider holds everything the car can touch.
-#include "game/level/track_mesh.h"
+#include "game/track/track_mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "game/level/track_path.h"
-#include "game/level/track_data.h"
+#include "game/track/track_data.h"
+#include "game/track/track_path.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The track builder in a running scene: the road a car can stand on, catch zones that never touch the road, the
 // start point and time rule handed to the Level, the scene's look, and clear messages for broken files and missing
 // prefabs.
-#include "game/level/track_builder.h"
+#include "game/track/track_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "game/level/level.h"
-#include "game/level/story_camera_path.h"
+#include "game/track/story_camera_path.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/level/story_camera_path.h"
+#include "game/track/story_camera_path.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/level/track_wiring.h"
+#include "game/track/track_wiring.h"
 
 namespace game::wiring {
 

@@ -8,9 +8,9 @@
 #include "engine/core/core.h"
 #include "engine/physics/physics_system.h"
 #include "game/level/level.h"
-#include "game/level/track_builder.h"
-#include "game/level/track_path.h"
-#include "game/level/track_data.h"
+#include "game/track/track_builder.h"
+#include "game/track/track_data.h"
+#include "game/track/track_path.h"
 
 namespace game {
 namespace {

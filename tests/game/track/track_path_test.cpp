@@ -1,5 +1,5 @@
 // The centre line of a track: end poses after each kind of segment, frames inside them, and places on the track.
-#include "game/level/track_path.h"
+#include "game/track/track_path.h"
 
 #include <gtest/gtest.h>
 

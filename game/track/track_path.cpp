@@ -1,4 +1,4 @@
-#include "game/level/track_path.h"
+#include "game/track/track_path.h"
 
 #include <algorithm>
 #include <cmath>

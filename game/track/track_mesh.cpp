@@ -1,4 +1,4 @@
-#include "game/level/track_mesh.h"
+#include "game/track/track_mesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,16 @@
-#include "game/level/autoplay_run.h"
+#include "game/track/autoplay_run.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 
-#include "game/level/level_autopilot.h"
 #include "game/level/ready_to_go.h"
+#include "game/level/revive_offer.h"
 #include "game/level/timer.h"
-#include "game/level/track_builder.h"
 #include "game/state/m_constants.h"
+#include "game/track/level_autopilot.h"
+#include "game/track/track_builder.h"
 
 namespace game {
 
@@ -35,11 +36,13 @@ void EnableAutoplay() {
   engine::GameObject* g = engine::GameObject::Create("AutoplayDriver");
   engine::DontDestroyOnLoad(g);
   driverInstance = g->AddComponent<AutoplayDriver>();
+  ReviveOffer::builtInDriverPlays = true;
 }
 
 void DisableAutoplay() {
   if (AutoplayDriver* d = driverInstance.get()) engine::Destroy(&d->gameObject());
   driverInstance.reset();
+  ReviveOffer::builtInDriverPlays = false;
   // The car goes back to the player at once.
   for (LevelAutopilot* pilot : engine::Objects::FindObjectsOfType<LevelAutopilot>(true)) {
     pilot->Release();

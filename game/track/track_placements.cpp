@@ -6,9 +6,9 @@
 
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
-#include "game/level/gate_arch.h"
-#include "game/level/track_builder.h"
-#include "game/level/track_wiring.h"
+#include "game/track/gate_arch.h"
+#include "game/track/track_builder.h"
+#include "game/track/track_wiring.h"
 
 namespace game {
 

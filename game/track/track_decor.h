@@ -14,9 +14,9 @@
 
 #include "engine/core/core.h"
 #include "engine/render/material.h"
-#include "game/level/track_mesh.h"
-#include "game/level/track_path.h"
-#include "game/level/track_data.h"
+#include "game/track/track_data.h"
+#include "game/track/track_mesh.h"
+#include "game/track/track_path.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/level/track_data.h"
+#include "game/track/track_data.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -7,7 +7,7 @@
 
 #include "engine/core/file_util.h"
 #include "engine/core/prefab.h"
-#include "game/level/track_path.h"
+#include "game/track/track_path.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
-#include "game/level/level_autopilot.h"
+#include "game/track/level_autopilot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "game/level/track_builder.h"
-#include "game/level/track_wiring.h"
+#include "game/track/track_builder.h"
+#include "game/track/track_wiring.h"
 
 namespace game {
 

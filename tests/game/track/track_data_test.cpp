@@ -1,5 +1,5 @@
 // Level files: what a good file reads as, and how a broken one names its file and key.
-#include "game/level/track_data.h"
+#include "game/track/track_data.h"
 
 #include <gtest/gtest.h>
 

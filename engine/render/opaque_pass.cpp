@@ -1,0 +1,66 @@
+// Vaulter render — opaque meshes: grouped into batches, each batch front to back, lit and shadowed.
+#include "engine/render/render_system_impl.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace engine {
+
+using namespace render_detail;
+
+void RenderSystem::Impl::DrawOpaquePass(const CameraView& v) {
+  // Grouped by batch, each batch front to back: nearer instances fill the depth buffer first, so the ones they
+  // hide are rejected before any shading (a large saving with a software renderer).
+  std::sort(opaque.begin(), opaque.end(), [&](const Visible& va, const Visible& vb) {
+    const Drawable& a = drawables[static_cast<size_t>(va.index)];
+    const Drawable& b = drawables[static_cast<size_t>(vb.index)];
+    const Material& x = *a.material;
+    const Material& y = *b.material;
+    auto key = [](const Visible& v, const Drawable& d, const Material& m) {
+      return std::make_tuple(m.unlit, m.doubleSided, m.vertexColors, m.receiveShadows, d.texture, v.uid,
+                             m.textureScale.x, m.textureScale.y, v.dist2);
+    };
+    return key(va, a, x) < key(vb, b, y);
+  });
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glFrontFace(GL_CW);  // our triangles wind clockwise seen from the front (see mesh.h)
+  glCullFace(GL_BACK);
+  const SceneLighting& lighting = v.lighting;
+  Light* sun = v.sun;
+  const bool shadowsOn = frameShadow.on;
+  const float shadowRadius = frameShadow.radius;
+  Vector3 ambient = gl::Linear(lighting.ambientColor);
+  for (gl::Program* p : {&lit, &litMerged}) {
+    p->Use();
+    p->Set("u_viewProj", v.viewProj);
+    p->Set("u_lightViewProj", frameShadow.lightViewProj);
+    p->Set("u_camPos", v.camPos);
+    p->Set("u_toLight", v.toLight);
+    p->Set("u_lightColor", v.lightColor);
+    p->Set("u_ambientSky", ambient);
+    p->Set("u_ambientGround", ambient * 0.55f);
+    p->Set("u_shadowStrength", sun ? Mathf::Clamp01(sun->shadowStrength) : 0.0f);
+    p->Set("u_shadowTexel", Vector2{1.0f / static_cast<float>(std::max(shadowSize, 1)),
+                                    1.0f / static_cast<float>(std::max(shadowSize, 1))});
+    p->Set("u_normalOffset", shadowsOn ? 1.5f * 2.0f * shadowRadius / static_cast<float>(shadowSize) : 0.0f);
+    p->Set("u_movingShadows", shadowsOn && frameShadow.movingOn ? 1 : 0);
+    p->Set("u_softShadows", softwareRenderer ? 0 : 1);
+    p->Set("u_movingLightViewProj", frameShadow.movingLightViewProj);
+    p->Set("u_movingShadowTexel", Vector2{1.0f / kMovingShadowSize, 1.0f / kMovingShadowSize});
+    p->Set("u_fog", lighting.fog ? 1 : 0);
+    p->Set("u_fogColor", gl::Linear(lighting.fogColor));
+    p->Set("u_fogRange", Vector2{lighting.fogStart, lighting.fogEnd});
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn ? stillShadowTex : 0);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn && frameShadow.movingOn ? movingShadowTex : 0);
+  glActiveTexture(GL_TEXTURE0);
+  shadowsActive = shadowsOn;
+  DrawBatches(opaque, kOpaquePass);
+}
+
+}  // namespace engine
