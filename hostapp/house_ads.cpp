@@ -2,9 +2,9 @@
 
 #include "engine/bridge/host_activity.h"
 #include "engine/core/core.h"
-#include "hostapp/loopback_http_server.h"
 #include "engine/core/file_util.h"
 #include "engine/core/time.h"
+#include "hostapp/loopback_http_server.h"
 #include "hostapp/overlay_ui.h"
 
 namespace hostapp {

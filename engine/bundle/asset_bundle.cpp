@@ -1,11 +1,10 @@
 #include "engine/bundle/asset_bundle.h"
 
-#include <sys/stat.h>
-#include <zip.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
+#include <zip.h>
 
 #include "engine/core/application.h"
 #include "engine/core/debug.h"

@@ -1,10 +1,9 @@
 #include "engine/net/web_pictures.h"
 
-#include <curl/curl.h>
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstring>
+#include <curl/curl.h>
+#include <stb_image.h>
 
 #include "engine/core/debug.h"
 

@@ -1,5 +1,6 @@
 #include "game/host/ad_canvas_icon_info.h"
 
+#include "engine/core/callable.h"
 #include "game/host/client_ide_message.h"
 #include "game/host/native_ad_view.h"
 
@@ -12,6 +13,8 @@ REFLECT(ADCanvasIconInfo, Icon_NativeGroup, Icon_NativeAd, Icon_AdImageGroup, Ic
         Icon_AdVideoGroup, Icon_AdTextGroup, Icon_AdImage, Icon_AdSmallImage, Icon_AdThreeImages, Icon_Advideo,
         Icon_AdCloseBtn, Icon_AdCloseIcon, Icon_AdBtn, Icon_AdSourceText, Icon_AdTitle, Icon_miniAD, Icon_miniAdImage,
         Icon_miniAdCloseBtn, Icon_miniAdCloseIcon, AdTextGroupBtn, AdCloseIconBtn, adId);
+REFLECT_METHODS(ADCanvasIconInfo, clickNativeBtn, onNativeDownload, onNativeClose, clickNativeCloseBg,
+                clickNativeTextGroup, onCallNativeClose, setIconShow, Func);
 
 engine::Ref<ADCanvasIconInfo>& ADCanvasIconInfo::Live() {
   static engine::Ref<ADCanvasIconInfo> live;

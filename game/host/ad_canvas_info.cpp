@@ -1,5 +1,6 @@
 #include "game/host/ad_canvas_info.h"
 
+#include "engine/core/callable.h"
 #include "game/host/client_ide_message.h"
 #include "game/host/native_ad_view.h"
 
@@ -11,6 +12,8 @@ namespace ad = native_ad;
 REFLECT(ADCanvasInfo, NativeAd, AdImageGroup, AdSmallGroup, AdThreeGroup, AdVideoGroup, AdTextGroup, AdImage,
         AdSmallImage, AdThreeImages, Advideo, AdCloseBtn, AdCloseIcon, AdBtn, AdBtnText, AdSourceText, AdTitle,
         AdTextGroupBtn, AdCloseIconBtn, adId);
+REFLECT_METHODS(ADCanvasInfo, clickNativeBtn, onNativeDownload, onNativeClose, clickNativeCloseBg, clickNativeTextGroup,
+                onCallNativeClose, Func);
 
 void ADCanvasInfo::Awake() {
   RegisterMessage("clickNativeBtn", [this](const std::string&) { clickNativeBtn(); });

@@ -1,12 +1,14 @@
-#include "engine/bridge/host_activity.h"
 #include "game/host/ad_show_view.h"
 
+#include "engine/bridge/host_activity.h"
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/channel_visibility.h"
 
 namespace game {
 
 REFLECT(AdShowView, policyButton, moreButton, resButton, emailText);
+REFLECT_METHODS(AdShowView, OnClickPolicyButton, OnClickMoreButton, OnClickLogoutButton, OnClickQuitButton);
 
 namespace {
 void Guard(const char* what, void (*call)()) {

@@ -1,10 +1,12 @@
 #include "game/host/adapt_screen.h"
 
+#include "engine/core/callable.h"
 #include "game/host/channel_visibility.h"
 
 namespace game {
 
 REFLECT(AdaptScreen, formTransForm, width);
+REFLECT_METHODS(AdaptScreen, Apply);
 
 void AdaptScreen::Start() {
   engine::Ref<AdaptScreen> self(this);

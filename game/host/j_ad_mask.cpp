@@ -1,10 +1,12 @@
 #include "game/host/j_ad_mask.h"
 
+#include "engine/core/callable.h"
 #include "game/host/client_ide_message.h"
 
 namespace game {
 
 REFLECT(JADMask, View);
+REFLECT_METHODS(JADMask, Show);
 
 namespace {
 engine::Ref<JADMask>& Live() {

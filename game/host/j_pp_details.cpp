@@ -1,14 +1,16 @@
-#include "engine/bridge/host_activity.h"
 #include "game/host/j_pp_details.h"
 
 #include <algorithm>
 
+#include "engine/bridge/host_activity.h"
+#include "engine/core/callable.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
 
 namespace game {
 
 REFLECT(JPPDetails, contetText, View, scrollView);
+REFLECT_METHODS(JPPDetails, show, hide);
 
 void JPPDetails::Awake() {
   RegisterMessage("show", [this](const std::string&) { show(); });

@@ -1,6 +1,7 @@
-#include "engine/bridge/host_activity.h"
 #include "game/host/j_privacy_policy.h"
 
+#include "engine/bridge/host_activity.h"
+#include "engine/core/callable.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_message.h"
 #include "game/host/client_ide_system.h"
@@ -9,6 +10,7 @@
 namespace game {
 
 REFLECT(JPrivacyPolicy, view);
+REFLECT_METHODS(JPrivacyPolicy, openGame, showPPScene, onExit, onEnter, showPP);
 
 namespace {
 engine::Ref<JPrivacyPolicy>& Live() {

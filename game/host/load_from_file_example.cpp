@@ -1,8 +1,9 @@
-#include "engine/bridge/host_activity.h"
 #include "game/host/load_from_file_example.h"
 
 #include <algorithm>
 
+#include "engine/bridge/host_activity.h"
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
@@ -12,6 +13,7 @@ namespace game {
 using engine::Debug::Log;
 
 REFLECT(LoadFromFileExample, PathArr, sceneName, LodingImage, errorView, errorText);
+REFLECT_METHODS(LoadFromFileExample, BackToHub);
 
 std::vector<std::shared_ptr<engine::AssetBundle>>& LoadFromFileExample::Loaded() {
   static std::vector<std::shared_ptr<engine::AssetBundle>> loaded;

@@ -1,6 +1,7 @@
-#include "engine/bridge/host_activity.h"
 #include "game/level/bonus_level_button.h"
 
+#include "engine/bridge/host_activity.h"
+#include "engine/core/callable.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
 #include "game/state/m_constants.h"
@@ -9,6 +10,7 @@
 namespace game {
 
 REFLECT(BonusLevelButton, view);
+REFLECT_METHODS(BonusLevelButton, OnClickBonus);
 
 void BonusLevelButton::Awake() {
   RegisterMessage("OnClickBonus", [this](const std::string&) { OnClickBonus(); });
