@@ -114,10 +114,11 @@ json HouseAds::IconRecord(const std::string& placement) const {
   return record;
 }
 
+// The host cannot see whether the game still shows its card (a scene change takes it away), so it goes by time:
+// the pause counts from the last card sent or closed, whichever came later. A card sent over one still up refills it.
 bool HouseAds::CardDue() const {
-  if (cardUp_) return false;
-  if (lastCardGone_ < 0) return true;
-  return engine::Time::realtimeSinceStartup() - lastCardGone_ >= cardPause;
+  if (lastCard_ < 0) return true;
+  return engine::Time::realtimeSinceStartup() - lastCard_ >= cardPause;
 }
 
 bool HouseAds::OnCall(const std::string& method, const std::string& text) {
@@ -125,11 +126,11 @@ bool HouseAds::OnCall(const std::string& method, const std::string& text) {
     if (text == "106" && CardDue()) {
       json card = CardRecord(nextCard_++);
       cardUp_ = true;
+      lastCard_ = engine::Time::realtimeSinceStartup();
       Log("native card " + card["adList"][0]["adId"].get<std::string>() + " after placement " + text);
       engine::HostActivity::SendToGame("callNaviteData", card.dump());
     } else if (text == "110" && cardUp_) {
       cardUp_ = false;
-      lastCardGone_ = engine::Time::realtimeSinceStartup();
       engine::HostActivity::SendToGame("hideNavite", "");
     }
     return false;  // the placement itself is logged by the host as before
@@ -145,7 +146,7 @@ bool HouseAds::OnCall(const std::string& method, const std::string& text) {
   Log("advert report " + method + " \"" + text + "\"");
   if (method == "reportAdclose") {
     cardUp_ = false;
-    lastCardGone_ = engine::Time::realtimeSinceStartup();
+    lastCard_ = engine::Time::realtimeSinceStartup();
   }
   return true;
 }

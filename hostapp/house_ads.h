@@ -7,7 +7,7 @@
 //
 // When the host sends what:
 //   · "ADShowNative" 106 (the hub is shown, a panel closed back to it): a card ("callNaviteData"), the first time
-//     in a run and then no sooner than `cardPause` seconds after the last card went;
+//     in a run and then no sooner than `cardPause` seconds after the last card was sent or closed;
 //   · "ADShowNative" 110 (the player starts a level from the hub): the card is taken down ("hideNavite");
 //   · "showIconNavtive" "H_V": the mini icon ("callIconNaviteData"), placed by the two offsets;
 //   · the reports ("reportAdShow", "icon_reportAdClick", ...) are logged with the advertisement's id; a close
@@ -29,7 +29,7 @@ class HouseAds {
   HouseAds();
   ~HouseAds();
 
-  /// Seconds of real time between a card going and the next one.
+  /// Seconds of real time between one card (sent or closed) and the next.
   double cardPause = 90;
 
   /// What the host does for one of the game's calls; true when the call was about native advertisements.
@@ -53,7 +53,7 @@ class HouseAds {
   mutable std::unique_ptr<LoopbackHttpServer> server_;
   size_t nextCard_ = 0;
   bool cardUp_ = false;
-  double lastCardGone_ = -1;
+  double lastCard_ = -1;  // when the last card was sent or closed (real time)
   std::vector<std::string> reports_;
 };
 
