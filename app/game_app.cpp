@@ -72,6 +72,7 @@ HostChoice MakeHost(const Options& o) {
   }
   hostapp::DesktopHost::Settings s;
   s.video = hostapp::ParseVideoMode(o.hostVideo).value_or(hostapp::VideoMode::Interactive);
+  s.askConsent = !o.headless;  // a headless run has nobody to accept the privacy policy
   h.desktop = std::make_unique<hostapp::DesktopHost>(s);
   return h;
 }
