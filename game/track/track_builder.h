@@ -39,8 +39,8 @@ struct TrackPrefabs {
   std::string rain = "Level/Rain";
   std::string weather = "Level/Weather";
   std::string catchZone = "Level/LostCollider";
-  /// The place and lap corner of the HUD on raced levels.
-  std::string raceHud = "Level/RaceHUD";
+  /// The player's place on the HUD of raced levels.
+  std::string racePositionHud = "Level/RacePositionHUD";
 };
 
 class TrackBuilder : public engine::Component {

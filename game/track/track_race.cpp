@@ -117,10 +117,13 @@ void TrackBuilder::PlaceRace() {
 
   GameObject* standings = NewChild(transform(), "RaceStandings");
   standings->AddComponent<RaceStandings>()->waypoints = container;
-  if (engine::Resources::Exists(prefabs.raceHud, ".json"))
-    engine::Instantiate(*engine::Resources::Load(prefabs.raceHud), &transform());
+  std::shared_ptr<const engine::Prefab> hud;
+  if (engine::Resources::Exists(prefabs.racePositionHud, ".json")) hud = engine::Resources::Load(prefabs.racePositionHud);
+  if (hud)
+    engine::Instantiate(*hud, &transform());
   else
-    engine::Debug::LogError("TrackBuilder: " + data_->file + ": the prefab \"" + prefabs.raceHud + "\" is missing");
+    engine::Debug::LogError("TrackBuilder: " + data_->file + ": the prefab \"" + prefabs.racePositionHud +
+                            "\" is missing or broken; the race runs without its place on the HUD");
 }
 
 bool TrackBuilder::JoinRace(GameObject* carObject, int slot) {

@@ -1,5 +1,5 @@
-// Vaulter — RaceHud: the race corner of the HUD on levels raced against opponents: the player's place among the
-// racers ("2nd / 4", "第2名 / 4") and the lap ("Lap 1/2", "第1/2圈"). It hides itself when there is no race.
+// Vaulter — RacePositionHud: the player's place on the HUD of a level raced against opponents: "2nd / 5",
+// "第2名 / 5" (place among all racers). The lap shows in the HUD's own race panel.
 #pragma once
 
 #include <string>
@@ -9,17 +9,15 @@
 
 namespace game {
 
-class RaceHud : public engine::Component {
+class RacePositionHud : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> placeText;
-  engine::Ref<engine::ui::Text> lapText;
 
   void LateUpdate() override;
 
   /// "1st", "2nd", "3rd", "4th" … (English) or "第1名" (Chinese).
   static std::string PlaceWord(int place, bool chinese);
   static std::string PlaceLine(int place, int racers, bool chinese);
-  static std::string LapLine(int lap, int laps, bool chinese);
 };
 
 }  // namespace game

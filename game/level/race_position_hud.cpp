@@ -1,13 +1,13 @@
-#include "game/level/race_hud.h"
+#include "game/level/race_position_hud.h"
 
 #include "game/level/race_standings.h"
 #include "game/ui/language_manager.h"
 
 namespace game {
 
-REFLECT(RaceHud, placeText, lapText);
+REFLECT(RacePositionHud, placeText);
 
-std::string RaceHud::PlaceWord(int place, bool chinese) {
+std::string RacePositionHud::PlaceWord(int place, bool chinese) {
   if (chinese) return "第" + std::to_string(place) + "名";
   const int tens = place % 100, ones = place % 10;
   const char* suffix = "th";
@@ -15,21 +15,15 @@ std::string RaceHud::PlaceWord(int place, bool chinese) {
   return std::to_string(place) + suffix;
 }
 
-std::string RaceHud::PlaceLine(int place, int racers, bool chinese) {
+std::string RacePositionHud::PlaceLine(int place, int racers, bool chinese) {
   return PlaceWord(place, chinese) + " / " + std::to_string(racers);
 }
 
-std::string RaceHud::LapLine(int lap, int laps, bool chinese) {
-  if (chinese) return "第" + std::to_string(lap) + "/" + std::to_string(laps) + "圈";
-  return "Lap " + std::to_string(lap) + "/" + std::to_string(laps);
-}
-
-void RaceHud::LateUpdate() {
+void RacePositionHud::LateUpdate() {
   RaceStandings* race = RaceStandings::instance.get();
-  const bool chinese = LanguageManager::mLanguage == Language::Chinese;
   if (!race) return;
+  const bool chinese = LanguageManager::mLanguage == Language::Chinese;
   if (engine::ui::Text* t = placeText.get()) t->text = PlaceLine(race->place(), race->racers(), chinese);
-  if (engine::ui::Text* t = lapText.get()) t->text = LapLine(race->playerLap(), race->laps(), chinese);
 }
 
 }  // namespace game
