@@ -1,6 +1,9 @@
 #include "game/panels/level_panel.h"
 
+#include "engine/core/callable.h"
 #include <charconv>
+
+#include "engine/ui/image.h"
 
 #include "game/host/ad_show.h"
 #include "game/panels/brawn_panel.h"
@@ -14,6 +17,7 @@
 namespace game {
 
 REFLECT_DERIVED(LevelPanel, BasePanel, levelButtons, pages, CloseBtn, PrevBtn, NextBtn);
+REFLECT_METHODS(LevelPanel, GetClickLevelID, UnLocked, PagePrev, PageNext);
 
 namespace {
 engine::ui::Button* ButtonOf(engine::GameObject* g) { return g ? g->GetComponent<engine::ui::Button>() : nullptr; }
@@ -79,6 +83,29 @@ void LevelPanel::SetUnLockingStatus() {
     engine::GameObject* g = levelButtons[static_cast<size_t>(i)].get();
     if (auto* b = ButtonOf(g)) b->interactable = true;
     if (auto* lock = LockOf(g)) lock->SetActive(false);
+  }
+  ShowStars();
+}
+
+void LevelPanel::ShowStars() {
+  auto row = engine::Resources::Load(kStarsRow);
+  if (!row) return;
+  const int unlocked = BrawnManager::Instance().Levels();
+  for (size_t i = 0; i < levelButtons.size(); ++i) {
+    engine::GameObject* button = levelButtons[i].get();
+    if (!button) continue;
+    engine::Transform* stars = button->transform().Find("Stars");
+    if (static_cast<int>(i) >= unlocked) {
+      if (stars) stars->gameObject().SetActive(false);
+      continue;
+    }
+    if (!stars) stars = &engine::Instantiate(*row, &button->transform())->transform();
+    stars->gameObject().SetActive(true);
+    int earned = 0;
+    if (playerData && i < playerData->StarsList.size()) earned = playerData->StarsList[i];
+    for (int k = 0; k < stars->childCount(); ++k)
+      if (auto* img = stars->GetChild(k)->gameObject().GetComponent<engine::ui::Image>())
+        img->color = k < earned ? engine::Color::white() : engine::Color(0.55f, 0.6f, 0.72f, 0.45f);
   }
 }
 

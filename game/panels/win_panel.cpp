@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
@@ -12,10 +13,12 @@
 #include "game/state/level_catalog.h"
 #include "game/state/m_constants.h"
 #include "game/ui/bk_music.h"
+#include "game/ui/language_manager.h"
 
 namespace game {
 
-REFLECT_DERIVED(WinPanel, BasePanel, nextBtn, restartBtn, homeBtn);
+REFLECT_DERIVED(WinPanel, BasePanel, nextBtn, restartBtn, homeBtn, subtitle);
+REFLECT_METHODS(WinPanel, Next, Restart, GoHome);
 
 namespace {
 /// The level after `level`: there is none after the last one, so the tour starts over.
@@ -29,6 +32,20 @@ void WinPanel::Init() {
   const int unlocks = std::min(wonLevel + 1, std::max(LevelCatalog::LastLevel(), 1));
   if (bm.Levels() < unlocks) bm.Levels(unlocks);
   MConstants::CurrentLevelNumber = LevelAfter(wonLevel);
+  // After the last level the tour starts over: the panel says so instead of promising a next level.
+  if (wonLevel >= LevelCatalog::LastLevel()) {
+    if (LanguageTextComponent* line = subtitle.get()) {
+      line->ChineseText = "全部关卡已通关！";
+      line->EnglishText = "Every level cleared!";
+      line->ChangLanguage(LanguageManager::mLanguage);
+    }
+    if (engine::ui::Button* next = nextBtn.get())
+      if (auto* caption = next->gameObject().GetComponentInChildren<LanguageTextComponent>()) {
+        caption->ChineseText = "第1关";
+        caption->EnglishText = "LEVEL 1";
+        caption->ChangLanguage(LanguageManager::mLanguage);
+      }
+  }
 
   WireButton(*this, nextBtn.get(), "nextBtn", [this] {
     Next();

@@ -8,6 +8,7 @@
 #include "engine/core/core.h"
 #include "engine/ui/button.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/language_text_component.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ class WinPanel : public BasePanel {
   engine::Ref<engine::ui::Button> nextBtn;
   engine::Ref<engine::ui::Button> restartBtn;
   engine::Ref<engine::ui::Button> homeBtn;
+  /// The line under the trophy: "Next level unlocked!", or after the last level that every level is done.
+  engine::Ref<LanguageTextComponent> subtitle;
 
   /// The unlock after this win and the next level number, then the buttons.
   void Init() override;

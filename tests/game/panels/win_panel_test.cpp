@@ -3,6 +3,7 @@
 
 #include "game/state/level_catalog.h"
 #include "game/ui/bk_music.h"
+#include "game/ui/language_manager.h"
 #include "tests/game/panels/run_fixture.h"
 
 namespace game::testing {
@@ -69,6 +70,29 @@ TEST_F(WinPanelTest, AWinOnTheLastLevelCarriesOnAtLevelOneAndUnlocksNothingPastI
     Run(0.6);
   }
   EXPECT_EQ(BrawnManager::Instance().Levels(), last);
+}
+
+TEST_F(WinPanelTest, TheLastLevelsWinPanelPromisesNoNextLevel) {
+  struct Case {
+    int won;
+    Language language;
+    const char *subtitle, *next;
+  };
+  for (Case k : {Case{6, Language::English, "Next level unlocked!", "NEXT"},
+                 Case{LevelCatalog::LastLevel(), Language::English, "Every level cleared!", "LEVEL 1"},
+                 Case{6, Language::Chinese, "下一关已解锁！", "下一关"},
+                 Case{LevelCatalog::LastLevel(), Language::Chinese, "全部关卡已通关！", "第1关"}}) {
+    SCOPED_TRACE(std::to_string(k.won) + " " + k.subtitle);
+    LanguageManager::mLanguage = k.language;
+    MConstants::CurrentLevelNumber = k.won;
+    WinPanel* win = Open<WinPanel>();
+    ASSERT_NE(win->subtitle.get(), nullptr);
+    EXPECT_EQ(win->subtitle->GetComponent<engine::ui::Text>()->text, k.subtitle);
+    EXPECT_EQ(win->nextBtn->GetComponentInChildren<engine::ui::Text>()->text, k.next);
+    UIManager::Instance().HidePanel<WinPanel>();
+    Run(0.6);
+  }
+  LanguageManager::mLanguage = Language::English;
 }
 
 TEST_F(WinPanelTest, ShowingItPlaysTheJingleAndTellsTheHostALevelWasWon) {
