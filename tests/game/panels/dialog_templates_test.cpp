@@ -9,6 +9,7 @@ namespace {
 
 class DialogTemplatesTest : public TemplateTest {
  protected:
+  using TemplateTest::CheckTexts;
   static void CheckTexts(engine::GameObject& root, Language lang) {
     TemplateTest::CheckTexts(root, lang, [&root](const engine::ui::Text& a, const engine::ui::Text& b) {
       return SameScreen(a, b, root);
