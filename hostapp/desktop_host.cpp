@@ -49,7 +49,10 @@ bool DesktopHost::KnowsMethod(const std::string& method) {
 }
 
 DesktopHost::DesktopHost(Settings settings)
-    : settings_(std::move(settings)), self_(std::make_shared<DesktopHost*>(this)) {
+    : settings_(std::move(settings)),
+      offers_(OperationSettings::Load(settings_.configPath.empty() ? DefaultConfigPath() : settings_.configPath,
+                                      &configProblems_)),
+      self_(std::make_shared<DesktopHost*>(this)) {
   std::string path = settings_.configPath.empty() ? DefaultConfigPath() : settings_.configPath;
   config_ = LoadHostConfig(path, &configProblems_);
   if (settings_.connect) SetCurrent(this);
@@ -80,6 +83,9 @@ void DesktopHost::Call(const std::string& method, const std::string& text) {
     SendToGame("callChannel", config_.ToChannelJson().dump());
   } else if (base == "onAbPath") {
     SendToGame("callAbPath", "[]");  // the desktop game ships every asset: no bundles to fetch
+  } else if (base == "onReqOperate") {
+    Log(method + " \"" + text + "\"");
+    offers_.Announce(text);
   } else if (base == "onReady") {
     ready_ = true;
     Log("the game is ready");

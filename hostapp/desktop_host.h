@@ -10,6 +10,7 @@
 //   · the quit request ("ADShowQuit"): a confirmation dialog; "Quit" ends the game;
 //   · the privacy policy ("YinSiZhengCe"): a text window; its text ("YinSiZhengCeVal") is answered with "callYSVal";
 //   · the channel configuration ("onChannelInfo"): answered with "callChannel" from host.json (host_config.h);
+//   · the moments the game announces ("onReqOperate") are answered now and then with an offer (operation_offers.h);
 //   · "onReady" is acknowledged, "onAbPath" answered with no bundles, every other call of the host's vocabulary
 //     logged. A name outside the vocabulary throws engine::HostCallError, as a real host without the method would.
 //
@@ -27,6 +28,7 @@
 #include "engine/bridge/host_activity.h"
 #include "engine/core/core.h"
 #include "hostapp/host_config.h"
+#include "hostapp/operation_offers.h"
 
 namespace hostapp {
 
@@ -60,6 +62,8 @@ class DesktopHost : public engine::HostActivity {
   const std::vector<std::string>& configProblems() const { return configProblems_; }
   /// True once the game said "onReady".
   bool gameReady() const { return ready_; }
+  /// The offers it sends on its own after the game's announcements.
+  const OperationOffers& offers() const { return offers_; }
 
   // ---- What the host shows (tests and scripted runs look at it and press its buttons) ----
   bool videoPlaying() const;
@@ -91,6 +95,7 @@ class DesktopHost : public engine::HostActivity {
   Settings settings_;
   HostConfig config_;
   std::vector<std::string> configProblems_;
+  OperationOffers offers_;
   bool ready_ = false;
   engine::Ref<engine::GameObject> canvas_;
   engine::Ref<VideoOverlay> video_;
