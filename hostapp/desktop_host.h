@@ -11,8 +11,10 @@
 //   · the privacy policy ("YinSiZhengCe"): a text window; its text ("YinSiZhengCeVal") is answered with "callYSVal";
 //   · the channel configuration ("onChannelInfo"): answered with "callChannel" from host.json (host_config.h);
 //   · the moments the game announces ("onReqOperate") are answered now and then with an offer (operation_offers.h);
-//   · "onReady" is acknowledged, "onAbPath" answered with no bundles, every other call of the host's vocabulary
-//     logged. A name outside the vocabulary throws engine::HostCallError, as a real host without the method would.
+//   · "onReady" is acknowledged (and, in a window, answered with the consent request "callSHowPP");
+//   · "onAbPath" is answered with the bundles of the data folder (host_bundles.h);
+//   · native adverts of its own after the hub's placements, pictures over loopback HTTP (house_ads.h);
+//   · every other call of the host's vocabulary is logged. A name outside the vocabulary throws engine::HostCallError, as a real host without the method would.
 //
 // The screens are UI objects on the host's own canvas (sortingOrder 1000, above every game panel), made when first
 // needed in the current Runtime and kept across scene loads.
@@ -34,6 +36,7 @@ namespace hostapp {
 
 class VideoOverlay;
 class Toast;
+class HouseAds;
 
 enum class VideoMode { Success, Fail, Interactive };
 /// "success", "fail", "interactive"; nullopt for anything else.
@@ -49,6 +52,11 @@ class DesktopHost : public engine::HostActivity {
     std::string configPath;
     /// Connect as HostActivity::Current() on construction (and disconnect on destruction).
     bool connect = true;
+    /// Ask the game for the player's privacy consent when it is ready ("callSHowPP"); off where nobody could
+    /// answer (headless runs).
+    bool askConsent = false;
+    /// Send house adverts after the hub's placements (house_ads.h).
+    bool houseAds = true;
   };
 
   explicit DesktopHost(Settings settings);
@@ -64,6 +72,8 @@ class DesktopHost : public engine::HostActivity {
   bool gameReady() const { return ready_; }
   /// The offers it sends on its own after the game's announcements.
   const OperationOffers& offers() const { return offers_; }
+  /// The host's native adverts (nullptr when switched off).
+  HouseAds* houseAds() const { return houseAds_.get(); }
 
   // ---- What the host shows (tests and scripted runs look at it and press its buttons) ----
   bool videoPlaying() const;
@@ -97,6 +107,7 @@ class DesktopHost : public engine::HostActivity {
   std::vector<std::string> configProblems_;
   OperationOffers offers_;
   bool ready_ = false;
+  std::unique_ptr<HouseAds> houseAds_;
   engine::Ref<engine::GameObject> canvas_;
   engine::Ref<VideoOverlay> video_;
   std::vector<engine::Ref<Toast>> toasts_;

@@ -3,7 +3,7 @@
 #include "engine/core/callable.h"
 #include "engine/bridge/host_activity.h"
 #include "engine/tween/tween.h"
-#include "game/level/garage_request.h"
+#include "game/state/garage_request.h"
 #include "game/level/hud_menu_manager.h"
 #include "game/level/timer.h"
 #include "game/panels/lost_panel.h"

@@ -42,9 +42,13 @@ void ReviveMenuManager::ResumeGame() {
   if (!pdc || pdc->playerData.isSoundOn) engine::AudioListener::volume(1);
 }
 
-void ReviveMenuManager::NoRevive() {
+void ReviveMenuManager::Dismiss() {
   gameObject().SetActive(false);
   ResumeGame();
+}
+
+void ReviveMenuManager::NoRevive() {
+  Dismiss();
   if (HudMenuManager* hud = HudMenuManager::instance.get()) hud->GameOverByNoRevive();
 }
 

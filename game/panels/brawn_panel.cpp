@@ -5,8 +5,8 @@
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
 #include "game/panels/click_sound.h"
-#include "game/panels/main_panel.h"
 #include "game/panels/panel_buttons.h"
+#include "game/panels/shop_refresh.h"
 #include "game/state/brawn_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -45,10 +45,8 @@ void BrawnPanel::OnVideo(bool watched) {
   }
   BrawnManager& bm = BrawnManager::Instance();
   bm.Brawns(bm.Brawns() + Reward);
-  UIManager& ui = UIManager::Instance();
-  if (auto* hub = ui.GetPanel<MainPanel>()) hub->ChangeBrawn();
-  if (BasePanel* shop = ui.GetPanel("ShopPanel")) shop->gameObject().SendMessage("ChangeBrawn");
-  ui.HidePanel<BrawnPanel>();
+  RefreshShopBrawns();
+  UIManager::Instance().HidePanel<BrawnPanel>();
   AdShow::AdAlert("恭喜成功领取2体力!", "Congratulations on successfully get 2 brawns!");
 }
 
