@@ -58,8 +58,7 @@ class HubRewardsFlowTest : public game::testing::GameTest {
 };
 
 TEST_F(HubRewardsFlowTest, CheckInGridAndWheelFromAFreshInstall) {
-  engine::SceneManager::LoadScene(0);
-  ScenarioRun run = ScenarioRun::Play("hub_rewards.jsonl");
+  ScenarioRun run = ScenarioRun::PlayFromBoot("hub_rewards.jsonl");
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::vector<Json>& s = run.states;
   ASSERT_EQ(s.size(), 15u);

@@ -25,8 +25,7 @@ double Moved(const Json& a, const Json& b) {
 }
 
 TEST_F(OffersFlowTest, OffersOverTheHubAndOverARunningLevelPauseAndResumeTheGame) {
-  engine::SceneManager::LoadScene(0);
-  ScenarioRun run = ScenarioRun::Play("offers.jsonl");
+  ScenarioRun run = ScenarioRun::PlayFromBoot("offers.jsonl");
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::vector<Json>& s = run.states;
   ASSERT_EQ(s.size(), 13u);

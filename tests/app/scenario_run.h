@@ -21,8 +21,10 @@ struct ScenarioRun {
   /// The host calls, in order, as {"host_call": NAME, "arg": TEXT}.
   std::vector<engine::Json> hostCalls;
 
-  /// Plays tests/app/scripts/`name` with a printing host (nothing answers but the script).
-  static ScenarioRun Play(const std::string& name) {
+  /// Boots the game (the consent scene) and plays tests/app/scripts/`name` with a printing host (nothing answers
+  /// but the script).
+  static ScenarioRun PlayFromBoot(const std::string& name) {
+    engine::SceneManager::LoadScene(0);
     ScenarioRun run;
     const std::string file = std::string(VAULTER_SOURCE_DIR) + "/tests/app/scripts/" + name;
     std::ifstream in(file);

@@ -5,7 +5,7 @@
 #include "game/rewards/gird_panel.h"
 #include "game/rewards/sign_panel.h"
 #include "game/rewards/turn_panel.h"
-#include "tests/game/panels/template_test.h"
+#include "tests/game/panels/template_checks.h"
 
 namespace game::testing {
 namespace {
