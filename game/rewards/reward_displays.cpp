@@ -5,8 +5,6 @@
 namespace game {
 
 // The hub and the shops show balances as WalletDisplay panels: the refresh reaches each open one by its type.
-void RefreshCoinDisplays() { UIManager::Instance().RefreshCoins(); }
-
 void RefreshRewardDisplays() {
   UIManager::Instance().RefreshCoins();
   UIManager::Instance().RefreshBrawns();

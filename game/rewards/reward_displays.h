@@ -6,9 +6,7 @@
 
 namespace game {
 
-/// The hub's coin counter and the gun shop's.
-void RefreshCoinDisplays();
-/// The hub's coin and stamina counters and the gun shop's coins.
+/// Every open coin and stamina counter (the hub's, the shops') shows the new balance.
 void RefreshRewardDisplays();
 
 }  // namespace game
