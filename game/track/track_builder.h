@@ -39,8 +39,8 @@ struct TrackPrefabs {
   std::string rain = "Level/Rain";
   std::string weather = "Level/Weather";
   std::string catchZone = "Level/LostCollider";
-  /// The player's place on the HUD of raced levels.
-  std::string racePositionHud = "Level/RacePositionHUD";
+  /// The place and lap corner of the HUD on raced levels.
+  std::string raceHud = "Level/RaceHUD";
 };
 
 class TrackBuilder : public engine::Component {

@@ -118,11 +118,11 @@ void TrackBuilder::PlaceRace() {
   GameObject* standings = NewChild(transform(), "RaceStandings");
   standings->AddComponent<RaceStandings>()->waypoints = container;
   std::shared_ptr<const engine::Prefab> hud;
-  if (engine::Resources::Exists(prefabs.racePositionHud, ".json")) hud = engine::Resources::Load(prefabs.racePositionHud);
+  if (engine::Resources::Exists(prefabs.raceHud, ".json")) hud = engine::Resources::Load(prefabs.raceHud);
   if (hud)
     engine::Instantiate(*hud, &transform());
   else
-    engine::Debug::LogError("TrackBuilder: " + data_->file + ": the prefab \"" + prefabs.racePositionHud +
+    engine::Debug::LogError("TrackBuilder: " + data_->file + ": the prefab \"" + prefabs.raceHud +
                             "\" is missing or broken; the race runs without its place on the HUD");
 }
 

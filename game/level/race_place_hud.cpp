@@ -1,13 +1,23 @@
+<<<<<<<< HEAD:game/level/race_position_hud.cpp
 #include "game/level/race_position_hud.h"
+========
+#include "game/level/race_place_hud.h"
+>>>>>>>> main:game/level/race_place_hud.cpp
 
 #include "game/level/race_standings.h"
 #include "game/ui/language_manager.h"
 
 namespace game {
 
+<<<<<<<< HEAD:game/level/race_position_hud.cpp
 REFLECT(RacePositionHud, placeText);
 
 std::string RacePositionHud::PlaceWord(int place, bool chinese) {
+========
+REFLECT(RacePlaceHud, placeText, lapText);
+
+std::string RacePlaceHud::PlaceWord(int place, bool chinese) {
+>>>>>>>> main:game/level/race_place_hud.cpp
   if (chinese) return "第" + std::to_string(place) + "名";
   const int tens = place % 100, ones = place % 10;
   const char* suffix = "th";
@@ -15,11 +25,24 @@ std::string RacePositionHud::PlaceWord(int place, bool chinese) {
   return std::to_string(place) + suffix;
 }
 
+<<<<<<<< HEAD:game/level/race_position_hud.cpp
 std::string RacePositionHud::PlaceLine(int place, int racers, bool chinese) {
   return PlaceWord(place, chinese) + " / " + std::to_string(racers);
 }
 
 void RacePositionHud::LateUpdate() {
+========
+std::string RacePlaceHud::PlaceLine(int place, int racers, bool chinese) {
+  return PlaceWord(place, chinese) + " / " + std::to_string(racers);
+}
+
+std::string RacePlaceHud::LapLine(int lap, int laps, bool chinese) {
+  if (chinese) return "第" + std::to_string(lap) + "/" + std::to_string(laps) + "圈";
+  return "Lap " + std::to_string(lap) + "/" + std::to_string(laps);
+}
+
+void RacePlaceHud::LateUpdate() {
+>>>>>>>> main:game/level/race_place_hud.cpp
   RaceStandings* race = RaceStandings::instance.get();
   if (!race) return;
   const bool chinese = LanguageManager::mLanguage == Language::Chinese;
