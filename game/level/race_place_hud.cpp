@@ -1,23 +1,13 @@
-<<<<<<<< HEAD:game/level/race_position_hud.cpp
-#include "game/level/race_position_hud.h"
-========
 #include "game/level/race_place_hud.h"
->>>>>>>> main:game/level/race_place_hud.cpp
 
 #include "game/level/race_standings.h"
 #include "game/ui/language_manager.h"
 
 namespace game {
 
-<<<<<<<< HEAD:game/level/race_position_hud.cpp
-REFLECT(RacePositionHud, placeText);
-
-std::string RacePositionHud::PlaceWord(int place, bool chinese) {
-========
 REFLECT(RacePlaceHud, placeText, lapText);
 
 std::string RacePlaceHud::PlaceWord(int place, bool chinese) {
->>>>>>>> main:game/level/race_place_hud.cpp
   if (chinese) return "第" + std::to_string(place) + "名";
   const int tens = place % 100, ones = place % 10;
   const char* suffix = "th";
@@ -25,13 +15,6 @@ std::string RacePlaceHud::PlaceWord(int place, bool chinese) {
   return std::to_string(place) + suffix;
 }
 
-<<<<<<<< HEAD:game/level/race_position_hud.cpp
-std::string RacePositionHud::PlaceLine(int place, int racers, bool chinese) {
-  return PlaceWord(place, chinese) + " / " + std::to_string(racers);
-}
-
-void RacePositionHud::LateUpdate() {
-========
 std::string RacePlaceHud::PlaceLine(int place, int racers, bool chinese) {
   return PlaceWord(place, chinese) + " / " + std::to_string(racers);
 }
@@ -42,11 +25,11 @@ std::string RacePlaceHud::LapLine(int lap, int laps, bool chinese) {
 }
 
 void RacePlaceHud::LateUpdate() {
->>>>>>>> main:game/level/race_place_hud.cpp
   RaceStandings* race = RaceStandings::instance.get();
-  if (!race) return;
   const bool chinese = LanguageManager::mLanguage == Language::Chinese;
+  if (!race) return;
   if (engine::ui::Text* t = placeText.get()) t->text = PlaceLine(race->place(), race->racers(), chinese);
+  if (engine::ui::Text* t = lapText.get()) t->text = LapLine(race->playerLap(), race->laps(), chinese);
 }
 
 }  // namespace game
