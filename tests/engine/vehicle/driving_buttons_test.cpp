@@ -60,8 +60,11 @@ TEST_F(ButtonsTest, PressesFromPointersDriveTheCar) {
   Step();
   EXPECT_EQ(c->brakeInput, 1.0f);
   buttons->SetButton("Brake", false);
-  buttons->SetButton("Nitro", true);  // not a button: ignored
-  EXPECT_FALSE(buttons->IsPressed("Nitro"));
+  buttons->SetButton("Horn", true);  // not a button: ignored
+  EXPECT_FALSE(buttons->IsPressed("Horn"));
+  buttons->SetButton("Nitro", true);
+  EXPECT_TRUE(buttons->IsPressed("Nitro"));
+  EXPECT_EQ(buttons->nitro(), 1.0f);
 }
 
 TEST_F(ButtonsTest, HiddenButtonsAreNotReadAndShowingFollowsTheSteeringScheme) {
