@@ -234,7 +234,10 @@ def env_card(n):
                        shadowColor="#00000066", shadowSoftness=18),
                  button(on(call(SCREENS + "/EnvironmentSelect", "SelectEnviornMent", n))),
                  {"type": "EnvironmentLockController", "EnvironmentId": n, "lockOverLay": path + "/Lock",
-                  "priceText": path + "/Lock/Price/Value"}], [
+                  "priceText": path + "/Lock/Price/Value", "selectedMark": path + "/Selected"}], [
+        node("Selected", stretch((-8, -8, -8, -8)),
+             [image(color="#ff9f1c", shape="rounded", cornerRadius=34)], active=False),
+        node("Face", stretch(), [image(color=CARD, shape="rounded", cornerRadius=28)]),
         node("Picture", rect((0, -12), (226, 127), (0.5, 1), pivot=(0.5, 1)),
              [image("menus/env_%d" % n, shape="rounded", cornerRadius=20)]),
         caption("Name", rect((0, 28), (230, 36), (0.5, 0)), en, zh, 26, DARK, min_size=14),
