@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/reflect.h"
 #include "engine/vehicle/vehicle_settings.h"
 
 namespace engine {
 
-REFLECT(DrivingButtons, gasButton, brakeButton, leftButton, rightButton, handbrakeButton, steeringWheel, nitroButton);
+REFLECT(DrivingButtons, gasButton, brakeButton, leftButton, rightButton, handbrakeButton, steeringWheel, touchOnly,
+        nitroButton);
 REFLECT(DrivingButton, button, buttons);
 
 namespace {
@@ -74,14 +76,16 @@ void DrivingButtons::ApplyVisibility() {
   auto show = [](const Ref<GameObject>& g, bool on) {
     if (GameObject* o = g.get(); o && o->activeSelf() != on) o->SetActive(on);
   };
-  bool steerButtons = shown_ && !tiltScheme_ && !wheelScheme_;
-  show(gasButton, shown_);
-  show(brakeButton, shown_);
-  show(handbrakeButton, shown_);
-  show(nitroButton, shown_);
+  touch_ = Input::touchLastUsed();
+  bool visible = shown_ && (!touchOnly || touch_);
+  bool steerButtons = visible && !tiltScheme_ && !wheelScheme_;
+  show(gasButton, visible);
+  show(brakeButton, visible);
+  show(handbrakeButton, visible);
+  show(nitroButton, visible);
   show(leftButton, steerButtons);
   show(rightButton, steerButtons);
-  show(steeringWheel, shown_ && wheelScheme_);
+  show(steeringWheel, visible && wheelScheme_);
   if (!steerButtons) left_ = right_ = false;
 }
 
@@ -101,7 +105,7 @@ void DrivingButtons::OnDisable() {
 void DrivingButtons::Update() {
   bool tilt = VehicleSettings::useAccelerometerForSteering;
   bool wheel = VehicleSettings::useSteeringWheelForSteering && !tilt;
-  if (tilt != tiltScheme_ || wheel != wheelScheme_) ApplyVisibility();
+  if (tilt != tiltScheme_ || wheel != wheelScheme_ || touch_ != Input::touchLastUsed()) ApplyVisibility();
 }
 
 // ---- DrivingButton ------------------------------------------------------------------------------------------

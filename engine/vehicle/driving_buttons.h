@@ -7,6 +7,8 @@
 //   HideButtons()  hides every button and stops reading them (the run has not started yet);
 //   ShowButtons()  shows the buttons the steering scheme uses and reads them again: left and right only with the
 //                  steering buttons, the wheel only with the steering-wheel switch (VehicleSettings).
+// With `touchOnly` the buttons show only while the last input was a touch (Input::touchLastUsed): a desktop player
+// at the keyboard sees the road, and the pads come back with the first touch.
 #pragma once
 
 #include <string>
@@ -19,6 +21,7 @@ namespace engine {
 class DrivingButtons : public Component {
  public:
   Ref<GameObject> gasButton, brakeButton, leftButton, rightButton, handbrakeButton, steeringWheel;
+  bool touchOnly = false;
   /// Shown only when the player's car has nitro (optional).
   Ref<GameObject> nitroButton;
 
@@ -48,7 +51,7 @@ class DrivingButtons : public Component {
   void ApplyVisibility();
   bool gas_ = false, brake_ = false, left_ = false, right_ = false, handbrake_ = false, nitro_ = false;
   bool shown_ = true;
-  bool wheelScheme_ = false, tiltScheme_ = false;
+  bool wheelScheme_ = false, tiltScheme_ = false, touch_ = false;
 };
 
 /// One on-screen button: hold to press. `button` names it for DrivingButtons::SetButton.

@@ -1,5 +1,6 @@
 #include "game/level/game_over_menu_manager.h"
 
+#include "engine/core/callable.h"
 #include "engine/bridge/host_activity.h"
 #include "engine/tween/tween.h"
 #include "game/state/garage_request.h"
@@ -17,6 +18,7 @@ using engine::Debug::LogError;
 
 REFLECT(GameOverMenuManager, WinUI, FailUI, SkipUI, skipButton, starsCount, goldReward, freeMode, starsList,
         starsSpriteList, lastLevel);
+REFLECT_METHODS(GameOverMenuManager, Retry, NextLevel, Continue, skipButtonClick, skipLevelYesClick, skipLevelNoClick);
 
 void GameOverMenuManager::Awake() {
   // The classic buttons of the menu call these by name.

@@ -2,6 +2,8 @@
 
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
+#include "game/panels/game_panel.h"
+#include "game/panels/main_panel.h"
 #include "game/state/classic_run.h"
 #include "game/state/garage_request.h"
 #include "game/ui/ui_manager.h"
@@ -14,8 +16,8 @@ void MenuScene::Start() {
   engine::Time::timeScale(1);
   ClassicRun::active = false;
   // The in-level panel never belongs to the hub (the classic continues come here straight from a run).
-  UIManager::Instance().HidePanel("GamePanel");
-  UIManager::Instance().ShowPanel("MainPanel");
+  UIManager::Instance().HidePanel<GamePanel>();
+  UIManager::Instance().ShowPanel<MainPanel>();
   ClientIdeSystem::Control(ClientIde::ReqOperate, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "game/panels/setting_panel.h"
 #include "game/state/classic_run.h"
 #include "game/state/m_constants.h"
+#include "game/ui/back_key.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -31,6 +32,9 @@ void GamePanel::Init() {
 
 void GamePanel::Update() {
   if (ClassicRun::active || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  // A dialog over the run (the settings) takes the key first and closes.
+  if (BackKey::TookThisFrame()) return;
+  if (BasePanel* top = BackKey::TopPanel(); top && top != this && top->typeName() != "PausePanel") return;
   UIManager& ui = UIManager::Instance();
   if (PausePanel* pause = ui.GetPanel<PausePanel>()) {
     if (!pause->isHiding) {

@@ -13,9 +13,6 @@
 namespace game {
 
 using engine::DateTime;
-using engine::PlayerPrefs::GetInt;
-using engine::PlayerPrefs::Save;
-using engine::PlayerPrefs::SetInt;
 
 REFLECT_DERIVED(MainPanel, BasePanel, coins, brawns, brawnsTime, playBtn, privacyBtn, moveBtn, settingBtn, coinsBtn,
                 brawnBtn, signBtn, shopBtn, turnBtn, girdBtn, biggiftBtn, debugBtn, garageBtn);
@@ -27,15 +24,7 @@ void Open(const char* panel) { UIManager::Instance().ShowPanel(panel); }
 
 void MainPanel::Init() {
   BrawnManager& bm = BrawnManager::Instance();
-  if (GetInt("FirstKestraValue") == 0) {
-    bm.Brawns(bm.BrawnsMax);
-    bm.StartRefillPeriod();
-    bm.Levels(1);
-    SetInt("FirstKestraValue", 1);
-    Save();
-    SetInt("KestraShootGun0", 1);
-    Save();
-  }
+  bm.FirstRunSetUp();
 
   // The channel decides whether the more-games and privacy buttons exist; until it answers they keep the
   // template's visibility.

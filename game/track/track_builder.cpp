@@ -17,6 +17,7 @@
 #include "game/level/mission_description.h"
 #include "game/track/story_camera_path.h"
 #include "game/track/track_decor.h"
+#include "game/track/track_world.h"
 #include "game/track/track_mesh.h"
 #include "game/track/track_wiring.h"
 #include "game/ui/language_manager.h"
@@ -162,6 +163,8 @@ bool TrackBuilder::BuildFrom(TrackData data) {
   BuildStoryCamera();
   PlaceStart();
   ApplyRules();
+  PlaceSkidmarks();
+  PlaceRace();
   built_ = true;
   if (isActiveAndEnabled()) {
     activeBuilder = this;
@@ -364,6 +367,7 @@ void TrackBuilder::BuildDecor() {
   Transform& parent = Child(*trackRoot(), "Scenery")->transform();
   SceneryBatch batch;
   BuildTrackScenery(batch, *data_, path_);
+  BuildTrackWorld(batch, *data_, path_);
   for (size_t i = 0; i < data_->props.size(); ++i)
     BuildProp(parent, batch, data_->props[i], *data_, path_, static_cast<int>(i));
   batch.Build(parent);
