@@ -587,7 +587,16 @@ def write(path, tree):
 
 
 def main():
-    write(os.path.join(ROOT, "assets", "scenes", "UIScene.json"), ui_scene())
+    # The hub scene also holds objects of other parts of the game (the host's receivers, advert carriers): they
+    # are kept as they are, after the ones written here.
+    scene_path = os.path.join(ROOT, "assets", "scenes", "UIScene.json")
+    scene = ui_scene()
+    mine = {o["name"] for o in scene["objects"]}
+    if os.path.exists(scene_path):
+        with open(scene_path, encoding="utf-8") as f:
+            old = json.load(f)
+        scene["objects"] += [o for o in old.get("objects", []) if o.get("name") not in mine]
+    write(scene_path, scene)
     write(os.path.join(ROOT, "assets", "Menus", "LevelButton.json"), level_button())
     write(os.path.join(ROOT, "assets", "Level", "ClassicPauseMenu.json"), classic_pause_menu())
 
