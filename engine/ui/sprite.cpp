@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/debug.h"
 #include "engine/core/prefab.h"
 
 namespace engine::ui {
@@ -63,6 +64,7 @@ std::shared_ptr<Sprite> Sprite::Create(int width, int height, std::vector<uint8_
 }
 
 void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomUp) {
+  pendingFile_.clear();
   if (width < 0 || height < 0 || rgbaBottomUp.size() != static_cast<size_t>(width) * height * 4) {
     // A mismatched buffer would read past its end later; keep the sprite empty instead.
     width = height = 0;
@@ -77,16 +79,10 @@ void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomUp)
 std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutExtension, std::string* error) {
   const std::string png = fullPathWithoutExtension + ".png";
   int w = 0, h = 0, comp = 0;
-  stbi_uc* data = stbi_load(png.c_str(), &w, &h, &comp, 4);
-  if (!data) {
+  if (!stbi_info(png.c_str(), &w, &h, &comp) || w <= 0 || h <= 0) {
     *error = png + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read the picture");
     return nullptr;
   }
-  // stb gives rows top-down; the UI works bottom-up (y up), so flip once here.
-  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-  const size_t row = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) std::memcpy(&pixels[static_cast<size_t>(h - 1 - y) * row], data + y * row, row);
-  stbi_image_free(data);
 
   // The resource path is the part below the asset root.
   std::string path = fullPathWithoutExtension;
@@ -95,7 +91,10 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutE
     path = path.substr(root.size());
     while (!path.empty() && path.front() == '/') path.erase(path.begin());
   }
-  auto sprite = Create(w, h, std::move(pixels), path);
+  auto sprite = Create(0, 0, {}, path);
+  sprite->width_ = w;
+  sprite->height_ = h;
+  sprite->pendingFile_ = png;
   if (!ReadMetadata(fullPathWithoutExtension + ".json", *sprite, error)) return nullptr;
   // A border wider than the picture would fold the nine slices over each other.
   if (sprite->border.x + sprite->border.z > w || sprite->border.y + sprite->border.w > h) {
@@ -106,9 +105,28 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutE
   return sprite;
 }
 
+void Sprite::Decode() const {
+  const std::string png = std::move(pendingFile_);
+  pendingFile_.clear();
+  int w = 0, h = 0, comp = 0;
+  stbi_uc* data = stbi_load(png.c_str(), &w, &h, &comp, 4);
+  const size_t row = static_cast<size_t>(width_) * 4;
+  pixels_.assign(row * static_cast<size_t>(height_), 0);
+  if (!data || w != width_ || h != height_) {
+    Debug::LogError("Sprite " + png + " does not decode, drawing it clear: " +
+                    (data ? "its size changed since it was loaded"
+                          : (stbi_failure_reason() ? stbi_failure_reason() : "cannot read the picture")));
+    if (data) stbi_image_free(data);
+    return;
+  }
+  // stb gives rows top-down; the UI works bottom-up (y up), so flip once here.
+  for (int y = 0; y < h; ++y) std::memcpy(&pixels_[static_cast<size_t>(h - 1 - y) * row], data + y * row, row);
+  stbi_image_free(data);
+}
+
 Color Sprite::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  const uint8_t* p = &pixels()[(static_cast<size_t>(y) * width_ + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
