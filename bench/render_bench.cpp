@@ -1,5 +1,6 @@
-// The 3D pass under a private Xvfb with Mesa's software renderer at 1280×720: the gallery's world plus 2,000 lit
-// meshes (boxes, spheres and cylinders in eight colours), shadows on. Budget: median frame ≤ 16.7 ms (60 fps).
+// The 3D pass under a private Xvfb with Mesa's software renderer at 1280×720 on four threads: the gallery's world
+// plus 2,000 lit meshes (boxes, spheres and cylinders in eight colours), shadows on. Budget: median frame ≤ 16.7 ms
+// (60 fps).
 // The figure includes the whole frame (game update, culling, batching, GPU work finished with glFinish, swap).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -20,6 +22,9 @@
 namespace {
 
 constexpr double kBudgetMs = 16.7;
+// llvmpipe held to four threads, as on a four-core machine (unless the caller set another count). Mesa reads it
+// when the first GL context is made.
+const bool kFourThreads = ::setenv("LP_NUM_THREADS", "4", 0) == 0;
 
 void AddFieldOfMeshes(int count) {
   static const char* kMeshes[] = {"box", "sphere", "cylinder"};
