@@ -13,6 +13,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/window_bench_support.h"
 #include "engine/audio/audio_system.h"
 #include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
@@ -22,7 +23,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_render_system.h"
 #include "game/ui/ui_manager.h"
-#include "tests/engine/render/xvfb_session.h"
 
 namespace {
 
@@ -88,13 +88,8 @@ void BM_BootHeadless(benchmark::State& state) {
 BENCHMARK(BM_BootHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BootInWindow(benchmark::State& state) {
-  std::string why;
-  auto xvfb = engine::testing::XvfbSession::Start(1280, 720, &why);
-  if (!xvfb) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  xvfb->UseInThisProcess();
+  auto xvfb = bench::PrivateDisplay(state);
+  if (!xvfb) return;
   const std::string data = FreshDataDir("window");
   Setup(data);
   double s = -1;
