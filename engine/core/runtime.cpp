@@ -484,8 +484,16 @@ void Runtime::RunFrame(double realDt) {
   if (!im.messages.empty()) {
     std::vector<QueuedMessage> batch;
     batch.swap(im.messages);
+    // A scene that is about to load may hold the object (the host answering before the first scene exists): such
+    // a message waits for the load instead of being lost.
+    const bool sceneComing = im.pendingScene.has_value() || !im.asyncLoads.empty();
+    std::vector<QueuedMessage> waiting;
     for (auto& m : batch) {
       GameObject* g = Objects::Find(m.object);
+      if (!g && sceneComing) {
+        waiting.push_back(std::move(m));
+        continue;
+      }
       if (!g) {
         Debug::LogWarning("SendMessage: no live object named '" + m.object + "' for " + m.method);
         continue;
@@ -495,6 +503,8 @@ void Runtime::RunFrame(double realDt) {
       if (!received)
         Debug::LogWarning("SendMessage: '" + m.object + "' has no receiver for " + m.method);
     }
+    if (!waiting.empty()) im.messages.insert(im.messages.begin(), std::make_move_iterator(waiting.begin()),
+                                             std::make_move_iterator(waiting.end()));
   }
 
   // 2 Start.

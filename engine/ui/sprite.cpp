@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "engine/core/debug.h"
+#include "engine/core/file_util.h"
+#include "engine/core/picture_limits.h"
 #include "engine/core/prefab.h"
 
 namespace engine::ui {
@@ -79,7 +81,16 @@ void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomUp)
 std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutExtension, std::string* error) {
   const std::string png = fullPathWithoutExtension + ".png";
   int w = 0, h = 0, comp = 0;
-  if (!stbi_info(png.c_str(), &w, &h, &comp) || w <= 0 || h <= 0) {
+  // Only the size is read here; the pixels are decoded the first time something reads them (Decode).
+  auto bytes = files::ReadLimited(png, pictures::kMaxFileBytes, error);
+  if (!bytes) return nullptr;
+  if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()), &w, &h,
+                            &comp)) {
+    if (std::string problem = pictures::SizeProblem(png, w, h); !problem.empty()) {
+      *error = problem;
+      return nullptr;
+    }
+  } else {
     *error = png + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read the picture");
     return nullptr;
   }
@@ -108,20 +119,30 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutE
 void Sprite::Decode() const {
   const std::string png = std::move(pendingFile_);
   pendingFile_.clear();
-  int w = 0, h = 0, comp = 0;
-  stbi_uc* data = stbi_load(png.c_str(), &w, &h, &comp, 4);
   const size_t row = static_cast<size_t>(width_) * 4;
   pixels_.assign(row * static_cast<size_t>(height_), 0);
-  if (!data || w != width_ || h != height_) {
-    Debug::LogError("Sprite " + png + " does not decode, drawing it clear: " +
-                    (data ? "its size changed since it was loaded"
-                          : (stbi_failure_reason() ? stbi_failure_reason() : "cannot read the picture")));
-    if (data) stbi_image_free(data);
-    return;
+  auto stbReason = [] {
+    return std::string(stbi_failure_reason() ? stbi_failure_reason() : "cannot read the picture");
+  };
+  std::string reason;
+  if (auto bytes = files::ReadLimited(png, pictures::kMaxFileBytes, &reason)) {
+    const auto* raw = reinterpret_cast<const stbi_uc*>(bytes->data());
+    const int size = static_cast<int>(bytes->size());
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(raw, size, &w, &h, &comp)) {
+      reason = stbReason();
+    } else if (w != width_ || h != height_) {
+      reason = "its size changed since it was loaded";  // also keeps a swapped-in giant from being decoded
+    } else if (stbi_uc* data = stbi_load_from_memory(raw, size, &w, &h, &comp, 4)) {
+      // stb gives rows top-down; the UI works bottom-up (y up), so flip once here.
+      for (int y = 0; y < h; ++y) std::memcpy(&pixels_[static_cast<size_t>(h - 1 - y) * row], data + y * row, row);
+      stbi_image_free(data);
+      return;
+    } else {
+      reason = stbReason();
+    }
   }
-  // stb gives rows top-down; the UI works bottom-up (y up), so flip once here.
-  for (int y = 0; y < h; ++y) std::memcpy(&pixels_[static_cast<size_t>(h - 1 - y) * row], data + y * row, row);
-  stbi_image_free(data);
+  Debug::LogError("Sprite " + png + " does not decode, drawing it clear: " + reason);
 }
 
 Color Sprite::GetPixel(int x, int y) const {
@@ -153,7 +174,12 @@ void FieldCodec<std::shared_ptr<ui::Sprite>>::Read(const Json& j, std::shared_pt
   std::string path = j.get<std::string>();
   if (path.empty()) return;
   v = Resources::LoadAsset<ui::Sprite>(path);
-  if (!v) ctx.Fail("the sprite \"" + path + "\" does not load (see the log line above)");
+  if (v) return;
+  // A picture that is not there is a gap in the content and fails the file. One that is there but cannot be read
+  // (damaged, or far too large) costs only itself: the element shows without its picture and the log names it.
+  if (!Resources::Exists(path, ".png")) ctx.Fail("the sprite \"" + path + "\" does not load (see the log line above)");
+  Debug::LogError(ctx.file + ": " + (ctx.where.empty() ? std::string("(root)") : ctx.where) + ": the sprite \"" + path +
+                  "\" cannot be read; shown without its picture");
 }
 
 }  // namespace engine

@@ -53,6 +53,10 @@ class UIManager {
     RemoveNow(engine::TypeRegistry::NameOf<T>());
   }
 
+  /// Every live panel that shows a balance (WalletDisplay) redraws its coins / its stamina.
+  void RefreshCoins();
+  void RefreshBrawns();
+
   // The same by class name.
   BasePanel* ShowPanel(const std::string& name);
   void HidePanel(const std::string& name);

@@ -194,4 +194,23 @@ TEST_F(SettingPanelTest, ExitStaysAliveAfterTheChannelRefusedOrNeverAnsweredTheD
 }
 
 }  // namespace
+// The mail line is for an address a player can write to: the channel's flag alone does not show a placeholder.
+TEST_F(SettingPanelTest, TheMailLineShowsOnlyARealAddress) {
+  struct Case {
+    const char* mail;
+    bool shown;
+  };
+  for (Case k : {Case{"help@vaulter.game", true}, Case{"kefu@mail.vaulter.cn", true}, Case{"support@example.com", false},
+                 Case{"help@shop.example.org", false}, Case{"me@mail.test", false}, Case{"", false},
+                 Case{"x@y", false}, Case{"@vaulter.game", false}, Case{"a@b@vaulter.game", false},
+                 Case{"a b@vaulter.game", false}, Case{"help@vaulter.", false}}) {
+    SCOPED_TRACE(k.mail);
+    SettingPanel* s = Open<SettingPanel>();
+    AnswerChannel(std::string(R"({"showMail": true, "mail": ")") + k.mail + R"("})");
+    EXPECT_EQ(s->email->gameObject().activeSelf(), k.shown);
+    UIManager::Instance().HidePanel<SettingPanel>();
+    Run(0.6);
+  }
+}
+
 }  // namespace game::testing
