@@ -31,7 +31,7 @@ class Dice {
 Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 
 struct Footprint {
-  float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+  float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f, minY = 1e9f;
   float cx() const { return (minX + maxX) / 2; }
   float cz() const { return (minZ + maxZ) / 2; }
   float radius() const { return 0.5f * std::hypot(maxX - minX, maxZ - minZ); }
@@ -47,8 +47,9 @@ Footprint Measure(const TrackPath& path) {
   for (const RoadFrame& r : path.Sample(20.0f)) {
     f.minX = std::min(f.minX, r.position.x), f.maxX = std::max(f.maxX, r.position.x);
     f.minZ = std::min(f.minZ, r.position.z), f.maxZ = std::max(f.maxZ, r.position.z);
+    f.minY = std::min(f.minY, r.position.y);
   }
-  if (f.minX > f.maxX) f = {-100, 100, -100, 100};
+  if (f.minX > f.maxX) f = {-100, 100, -100, 100, 0};
   return f;
 }
 
@@ -91,7 +92,10 @@ int City(SceneryBatch& batch, const LookDef& look, const Footprint& f, float flo
     for (float z = f.cz() - R; z <= f.cz() + R; z += step) {
       if (std::hypot(x - f.cx(), z - f.cz()) > R || d.Next() < 0.18f) continue;  // squares and the city's edge
       float w = d.Range(16, 30), depth = d.Range(16, 30);
-      float h = d.Range(14, 70) * (f.Outside(x, z) < 60 ? 1.0f : 0.7f);
+      // Towers near the road stay well below it, so none stands in the way of the view.
+      float h = d.Range(14, 70);
+      if (f.Outside(x, z) < 80) h = std::min(h, f.minY - 20 - floor);
+      if (h < 8) continue;
       Vector3 at{x + d.Range(-6, 6), floor + h / 2, z + d.Range(-6, 6)};
       batch.Add("box", at, Quaternion::identity(), {w, h, depth}, walls[static_cast<int>(d.Next() * 2.999f)]);
       for (float y = 6; y < h - 4; y += 9)
@@ -135,7 +139,9 @@ int Peaks(SceneryBatch& batch, const LookDef& look, const Footprint& f, float fl
   int n = 0;
   for (int i = 0; i < 26; ++i) {
     Vector3 at = Around(d, f, R * 0.3f, R + 380, floor);
-    float r = d.Range(60, 130), h = d.Range(140, 260) * (f.Outside(at.x, at.z) < 40 ? 0.6f : 1.0f);
+    float r = d.Range(60, 130), h = d.Range(140, 260);
+    if (f.Outside(at.x, at.z) < r) h = std::min(h, f.minY - 25 - floor);  // a peak under the road stays under it
+    if (h < 20) continue;
     Quaternion turn = Quaternion::Euler(0, d.Range(0, 360), 0);
     batch.Add("sphere", at, turn, {r * 2, h * 2, r * 1.7f}, rock);
     batch.Add("sphere", at + Vector3{0, h * 0.72f, 0}, turn, {r * 0.95f, h * 0.62f, r * 0.8f}, snow);
@@ -154,7 +160,8 @@ int BuildTrackWorld(SceneryBatch& batch, const TrackData& data, const TrackPath&
   const LookDef& look = data.look;
   if (look.world == World::None) return 0;
   Footprint f = Measure(path);
-  const float floor = look.hazeHeight;
+  // The haze floor, and never close under a road that runs downhill towards it.
+  const float floor = std::min(look.hazeHeight, f.minY - 45);
   Dice dice(data.name);
   // The floor, wide enough that its edge is always lost in the fog.
   const float size = 2 * (f.radius() + look.fogEnd + 200);
