@@ -10,6 +10,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
+#include "engine/core/data_folder_lock.h"
+#include "engine/render/overlay_camera_pass.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/tween/tween_manager.h"
@@ -70,6 +72,7 @@ HostChoice MakeHost(const Options& o) {
   }
   hostapp::DesktopHost::Settings s;
   s.video = hostapp::ParseVideoMode(o.hostVideo).value_or(hostapp::VideoMode::Interactive);
+  s.askConsent = !o.headless;  // a headless run has nobody to accept the privacy policy
   h.desktop = std::make_unique<hostapp::DesktopHost>(s);
   return h;
 }
@@ -82,6 +85,7 @@ void InstallSystems(engine::Runtime& rt, bool withWindow) {
   if (withWindow) {
     rt.System<engine::RenderSystem>();
     rt.System<engine::ui::UIRenderSystem>();
+    rt.System<engine::OverlayCameraPass>();  // 3D pictures inside panels (the car shop's stand)
   }
 }
 
@@ -94,6 +98,13 @@ bool StopAt(const Options& o, double elapsed, int frame) {
 
 int RunGame(const Options& o) {
   ApplyServices(o);
+  // Before anything writes to the data folder (the log included): one copy of the game per folder.
+  std::string lockError;
+  auto folderLock = engine::DataFolderLock::Acquire(engine::Application::persistentDataPath(), &lockError);
+  if (!folderLock) {
+    std::fprintf(stderr, "vaulter: %s\n", lockError.c_str());
+    return 3;
+  }
   // The window outlives the runtime: the renderers release their GL objects while its context still exists.
   std::unique_ptr<engine::Window> window;
   if (!o.headless) {
@@ -125,7 +136,7 @@ int RunGame(const Options& o) {
   if (o.autoplay && o.level > 0) {
     // The built-in driver plays the level: headless it runs to the end and prints the run as one JSON line.
     if (!window && o.script.empty()) {
-      int status = game::RunLevelAutoplayHeadless(runtime, o.level, std::cout);
+      int status = game::RunLevelAutoplayHeadless(runtime, o.level, std::cout, o.seconds > 0 ? o.seconds : 600.0);
       engine::HostActivity::SetCurrent(nullptr);
       return status;
     }

@@ -1,5 +1,6 @@
 #include "game/level/revive_menu_manager.h"
 
+#include "engine/core/callable.h"
 #include "engine/audio/audio_listener.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"

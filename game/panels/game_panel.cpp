@@ -4,6 +4,7 @@
 #include "game/panels/panel_buttons.h"
 #include "game/panels/pause_panel.h"
 #include "game/panels/setting_panel.h"
+#include "game/state/classic_run.h"
 #include "game/state/m_constants.h"
 #include "game/ui/back_key.h"
 #include "game/ui/ui_manager.h"
@@ -24,10 +25,13 @@ void GamePanel::Init() {
     UIManager::Instance().ShowPanel<SettingPanel>();
     PlayButtonSound();
   });
+  // A run from the classic menus pauses with the classic pause menu of the HUD instead.
+  if (ClassicRun::active)
+    if (auto* b = pauseBtn.get()) b->gameObject().SetActive(false);
 }
 
 void GamePanel::Update() {
-  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (ClassicRun::active || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   // A dialog over the run (the settings) takes the key first and closes.
   if (BackKey::TookThisFrame()) return;
   if (BasePanel* top = BackKey::TopPanel(); top && top != this && top->typeName() != "PausePanel") return;

@@ -1,5 +1,6 @@
 #include "game/panels/level_panel.h"
 
+#include "engine/core/callable.h"
 #include <charconv>
 
 #include "engine/ui/image.h"
@@ -16,6 +17,7 @@
 namespace game {
 
 REFLECT_DERIVED(LevelPanel, BasePanel, levelButtons, pages, CloseBtn, PrevBtn, NextBtn);
+REFLECT_METHODS(LevelPanel, GetClickLevelID, UnLocked, PagePrev, PageNext);
 
 namespace {
 engine::ui::Button* ButtonOf(engine::GameObject* g) { return g ? g->GetComponent<engine::ui::Button>() : nullptr; }

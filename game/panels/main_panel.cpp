@@ -7,6 +7,7 @@
 #include "game/panels/click_sound.h"
 #include "game/panels/level_panel.h"
 #include "game/state/brawn_manager.h"
+#include "game/state/garage_request.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -14,7 +15,7 @@ namespace game {
 using engine::DateTime;
 
 REFLECT_DERIVED(MainPanel, BasePanel, coins, brawns, brawnsTime, playBtn, privacyBtn, moveBtn, settingBtn, coinsBtn,
-                brawnBtn, signBtn, shopBtn, turnBtn, girdBtn, biggiftBtn, debugBtn);
+                brawnBtn, signBtn, shopBtn, turnBtn, girdBtn, biggiftBtn, debugBtn, garageBtn);
 
 namespace {
 /// Opens a panel by its class name; a panel whose template is not in the game yet only logs that.
@@ -85,6 +86,10 @@ void MainPanel::Init() {
     PlayButtonSound();
   });
   Wire(debugBtn.get(), [] { Open("GirdPanel"); });
+  Wire(garageBtn.get(), [] {
+    GarageRequest::isGoToGrage = true;
+    PlayButtonSound();
+  });
 
   ChangeCoins();
   ChangeBrawn();

@@ -35,6 +35,8 @@ class MainPanel : public BasePanel, public WalletDisplay {
   engine::Ref<engine::ui::Button> girdBtn;
   engine::Ref<engine::ui::Button> biggiftBtn;
   engine::Ref<engine::ui::Button> debugBtn;
+  /// Opens the classic garage (the hub scene switches the classic menus on).
+  engine::Ref<engine::ui::Button> garageBtn;
   /// Time since the last stamina grant, recomputed every frame.
   engine::TimeSpan timeSpan;
 

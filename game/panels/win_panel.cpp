@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
@@ -17,6 +18,7 @@
 namespace game {
 
 REFLECT_DERIVED(WinPanel, BasePanel, nextBtn, restartBtn, homeBtn, subtitle);
+REFLECT_METHODS(WinPanel, Next, Restart, GoHome);
 
 namespace {
 /// The level after `level`: there is none after the last one, so the tour starts over.

@@ -2,7 +2,8 @@
 //
 // A plain object, one per run, created the first time it is used. Each value is cached and mirrored into the
 // preferences on every change (flushed at once), so the values survive restarts without the save file. Nothing here
-// checks bounds: callers compare Coins and Brawns against the price before spending.
+// checks prices: callers compare Coins and Brawns against the price before spending. Sums stop at the int limits
+// instead of wrapping round.
 #pragma once
 
 #include <memory>

@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "game/track/environment_look.h"
 #include "game/level/level.h"
 #include "game/level/levels_manager.h"
 #include "game/level/mission_description.h"
@@ -141,6 +142,7 @@ bool TrackBuilder::BuildFrom(TrackData data) {
     return false;
   }
   data_ = std::move(data);
+  EnvironmentLook::ApplyCurrent(data_->look);
   path_ = TrackPath(*data_);
 
   // Everything goes under the level's "Track" child (made here when the scene has none), in the track's space.
@@ -161,6 +163,8 @@ bool TrackBuilder::BuildFrom(TrackData data) {
   BuildStoryCamera();
   PlaceStart();
   ApplyRules();
+  PlaceSkidmarks();
+  PlaceRace();
   built_ = true;
   if (isActiveAndEnabled()) {
     activeBuilder = this;

@@ -1,6 +1,8 @@
-// The vaulter executable as a player or a script starts it: straight into a level, and a level that is not there.
+// The vaulter executable as a player or a script starts it: straight into a level, a level that is not there, and
+// `--seconds` bounding the built-in driver's headless run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -10,6 +12,7 @@
 
 #include "engine/core/core.h"
 #include "game/state/level_catalog.h"
+#include "tests/engine/render/xvfb_session.h"
 
 namespace app {
 namespace {
@@ -70,6 +73,27 @@ TEST_F(GameAppTest, StraightIntoALevelBootsWhatTheStartSceneGivesEveryRun) {
   EXPECT_EQ(state["music"], "Sounds/BGM");
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "GameState.Gd"));
   EXPECT_NE(r.out.find("\"host_call\":\"onChannelInfo\""), std::string::npos) << "the host's receiver asks the channel";
+}
+
+TEST(GameAppRunTest, HeadlessAutoplayStopsAfterTheGivenSeconds) {
+  const std::string app = std::string(VAULTER_BIN_DIR) + "/vaulter";
+  if (::access(app.c_str(), X_OK) != 0) GTEST_SKIP() << app << " is not built";
+  const auto dir = std::filesystem::temp_directory_path() / ("vaulter-seconds-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "data");
+  const std::string log = (dir / "out.txt").string();
+  // Level 1 takes the driver about 24 s to win; after 4 s the run is cut short, unfinished.
+  int rc = engine::testing::RunProgram({app, "--headless", "--level", "1", "--autoplay", "--seconds", "4",
+                                        "--data-dir", (dir / "data").string()},
+                                       {"SDL_AUDIODRIVER=dummy"}, 120, log);
+  std::ifstream in(log);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] == '{') last = line;
+  ASSERT_EQ(rc, 1) << "expected an unfinished run; output in " << log;
+  nlohmann::json run = nlohmann::json::parse(last);
+  EXPECT_EQ(run["result"], "loss");
+  EXPECT_LE(run["time"].get<double>(), 4.5);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST_F(ServicesTest, AtomicWriteLeavesNoTemporaryAndReplacesWhole) {
   ASSERT_TRUE(files::WriteAtomic(file, "old"));
   ASSERT_TRUE(files::WriteAtomic(file, "new content"));
   EXPECT_EQ(*files::Read(file), "new content");
-  EXPECT_FALSE(files::Exists(file + ".tmp"));
+  for (auto& e : std::filesystem::directory_iterator(dataDir))
+    EXPECT_EQ(e.path().filename().string(), "x.bin") << "no temporary file is left";
   EXPECT_FALSE(files::WriteAtomic(dataDir + "/no/such/dir/x", "y"));
 }
 

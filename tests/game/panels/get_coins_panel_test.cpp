@@ -35,7 +35,7 @@ class GetCoinsPanelTest : public PanelTest {
   }
 };
 
-TEST_F(GetCoinsPanelTest, FromTheCarShopAWatchedVideoUpdatesTheOpenCounters) {
+TEST_F(GetCoinsPanelTest, FromAShopAWatchedVideoUpdatesEveryOpenCounter) {
   BrawnManager::Instance().Coins(300);
   MainPanel* hub = Open<MainPanel>();
   FakeShopPanel* carShop = FakeShopPanel::OpenAs("CarShopPanel");

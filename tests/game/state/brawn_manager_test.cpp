@@ -1,6 +1,9 @@
 // The wallet: caches, preferences, the refill cap and the refill clock.
 #include "game/state/brawn_manager.h"
 
+#include <functional>
+#include <limits>
+
 #include "tests/game/state/state_fixture.h"
 
 namespace game {
@@ -140,6 +143,33 @@ TEST_F(BrawnManagerTest, UnreadableRefillTimeStartsAPeriodNow) {
     // Five minutes later a whole refill period has passed since then.
     rt->JumpWallClock(300);
     EXPECT_EQ((engine::DateTime::Now() - bm.LastRefillTime()).TotalSeconds(), 300.0);
+  }
+}
+
+
+TEST_F(BrawnManagerTest, SumsStopAtTheIntLimitsInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* key;
+    int start;
+    std::function<void(BrawnManager&)> change;
+    int want;
+  } cases[] = {
+      {"TarnoCoins", kMax - 10, [](BrawnManager& bm) { bm.AddCoins(500); }, kMax},
+      {"TarnoCoins", kMin + 10, [](BrawnManager& bm) { bm.DelCoins(500); }, kMin},
+      {"TarnoCoins", 100, [](BrawnManager& bm) { bm.DelCoins(kMin); }, kMax},
+      {"TarnoCoins", 100, [](BrawnManager& bm) { bm.AddCoins(-250); }, -150},
+      {"Brawns", kMax - 1, [](BrawnManager& bm) { bm.AddBrawns(5); }, kMax},
+      {"Brawns", kMax - 1, [](BrawnManager& bm) { bm.AddBrawnByTime(5); }, 10},
+      {"KestraLevels", kMax, [](BrawnManager& bm) { bm.NextLevel(); }, kMax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.start));
+    BrawnManager::ResetInstance();
+    prefs::SetInt(c.key, c.start);
+    c.change(BrawnManager::Instance());
+    prefs::Reload();  // what is saved is what a restart reads
+    EXPECT_EQ(prefs::GetInt(c.key), c.want);
   }
 }
 

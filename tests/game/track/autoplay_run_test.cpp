@@ -20,7 +20,7 @@ namespace {
 class AutoplayRunTest : public testing::GameTest {};
 
 TEST_F(AutoplayRunTest, EveryLevelIsWonWithinItsTime) {
-  for (int n = 1; n <= 7; ++n) {
+  for (int n = 1; n <= 15; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     engine::Debug::Capture log;
     LevelRunResult r = RunLevelAutoplay(rt, n, 400.0);

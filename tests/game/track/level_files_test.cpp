@@ -20,8 +20,10 @@ namespace {
 
 using engine::Vector3;
 
-const char* const kLevels[] = {"levels/level1", "levels/level2", "levels/level3", "levels/level4",
-                               "levels/level5", "levels/level6", "levels/level7", "levels/free"};
+const char* const kLevels[] = {"levels/level1",  "levels/level2",  "levels/level3",  "levels/level4",
+                               "levels/level5",  "levels/level6",  "levels/level7",  "levels/level8",
+                               "levels/level9",  "levels/level10", "levels/level11", "levels/level12",
+                               "levels/level13", "levels/level14", "levels/level15", "levels/free"};
 
 TrackData Load(const std::string& level) {
   engine::Resources::SetAssetRoot(VAULTER_ASSET_DIR);
