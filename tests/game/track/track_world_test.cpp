@@ -4,19 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/prefab.h"
 
 namespace game {
 namespace {
 
 TEST(TrackWorldTest, EveryShippedLevelStandsOverAWorld) {
-  for (const char* file : {"levels/level1", "levels/level2", "levels/level3", "levels/level4", "levels/level5",
-                           "levels/level6", "levels/level7", "levels/free"}) {
+  std::vector<std::string> files{"levels/free"};
+  for (int n = 1; n <= 15; ++n) files.push_back("levels/level" + std::to_string(n));
+  for (const std::string& file : files) {
     SCOPED_TRACE(file);
     engine::Resources::SetAssetRoot(VAULTER_ASSET_DIR);
     std::string error;
     auto data = LoadTrackData(LevelFilePath(file), &error);
     ASSERT_TRUE(data) << error;
+    if (file == "levels/level4") {
+      // Tightrope floats over a snow-white void: the heaviest scene of the window keeps its frame budget.
+      EXPECT_EQ(data->look.world, World::None);
+      continue;
+    }
     EXPECT_NE(data->look.world, World::None);
     TrackPath path(*data);
     SceneryBatch a, b;
