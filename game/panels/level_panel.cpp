@@ -105,7 +105,7 @@ void LevelPanel::ShowStars() {
     if (playerData && i < playerData->StarsList.size()) earned = playerData->StarsList[i];
     for (int k = 0; k < stars->childCount(); ++k)
       if (auto* img = stars->GetChild(k)->gameObject().GetComponent<engine::ui::Image>())
-        img->color = k < earned ? engine::Color::white() : engine::Color(0.55f, 0.6f, 0.72f, 0.45f);
+        img->color = k < earned ? engine::Color::FromHex("#ffd23a") : engine::Color(0.55f, 0.6f, 0.72f, 0.45f);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/time.h"
+#include "game/level/race_place_hud.h"
 #include "game/track/run_figures.h"
 #include "game/state/m_constants.h"
 
@@ -45,8 +46,17 @@ void RaceHud::Update() {
       t->text = std::to_string(gates.passed) + "/" + std::to_string(gates.total);
     }
 
+  // In a race the race corner (place and lap) stands under the health bar: the lap is its to show, and the gates
+  // box moves down below it.
+  if (!racePanel_)
+    racePanel_ = engine::Ref<RacePlaceHud>(engine::Objects::FindObjectOfType<RacePlaceHud>());
+  engine::ui::Text* place = racePanel_ ? racePanel_->placeText.get() : nullptr;
+  const bool race = place && place->gameObject().activeInHierarchy();
+  if (engine::GameObject* box = gatesBox.get(); box && box->rectTransform())
+    box->rectTransform()->anchoredPosition = race ? gatesHome_ + engine::Vector2{0, -112} : gatesHome_;
+
   run_figures::LapCount laps = run_figures::Laps();
-  Show(lapsBox, laps.lapLevel);
+  Show(lapsBox, laps.lapLevel && !race);
   if (engine::GameObject* box = lapsBox.get(); box && box->rectTransform())
     box->rectTransform()->anchoredPosition = gates.total > 0 ? lapsHome_ : gatesHome_;
   if (laps.lapLevel && (laps.lap != shownLap_ || laps.laps != shownLaps_))

@@ -2,11 +2,12 @@
 // and the key hint a desktop player sees at the start of a run.
 //
 // Texts change only when their figure does (no new strings in a steady frame). The lap box shows on lap levels
-// only; the key hint shows for `keyHintSeconds` (real time) once the run starts, unless the player drives by touch.
+// only, and not in a race, where the race corner shows the lap beside the place; the key hint shows for `keyHintSeconds` (real time) once the run starts, unless the player drives by touch.
 #pragma once
 
 #include "engine/core/core.h"
 #include "engine/ui/text.h"
+#include "game/level/race_place_hud.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ class RaceHud : public engine::Component {
  private:
   int shownSpeed_ = -1, shownPassed_ = -1, shownTotal_ = -1, shownLap_ = -1, shownLaps_ = -1;
   engine::Vector2 lapsHome_, gatesHome_;
+  engine::Ref<RacePlaceHud> racePanel_;
   bool hintDone_ = false;
   float hintLeft_ = 0;
 };

@@ -28,10 +28,20 @@ class Dice {
   uint64_t state_ = 1469598103934665603ull;
 };
 
+// The world lies far below the road in the haze: it takes the sun but neither throws nor takes shadows. It fills
+// much of the screen, and every shadow lookup there would cost the software renderer dearly for a haze nobody
+// looks into.
+engine::MaterialPtr Ground(Color color, Color emission = Color::black(), bool unlit = false) {
+  engine::MaterialPtr m = SolidMaterial(color, emission, unlit);
+  m->castShadows = false;
+  m->receiveShadows = false;
+  return m;
+}
+
 Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 
 struct Footprint {
-  float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+  float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f, minY = 1e9f;
   float cx() const { return (minX + maxX) / 2; }
   float cz() const { return (minZ + maxZ) / 2; }
   float radius() const { return 0.5f * std::hypot(maxX - minX, maxZ - minZ); }
@@ -47,8 +57,9 @@ Footprint Measure(const TrackPath& path) {
   for (const RoadFrame& r : path.Sample(20.0f)) {
     f.minX = std::min(f.minX, r.position.x), f.maxX = std::max(f.maxX, r.position.x);
     f.minZ = std::min(f.minZ, r.position.z), f.maxZ = std::max(f.maxZ, r.position.z);
+    f.minY = std::min(f.minY, r.position.y);
   }
-  if (f.minX > f.maxX) f = {-100, 100, -100, 100};
+  if (f.minX > f.maxX) f = {-100, 100, -100, 100, 0};
   return f;
 }
 
@@ -59,9 +70,9 @@ Vector3 Around(Dice& d, const Footprint& f, float inner, float outer, float y) {
 }
 
 int Sea(SceneryBatch& batch, const LookDef& look, const Footprint& f, float floor, Dice& d) {
-  auto sand = SolidMaterial(Color{0.93f, 0.84f, 0.62f, 1});
-  auto grass = SolidMaterial(Color{0.36f, 0.7f, 0.34f, 1});
-  auto rock = SolidMaterial(Shade(look.accent, 0.55f));
+  auto sand = Ground(Color{0.93f, 0.84f, 0.62f, 1});
+  auto grass = Ground(Color{0.36f, 0.7f, 0.34f, 1});
+  auto rock = Ground(Shade(look.accent, 0.55f));
   const float R = f.radius();
   int n = 0;
   for (int i = 0; i < 22; ++i) {
@@ -79,19 +90,22 @@ int Sea(SceneryBatch& batch, const LookDef& look, const Footprint& f, float floo
 
 int City(SceneryBatch& batch, const LookDef& look, const Footprint& f, float floor, Dice& d) {
   const bool night = look.lampSpacing > 0 || look.ambient.r + look.ambient.g + look.ambient.b < 1.4f;
-  engine::MaterialPtr walls[] = {SolidMaterial(Shade(look.ground, 1.6f)), SolidMaterial(Shade(look.ground, 2.1f)),
-                                 SolidMaterial(Shade(look.slab, 0.5f))};
+  engine::MaterialPtr walls[] = {Ground(Shade(look.ground, 1.6f)), Ground(Shade(look.ground, 2.1f)),
+                                 Ground(Shade(look.slab, 0.5f))};
   // Lit windows after dark: a glowing band on each tower, in the level's accent or a warm white.
-  auto windows = night ? SolidMaterial(Color{1.0f, 0.86f, 0.55f, 1}, Color{0.9f, 0.7f, 0.4f, 1}, true)
-                       : SolidMaterial(Color{0.55f, 0.7f, 0.85f, 1});
-  auto neon = SolidMaterial(look.accent, look.accent, true);
+  auto windows = night ? Ground(Color{1.0f, 0.86f, 0.55f, 1}, Color{0.9f, 0.7f, 0.4f, 1}, true)
+                       : Ground(Color{0.55f, 0.7f, 0.85f, 1});
+  auto neon = Ground(look.accent, look.accent, true);
   const float step = 46, R = f.radius() + 380;
   int n = 0;
   for (float x = f.cx() - R; x <= f.cx() + R; x += step)
     for (float z = f.cz() - R; z <= f.cz() + R; z += step) {
       if (std::hypot(x - f.cx(), z - f.cz()) > R || d.Next() < 0.18f) continue;  // squares and the city's edge
       float w = d.Range(16, 30), depth = d.Range(16, 30);
-      float h = d.Range(14, 70) * (f.Outside(x, z) < 60 ? 1.0f : 0.7f);
+      // Towers near the road stay well below it, so none stands in the way of the view.
+      float h = d.Range(14, 70);
+      if (f.Outside(x, z) < 80) h = std::min(h, f.minY - 20 - floor);
+      if (h < 8) continue;
       Vector3 at{x + d.Range(-6, 6), floor + h / 2, z + d.Range(-6, 6)};
       batch.Add("box", at, Quaternion::identity(), {w, h, depth}, walls[static_cast<int>(d.Next() * 2.999f)]);
       for (float y = 6; y < h - 4; y += 9)
@@ -104,8 +118,8 @@ int City(SceneryBatch& batch, const LookDef& look, const Footprint& f, float flo
 }
 
 int Canyon(SceneryBatch& batch, const LookDef& look, const Footprint& f, float floor, Dice& d) {
-  engine::MaterialPtr rocks[] = {SolidMaterial(Shade(look.ground, 1.25f)), SolidMaterial(Shade(look.ground, 1.0f)),
-                                 SolidMaterial(Shade(look.ground, 0.8f))};
+  engine::MaterialPtr rocks[] = {Ground(Shade(look.ground, 1.25f)), Ground(Shade(look.ground, 1.0f)),
+                                 Ground(Shade(look.ground, 0.8f))};
   const float R = f.radius();
   int n = 0;
   // Walls: tall stacked blocks in a ring round the track, rising above the road; mesas inside.
@@ -127,23 +141,26 @@ int Canyon(SceneryBatch& batch, const LookDef& look, const Footprint& f, float f
 }
 
 int Peaks(SceneryBatch& batch, const LookDef& look, const Footprint& f, float floor, Dice& d) {
-  auto rock = SolidMaterial(Color{0.55f, 0.6f, 0.7f, 1});
-  auto snow = SolidMaterial(Color{0.97f, 0.98f, 1.0f, 1});
-  auto pine = SolidMaterial(Color{0.2f, 0.42f, 0.38f, 1});
+  auto rock = Ground(Color{0.55f, 0.6f, 0.7f, 1});
+  auto snow = Ground(Color{0.97f, 0.98f, 1.0f, 1});
+  auto pine = Ground(Color{0.2f, 0.42f, 0.38f, 1});
   (void)look;
   const float R = f.radius();
   int n = 0;
-  for (int i = 0; i < 26; ++i) {
-    Vector3 at = Around(d, f, R * 0.3f, R + 380, floor);
-    float r = d.Range(60, 130), h = d.Range(140, 260) * (f.Outside(at.x, at.z) < 40 ? 0.6f : 1.0f);
+  for (int i = 0; i < 14; ++i) {
+    Vector3 at = Around(d, f, R * 0.6f, R + 380, floor);
+    float r = d.Range(60, 130), h = d.Range(140, 260);
+    if (f.Outside(at.x, at.z) < r) h = std::min(h, f.minY - 25 - floor);  // a peak under the road stays under it
+    if (h < 20) continue;
     Quaternion turn = Quaternion::Euler(0, d.Range(0, 360), 0);
     batch.Add("sphere", at, turn, {r * 2, h * 2, r * 1.7f}, rock);
     batch.Add("sphere", at + Vector3{0, h * 0.72f, 0}, turn, {r * 0.95f, h * 0.62f, r * 0.8f}, snow);
-    for (int k = 0; k < 5; ++k) {
+    // A few pines at the foot.
+    for (int k = 0; k < 2; ++k) {
       Vector3 p = at + Vector3{d.Range(-1.3f, 1.3f) * r, 0, d.Range(-1.3f, 1.3f) * r};
       batch.Add("capsule", p + Vector3{0, 9, 0}, Quaternion::identity(), {7, 9, 7}, pine);
     }
-    n += 7;
+    n += 4;
   }
   return n;
 }
@@ -154,11 +171,14 @@ int BuildTrackWorld(SceneryBatch& batch, const TrackData& data, const TrackPath&
   const LookDef& look = data.look;
   if (look.world == World::None) return 0;
   Footprint f = Measure(path);
-  const float floor = look.hazeHeight;
+  // The haze floor, and never close under a road that runs downhill towards it.
+  const float floor = std::min(look.hazeHeight, f.minY - 45);
   Dice dice(data.name);
   // The floor, wide enough that its edge is always lost in the fog.
   const float size = 2 * (f.radius() + look.fogEnd + 200);
-  batch.Add("box", {f.cx(), floor - 0.5f, f.cz()}, Quaternion::identity(), {size, 1, size}, SolidMaterial(look.ground));
+  // Unlit: under the haze the floor's shading would not show, and it covers much of the screen.
+  batch.Add("box", {f.cx(), floor - 0.5f, f.cz()}, Quaternion::identity(), {size, 1, size},
+            Ground(look.ground, Color::black(), true));
   switch (look.world) {
     case World::Sea: return 1 + Sea(batch, look, f, floor, dice);
     case World::City: return 1 + City(batch, look, f, floor, dice);

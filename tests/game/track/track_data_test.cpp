@@ -124,6 +124,7 @@ TEST(TrackDataTest, BrokenFilesNameTheFileAndTheKey) {
       {"missing sky picture", [](Json& j) { j["look"] = {{"sky", "UI/Sprites/sky/none"}}; },
        "levels/bad.json: look.sky: no picture"},
       {"bad colour", [](Json& j) { j["look"] = {{"slab", "#12"}}; }, "levels/bad.json: look.slab: expected a colour"},
+      {"unknown world", [](Json& j) { j["look"] = {{"world", "moon"}}; }, "levels/bad.json: look.world: expected one of"},
       {"fog ending before it starts", [](Json& j) { j["look"] = {{"fog", {{"start", 100}, {"end", 50}}}}; },
        "levels/bad.json: look.fog.end: must lie beyond"},
       {"story without mission text",
