@@ -1,5 +1,7 @@
 #include "app/script_runner.h"
 
+#include "app/shop_state.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -7,6 +9,8 @@
 #include <typeindex>
 #include <sstream>
 
+#include "app/menu_state.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/file_util.h"
 #include "engine/core/json_input.h"
 #include "engine/ui/event_system.h"
@@ -21,7 +25,9 @@
 #include "game/state/player_data_controller.h"
 #include "game/state/save_json.h"
 #include "game/track/autoplay_run.h"
+#include "game/track/run_figures.h"
 #include "game/track/track_builder.h"
+#include "game/ui/bk_music.h"
 #include "game/ui/ui_manager.h"
 
 namespace app {
@@ -330,6 +336,19 @@ void AddRunState(Json& state) {
 }
 }  // namespace
 
+namespace {
+/// What a player hears: the music clip playing (null when the music is silent) and the master volume.
+void AddAudioState(Json& state) {
+  Json music = nullptr;
+  if (game::BKMusic* bk = game::BKMusic::instance.get())
+    if (engine::AudioSource* source = bk->bkSource.get())
+      if (source->isPlaying() && !source->mute && source->volume > 0 && source->clip)
+        music = source->clip->resourcePath().empty() ? source->clip->name() : source->clip->resourcePath();
+  state["music"] = music;
+  state["volume"] = engine::AudioListener::volume();
+}
+}  // namespace
+
 // --------------------------------------------------------------------------------------------------------
 
 std::string StateLine() {
@@ -352,6 +371,10 @@ std::string StateLine() {
   state["prefs"] = prefs.is_discarded() ? Json::object() : prefs;
   state["save"] = SaveJson();
   AddRunState(state);
+  game::run_figures::AddStateKeys(state);
+  AddAudioState(state);
+  AddShopState(state);
+  AddMenuState(state);
   return state.dump();
 }
 

@@ -16,6 +16,12 @@
 
 namespace engine::files {
 
+namespace {
+int (*syncFile)(int) = ::fsync;
+}  // namespace
+
+void SetFileSyncForTesting(int (*sync)(int)) { syncFile = sync ? sync : ::fsync; }
+
 std::optional<std::string> Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -93,8 +99,12 @@ bool WriteAtomic(const std::string& path, const std::string& data, std::string* 
     }
     off += static_cast<size_t>(w);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    if (error) *error = "cannot flush " + tmp + ": " + std::strerror(errno);
+  // Both always run: a failed flush must not leave the descriptor open.
+  const int synced = syncFile(fd);
+  const int syncErrno = errno;
+  const int closed = ::close(fd);
+  if (synced != 0 || closed != 0) {
+    if (error) *error = "cannot flush " + tmp + ": " + std::strerror(synced != 0 ? syncErrno : errno);
     ::unlink(tmp.c_str());
     return false;
   }

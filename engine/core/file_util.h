@@ -21,4 +21,7 @@ bool Exists(const std::string& path);
 /// Creates a folder and its parents; true when it exists afterwards.
 bool MakeDirs(const std::string& dir);
 
+/// Tests only: replaces the flush WriteAtomic uses (nullptr puts fsync back), so a failing disk can be played.
+void SetFileSyncForTesting(int (*sync)(int));
+
 }  // namespace engine::files

@@ -10,7 +10,7 @@
 namespace engine {
 
 REFLECT(Camera, fieldOfView, nearClipPlane, farClipPlane, layerCullDistances, clearColor, depth, clearFlags,
-        cullingMask, rect);
+        cullingMask, rect, drawOverUI);
 
 namespace {
 Vector2 ScreenSizeOrDefault() {

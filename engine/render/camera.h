@@ -37,6 +37,8 @@ class Camera : public Component {
   int cullingMask = -1;
   /// The part of the screen drawn into, in viewport units (x, y, width, height).
   Rect rect{0, 0, 1, 1};
+  /// Drawn after the UI, over it (OverlayCameraPass): a 3D picture inside a panel, such as a car on a stand.
+  bool drawOverUI = false;
 
   // ---- Finding cameras ----
   /// The enabled camera on an object tagged "MainCamera", else the first enabled camera; nullptr when none.

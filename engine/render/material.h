@@ -13,6 +13,8 @@
 namespace engine {
 
 struct Material {
+  /// What the surface is on its model ("Paint" marks a car's paint layer, which skins recolour); empty for none.
+  std::string name;
   Color color = Color::white();
   /// Resource path of a PNG ("UI/Sprites/road/asphalt" reads assets/UI/Sprites/road/asphalt.png); empty for none.
   std::string texture;

@@ -47,6 +47,7 @@ FieldInfo MaterialField(const char* name, M Material::*member) {
 
 const bool registered = [] {
   std::vector<FieldInfo> fields{
+      MaterialField("materialName", &Material::name),
       MaterialField("color", &Material::color),
       MaterialField("texture", &Material::texture),
       MaterialField("textureScale", &Material::textureScale),

@@ -1,7 +1,7 @@
 // Vaulter render — draws the MeshFilter's mesh of its object with a material.
 //
 // In a scene the material is written inline on the renderer:
-//   { "type": "MeshRenderer", "color": "#ff8a1f", "texture": "UI/Sprites/road/asphalt", "textureScale": [4, 1],
+//   { "type": "MeshRenderer", "materialName": "Paint", "color": "#ff8a1f", "texture": "UI/Sprites/road/asphalt", "textureScale": [4, 1],
 //     "emission": [0,0,0,1], "vertexColors": false, "transparent": false, "castShadows": true,
 //     "receiveShadows": true, "unlit": false, "doubleSided": false }
 // In code, several renderers can share one material: renderer->sharedMaterial = std::make_shared<Material>(...).

@@ -314,9 +314,10 @@ void RenderSystem::Impl::RestoreState(int width, int height) {
 
 // ---------------------------------------------------------------------------------------------------------------------
 
-RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {}
+RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) { RenderWorld::Get().drawn = true; }
 
 RenderSystem::~RenderSystem() {
+  if (RenderWorld* world = RenderWorld::Find()) world->drawn = false;
   if (impl_->initTried && render_detail::ContextAlive() && SDL_GL_GetCurrentContext()) impl_->Release();
 }
 
@@ -348,7 +349,8 @@ void RenderSystem::OnRender() {
     return;
   }
   im.Gather();
-  for (Camera* cam : im.cameras) im.DrawCamera(*cam, width, height);
+  for (Camera* cam : im.cameras)
+    if (!cam->drawOverUI) im.DrawCamera(*cam, width, height);
   im.RestoreState(width, height);
   if (++im.framesSinceSweep >= 120) {
     im.framesSinceSweep = 0;
@@ -356,5 +358,20 @@ void RenderSystem::OnRender() {
   }
 }
 
+void RenderSystem::DrawOverlayCameras() {
+  if (!render_detail::ContextAlive() || !SDL_GL_GetCurrentContext()) return;
+  Impl& im = *impl_;
+  if (!im.initOk) return;
+  int width = 0, height = 0;
+  if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(w, &width, &height);
+  if (width <= 0 || height <= 0) return;
+  bool any = false;
+  for (Camera* cam : im.cameras)
+    if (cam->drawOverUI) {
+      im.DrawCamera(*cam, width, height);
+      any = true;
+    }
+  if (any) im.RestoreState(width, height);
+}
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // Install it only when a window (and so a GL context) exists:  Runtime::Current().System<RenderSystem>();
 // headless runs never create it, and every render component still works as plain data (see render_world.h).
 //
-// Each frame (frame step 7, OnRender), for every enabled camera from the lowest depth to the highest:
+// Each frame (frame step 7, OnRender), for every enabled camera from the lowest depth to the highest (cameras drawn
+// over the UI wait for DrawOverlayCameras):
 //   1 clear the camera's rectangle (sky, solid colour, depth only or nothing);
 //   2 the sun's shadow map (once per frame, placed by the first camera): casters within reach of the camera,
 //     into a 2048² depth map. Casters that have stood still for half a second are kept in a map of their own that
@@ -37,6 +38,9 @@ class RenderSystem : public RuntimeSystem {
   /// The UI draws after the 3D pass with a higher order (it uses 100).
   int order() const override { return 0; }
   void OnRender() override;
+  /// Draws the cameras marked drawOverUI over whatever the frame holds now (OverlayCameraPass calls it after the
+  /// UI), with this frame's lights and shadows; OnRender leaves them out.
+  void DrawOverlayCameras();
 
   /// What the last frame drew.
   struct Stats {

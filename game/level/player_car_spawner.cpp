@@ -2,8 +2,11 @@
 
 #include "engine/vehicle/driving_camera.h"
 #include "engine/vehicle/vehicle_settings.h"
+#include "game/level/car_upgrades.h"
 #include "game/level/check_point_controller.h"
 #include "game/level/levels_manager.h"
+#include "game/panels/car_look.h"
+#include "game/state/car_selection.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
 
@@ -32,9 +35,9 @@ void PlayerCarSpawner::OnDestroy() {
 }
 
 void PlayerCarSpawner::Start() {
-  if (PlayerDataController* pdc = PlayerDataController::Instance.get()) {
+  if (PlayerDataController::Instance.get()) {
     // A hand-edited or damaged record may select a car that does not exist (0, negative, past the last): car 1 starts.
-    const int chosen = pdc->playerData.CurrentSelectedVehicle;
+    const int chosen = CarSelection::Current();
     if (chosen >= 1 && chosen <= static_cast<int>(selectableVehicles.size())) {
       selectedCarIndex = chosen - 1;
     } else {
@@ -121,8 +124,13 @@ void PlayerCarSpawner::Spawn() {
     return;
   }
   controller->canControl = true;
+  if (PlayerDataController* pdc = PlayerDataController::Instance.get())
+    if (selectedCarIndex < static_cast<int>(pdc->playerData.CarsList.size()))
+      CarUpgrades::Apply(pdc->playerData.CarsList[static_cast<size_t>(selectedCarIndex)], *controller);
   playerCar = controller;
   if (camera) camera->SetPlayerCar(controller);
+  // The skin and wear the player chose in the shops.
+  CarLook::Dress(*spawned, selectedCarIndex + 1);
 }
 
 void PlayerCarSpawner::ResetCar() {

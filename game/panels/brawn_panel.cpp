@@ -1,17 +1,19 @@
 #include "game/panels/brawn_panel.h"
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
 #include "game/panels/click_sound.h"
-#include "game/panels/main_panel.h"
 #include "game/panels/panel_buttons.h"
+#include "game/panels/shop_refresh.h"
 #include "game/state/brawn_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
 
 REFLECT_DERIVED(BrawnPanel, BasePanel, noBtn, freeBtn);
+REFLECT_METHODS(BrawnPanel, GetBrawn);
 
 void BrawnPanel::Init() {
   WireButton(*this, noBtn.get(), "noBtn", [] {
@@ -43,10 +45,8 @@ void BrawnPanel::OnVideo(bool watched) {
   }
   BrawnManager& bm = BrawnManager::Instance();
   bm.Brawns(bm.Brawns() + Reward);
-  UIManager& ui = UIManager::Instance();
-  if (auto* hub = ui.GetPanel<MainPanel>()) hub->ChangeBrawn();
-  if (BasePanel* shop = ui.GetPanel("ShopPanel")) shop->gameObject().SendMessage("ChangeBrawn");
-  ui.HidePanel<BrawnPanel>();
+  RefreshShopBrawns();
+  UIManager::Instance().HidePanel<BrawnPanel>();
   AdShow::AdAlert("恭喜成功领取2体力!", "Congratulations on successfully get 2 brawns!");
 }
 

@@ -1,17 +1,19 @@
 #include "game/panels/get_coins_panel.h"
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
 #include "game/panels/click_sound.h"
-#include "game/panels/main_panel.h"
 #include "game/panels/panel_buttons.h"
+#include "game/panels/shop_refresh.h"
 #include "game/state/brawn_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
 
 REFLECT_DERIVED(GetCoinsPanel, BasePanel, noBtn, freeBtn);
+REFLECT_METHODS(GetCoinsPanel, GetCoins);
 
 void GetCoinsPanel::Init() {
   WireButton(*this, noBtn.get(), "noBtn", [] {
@@ -42,11 +44,9 @@ void GetCoinsPanel::OnVideo(bool watched) {
     return;
   }
   BrawnManager::Instance().AddCoins(Reward);
-  UIManager& ui = UIManager::Instance();
-  if (auto* hub = ui.GetPanel<MainPanel>()) hub->ChangeCoins();
-  // The car shop shows the balance too; the skin and gun shops read it again when they open.
-  if (BasePanel* carShop = ui.GetPanel("CarShopPanel")) carShop->gameObject().SendMessage("ChangeCoins");
-  ui.HidePanel<GetCoinsPanel>();
+  // Every shop that may have sent the player here shows the new balance, and the hub too.
+  RefreshShopCoins();
+  UIManager::Instance().HidePanel<GetCoinsPanel>();
   AdShow::AdAlert("恭喜成功领取2500金币!", "Congratulations on successfully get 2500 coins!");
 }
 

@@ -1,7 +1,7 @@
 // Vaulter — the coin offer: 2500 coins for a rewarded video.
 //
 // Opened by the hub's coin button, by any shop when coins run short, by the turntable and by native advertisement
-// views. A watched video pays the coins and refreshes the coin counters that are open (hub and car shop); a video
+// views. A watched video pays the coins and refreshes the coin counters that are open (hub and shops); a video
 // not watched only says so, and the offer stays open for another try.
 #pragma once
 

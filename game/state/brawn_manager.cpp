@@ -103,6 +103,18 @@ void BrawnManager::Levels(int value) {
   prefs::Save();
 }
 
+bool BrawnManager::FirstRunSetUp() {
+  if (engine::PlayerPrefs::GetInt("FirstKestraValue") != 0) return false;
+  Brawns(BrawnsMax);
+  StartRefillPeriod();
+  Levels(1);
+  engine::PlayerPrefs::SetInt("FirstKestraValue", 1);
+  engine::PlayerPrefs::Save();
+  engine::PlayerPrefs::SetInt("KestraShootGun0", 1);
+  engine::PlayerPrefs::Save();
+  return true;
+}
+
 void BrawnManager::NextLevel() {
   Levels(SaturatingSum(Levels(), 1));
   MConstants::CurrentLevelNumber = SaturatingSum(MConstants::CurrentLevelNumber, 1);

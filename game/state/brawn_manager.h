@@ -28,6 +28,7 @@ class BrawnManager {
   std::string getBrawnsTime;            ///< cached refill time text; empty means: not read yet
   std::string levelSaveName = "KestraLevels";
   int levels = 1;                       ///< cached unlocked-level count; 1 means: read the preference again
+  int tempLevelId = 0;                  ///< the level last chosen in the level selection
   /// Time since the last refill, as the hub measured it last.
   engine::TimeSpan nextGetBrawnsTime;
 
@@ -56,6 +57,9 @@ class BrawnManager {
   engine::DateTime LastRefillTime();
   /// Restarts the refill clock from now.
   void StartRefillPeriod();
+  /// The first start of the game (while "FirstKestraValue" reads 0): full stamina, the refill clock from now, one
+  /// unlocked level, and the first gun owned ("KestraShootGun0"). Does nothing once it has run. True when it ran.
+  bool FirstRunSetUp();
 
   // ---- unlocked levels of the level panel ("KestraLevels") ----
   int Levels();

@@ -19,7 +19,7 @@ namespace {
 
 // What one level may hold. The shipped levels use a small part of it; a file beyond it would only eat the memory.
 constexpr size_t kMaxSegments = 200, kMaxGates = 100, kMaxPickups = 100, kMaxSwaps = 20, kMaxObstacles = 100,
-                 kMaxProps = 500, kMaxSpawns = 50, kMaxStoryKeys = 50;
+                 kMaxProps = 500, kMaxSpawns = 50, kMaxStoryKeys = 50, kMaxBrakeZones = 64;
 constexpr float kMaxTrackLength = 20000;  // metres along the road
 constexpr float kMinSpacing = 5;          // metres between pillars, lamps or flags
 constexpr size_t kMaxFileBytes = 1 << 20;
@@ -316,6 +316,8 @@ void ReadLook(Node& n, LookDef& look) {
   look.lampSpacing = Spacing(n, "lamps");
   look.flagSpacing = Spacing(n, "flags");
   look.hazeHeight = n.Number("hazeHeight", look.hazeHeight, -2000, 0);
+  look.world = static_cast<World>(n.Choice("world", {"none", "sea", "city", "canyon", "peaks"}, 0));
+  look.ground = n.ColorValue("ground", look.ground);
   n.Done();
 }
 
@@ -427,6 +429,24 @@ TrackData Read(const Json& json, const std::string& file) {
   }
   if (data.mission.kind == MissionKind::Laps && !data.lapLine) root.Fail("lapLine", "a lap level needs its line");
   if (data.mission.kind != MissionKind::Laps && data.lapLine) root.Fail("lapLine", "only lap levels have a line");
+  if (auto r = root.Child("race")) {
+    RaceDef race;
+    race.waypointSpacing = r->Number("waypointSpacing", race.waypointSpacing, 5, 60);
+    race.lookAhead = r->Int("lookAhead", race.lookAhead, 0, 5);
+    race.topSpeed = r->Number("topSpeed", 0, 0, 200);
+    for (Node& z : r->Array("brakeZones", kMaxBrakeZones)) {
+      BrakeZoneDef zone;
+      zone.place = ReadPlace(z, data, 0.5f);
+      zone.length = z.Number("length", zone.length, 4, 200);
+      zone.speed = z.RequiredNumber("speed", 10, 200);
+      z.Done();
+      race.brakeZones.push_back(zone);
+    }
+    r->Done();
+    if (data.mission.kind != MissionKind::Laps || !data.closed)
+      root.Fail("race", "only a lap level on a closed circuit is raced");
+    data.race = race;
+  }
   for (Node& p : root.Array("spawns", kMaxSpawns)) {
     data.spawns.push_back(ReadPlace(p, data, 0.5f));
     p.Done();
@@ -474,6 +494,19 @@ TrackData Read(const Json& json, const std::string& file) {
 std::optional<TrackData> ParseTrackData(const Json& json, const std::string& file, std::string* error) {
   try {
     return Read(json, file);
+  } catch (const FileError& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  }
+}
+
+std::optional<LookDef> ParseLookDef(const Json& json, const std::string& file, const std::string& key,
+                                    std::string* error) {
+  try {
+    LookDef look;
+    Node n(json, file, key);
+    ReadLook(n, look);
+    return look;
   } catch (const FileError& e) {
     if (error) *error = e.what();
     return std::nullopt;

@@ -11,20 +11,13 @@
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
 #include "game/state/save_json.h"
+#include "tests/app/script_run_fixture.h"
 #include "tests/game/game_fixture.h"
 
 namespace app {
 namespace {
 
 using game::testing::GameTest;
-
-std::vector<ScriptStep> Parse(const std::string& text) {
-  std::istringstream in(text);
-  std::string error;
-  auto steps = ParseScript(in, "run.jsonl", &error);
-  EXPECT_TRUE(steps.has_value()) << error;
-  return steps.value_or(std::vector<ScriptStep>{});
-}
 
 TEST(ScriptParse, EveryStepKindReadsAndCommentsAreSkipped) {
   auto steps = Parse(
@@ -120,28 +113,6 @@ TEST(ScriptParse, AScenarioThatIsNoSmallFileIsRefusedUnread) {
     EXPECT_EQ(err.str().rfind(std::string("script: cannot read \"") + file + "\": ", 0), 0u) << err.str();
   }
 }
-
-class ScriptRunTest : public GameTest {
- protected:
-  int Play(const std::string& text) {
-    auto steps = Parse(text);
-    ScriptHooks hooks;
-    hooks.out = &out;
-    hooks.err = &err;
-    return RunScript(steps, hooks);
-  }
-  std::vector<engine::Json> StateLines() const {
-    std::vector<engine::Json> lines;
-    std::istringstream in(out.str());
-    std::string line;
-    while (std::getline(in, line)) {
-      engine::Json j = engine::Json::parse(line);
-      if (j.contains("scene")) lines.push_back(j);
-    }
-    return lines;
-  }
-  std::ostringstream out, err;
-};
 
 TEST_F(ScriptRunTest, FromBootThroughTheHubToLevelTwo) {
   engine::SceneManager::LoadScene(0);

@@ -36,8 +36,9 @@ TEST_F(HostConfigTest, AbsentFileGivesTheDesktopDefaults) {
   EXPECT_TRUE(problems.empty());
   EXPECT_TRUE(c.showExit);
   EXPECT_TRUE(c.ysclBtn);
-  EXPECT_TRUE(c.showMail);
-  EXPECT_FALSE(c.mail.empty());
+  // No support address until one is configured: the settings show no mail line.
+  EXPECT_FALSE(c.showMail);
+  EXPECT_TRUE(c.mail.empty());
   EXPECT_EQ(c.safeSize, 0);
   EXPECT_EQ(c.platform, "Pc");
 }

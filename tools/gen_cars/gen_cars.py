@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the five player cars as prefabs: assets/Cars/Car1.json … Car5.json.
+"""Writes the five player cars as prefabs, assets/Cars/Car1.json … Car5.json, and the wear accessories that the
+shops put on a car, assets/Cars/Wear.json.
 
-Each car is built from primitives (body, cabin, spoiler, lights, four wheels that steer and spin) on a Rigidbody with
-a CarController and four WheelColliders. The car's origin is the height of its wheel mounts (wheel centres with the
+Each car is a Rigidbody with a CarController, four WheelColliders and box colliders for its body and cabin; what the
+player sees is the car's model (assets/Cars/Models/CarN.glb, sculpted by tools/gen_car_models): the bodywork, the
+lamps, the brake lamps (switched by the LightsController) and four wheels that steer and spin. The car's origin is the height of its wheel mounts (wheel centres with the
 suspension fully compressed); at rest the origin stands `radius + travel * targetPosition` above the road.
 
 Handling follows the garage ratings of the save record's defaults (assets/Prefabs/PlayerDataDefaults.json):
   Speed        → top speed (km/h ≈ 1.35 × rating)
   Acceleration → 0–100 km/h time (18 → about 6 s … 31 → about 4 s)
   Control      → tyre grip and steering
+The bodywork in the car's own colour has the material name "Paint": that is the layer a skin recolours.
 Run:  python3 tools/gen_cars/gen_cars.py
 """
 import json
@@ -18,12 +21,8 @@ import os
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "Cars")
 
-TYRE = "#23252b"
-RIM = "#d9dde3"
 GLASS = "#2d3f55"
 HEAD = "#fff4d6"
-TAIL = "#5a1010"
-BRAKE = "#ff2a1a"
 
 
 def node(name, pos=(0, 0, 0), rot=None, scale=None, components=None, children=None, tag=None, layer=9, active=None):
@@ -45,27 +44,35 @@ def node(name, pos=(0, 0, 0), rot=None, scale=None, components=None, children=No
     return n
 
 
-def mesh(shape, color, emission=None, shadows=True):
+def mesh(shape, color, emission=None, shadows=True, material=None):
     r = {"type": "MeshRenderer", "color": color, "castShadows": shadows}
+    if material:
+        r["materialName"] = material
     if emission:
         r["emission"] = emission
     return [{"type": "MeshFilter", "mesh": shape}, r]
 
 
-def part(name, shape, color, pos, size, rot=None, collider=False, tag=None, emission=None, shadows=True):
-    comps = mesh(shape, color, emission, shadows)
+def part(name, shape, color, pos, size, rot=None, collider=False, tag=None, emission=None, shadows=True,
+         material=None):
+    comps = mesh(shape, color, emission, shadows, material)
     if collider:
         comps.append({"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.3})
     return node(name, pos, rot, size, comps, tag=tag)
 
 
-def wheel_visual(name, pos, radius, width, side):
-    # The pivot takes the wheel's pose; its children are the tyre (a cylinder turned onto the axle), the rim and a
-    # spoke that shows the wheel turning.
-    tyre = node("Tyre", (0, 0, 0), (0, 0, 90), (2 * radius, width / 2, 2 * radius), mesh("cylinder", TYRE))
-    rim = node("Rim", (side * 0.02, 0, 0), (0, 0, 90), (1.25 * radius, width / 2 + 0.01, 1.25 * radius), mesh("cylinder", RIM))
-    spoke = node("Spoke", (side * (width / 2 + 0.012), 0, 0), None, (0.02, 1.5 * radius, 0.16 * radius), mesh("box", "#8a8f99", shadows=False))
-    return node(name, pos, None, None, None, [tyre, rim, spoke])
+def model(car_name, part, shadows=True):
+    return [{"type": "ModelRenderer", "model": "Cars/Models/" + car_name, "node": part, "castShadows": shadows}]
+
+
+def wheel_visual(name, pos, car_name, side):
+    # The pivot takes the wheel's pose (the controller steers and spins it); the model's wheel turns with it, its rim
+    # facing out.
+    return node(name, pos, None, None, None, [node("Wheel", components=model(car_name, "WheelLeft" if side < 0 else "WheelRight"))])
+
+
+def collider(name, pos, size, rot=None, tag=None):
+    return node(name, pos, rot, size, [{"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.3}], tag=tag)
 
 
 def car(cfg):
@@ -86,24 +93,16 @@ def car(cfg):
     lift = cfg["lift"]  # the bodywork sits this much above (negative: below) the wheel mounts
     # Body parts. Only the body carries the tag the gates look for: one tagged collider per car, so a trigger hears
     # the car enter once (a ramp camera that toggles on each entry would otherwise switch on and off again).
+    # The blocks of the body stay as its colliders (the physics of the cars as they were tuned); the model draws it.
     for p in cfg["parts"]:
+        if not p.get("collider"):
+            continue
         pos = [p["pos"][0], p["pos"][1] + lift, p["pos"][2]]
-        children.append(part(p["name"], p.get("shape", "box"), p["color"], pos, p["size"], p.get("rot"),
-                             collider=p.get("collider", False), tag="PlayerCollider" if p["name"] == "Body" else None))
-    # Lights.
-    lx = cfg["lightX"]
-    ly, lz_front, lz_back = cfg["lightY"] + lift, cfg["lightFront"], cfg["lightBack"]
-    lights = node("Lights", (0, 0, 0), children=[
-        part("HeadlightL", "box", HEAD, (-lx, ly, lz_front), (0.32, 0.14, 0.05), emission="#fff0c0", shadows=False),
-        part("HeadlightR", "box", HEAD, (lx, ly, lz_front), (0.32, 0.14, 0.05), emission="#fff0c0", shadows=False),
-        part("TailLightL", "box", TAIL, (-lx, ly, lz_back), (0.34, 0.14, 0.05), shadows=False),
-        part("TailLightR", "box", TAIL, (lx, ly, lz_back), (0.34, 0.14, 0.05), shadows=False),
-    ])
-    brake = node("BrakeLights", (0, 0, 0), active=False, children=[
-        part("BrakeLightL", "box", BRAKE, (-lx, ly, lz_back - 0.015), (0.36, 0.16, 0.04), emission="#ff2010", shadows=False),
-        part("BrakeLightR", "box", BRAKE, (lx, ly, lz_back - 0.015), (0.36, 0.16, 0.04), emission="#ff2010", shadows=False),
-    ])
-    children += [lights, brake]
+        children.append(collider(p["name"], pos, p["size"], p.get("rot"),
+                                 tag="PlayerCollider" if p["name"] == "Body" else None))
+    children.append(node("Model", components=model(cfg["name"], "Body")))
+    children.append(node("Lights", components=model(cfg["name"], "Lights", shadows=False)))
+    children.append(node("BrakeLights", active=False, components=model(cfg["name"], "BrakeLights", shadows=False)))
 
     wheel_refs = []
     for name, (x, y, z) in zip(names, mounts):
@@ -122,7 +121,7 @@ def car(cfg):
         }
         children.append(node("Wheel" + name, (x, y, z), components=[wc]))
         side = -1 if x < 0 else 1
-        children.append(wheel_visual("Wheel" + name + "_Visual", (x, y - rest, z), r, cfg["tyreWidth"], side))
+        children.append(wheel_visual("Wheel" + name + "_Visual", (x, y - rest, z), cfg["name"], side))
         drive = cfg["drive"]
         wheel_refs.append({"collider": "Wheel" + name, "visual": "Wheel" + name + "_Visual", "steer": front,
                            "motor": drive == "AWD" or (drive == "FWD") == front, "handbrake": not front})
@@ -146,12 +145,26 @@ def car(cfg):
         "handbrakeSideGrip": cfg["handbrakeSideGrip"],
         "gears": cfg["gears"],
     }
+    # Sounds: the engine and tyre loops and the landing thump, placed in the world (an opponent fades away).
+    def sound(name, clip=None):
+        src = {"type": "AudioSource", "playOnAwake": False, "loop": clip is not None, "volume": 0,
+               "spatialBlend": 0.8, "minDistance": 10, "maxDistance": 140}
+        if clip:
+            src["clip"] = clip
+        return node(name, components=[src])
+    children += [sound("EngineSound", "Sounds/Engine"), sound("TyreSound", "Sounds/TyreSqueal"), sound("ImpactSound")]
+    audio = {"type": "CarAudio", "engineSource": "EngineSound", "tyreSource": "TyreSound",
+             "impactSource": "ImpactSound", "landClip": "Sounds/Crash3"}
     rigidbody = {"type": "Rigidbody", "mass": cfg["mass"], "drag": 0.0, "angularDrag": 0.3,
                  "centerOfMass": cfg["com"], "maxAngularVelocity": 8}
-    root = node(cfg["name"], (0, 0, 0), tag="Player", components=[rigidbody, controller], children=children)
+    root = node(cfg["name"], (0, 0, 0), tag="Player", components=[rigidbody, controller, audio], children=children)
     root["comment"] = (cfg["title"] + ". Garage ratings " + json.dumps(cfg["ratings"]) +
                        "; generated by tools/gen_cars/gen_cars.py, edit the script rather than this file.")
     return root
+
+
+# The parts in the car's own colour: its paint layer, which a skin recolours.
+PAINTED = {"Body", "Cabin", "Nose", "Cab"}
 
 
 def box(name, color, pos, size, collider=False, shape="box", rot=None):
@@ -266,8 +279,58 @@ CARS = [
 ]
 
 
+# ---- the wear accessories ------------------------------------------------------------------------------------------
+# Laid out on a unit car: x across (-0.5 … 0.5), y from the wheels' contact (0) to the roof (1), z from the rear
+# (-0.5) to the front (0.5). CarLook stretches the rig over the real car, so the parts are sized in those units.
+CHROME = "#c9ced6"
+DARK = "#2b2f36"
+
+
+def wear_rig():
+    def piece(name, color, pos, size, emission=None):
+        return part(name, "box", color, pos, size, emission=emission, shadows=emission is None)
+
+    roof_box = node("RoofBox", children=[
+        piece("Box", "#3a4a66", (0, 1.06, -0.08), (0.56, 0.12, 0.3)),
+        piece("Lid", "#4b5f82", (0, 1.125, -0.08), (0.5, 0.02, 0.27)),
+        piece("RailL", DARK, (-0.3, 1.01, -0.08), (0.03, 0.03, 0.36)),
+        piece("RailR", DARK, (0.3, 1.01, -0.08), (0.03, 0.03, 0.36)),
+    ], layer=9, active=False)
+    spoiler = node("Spoiler", children=[
+        piece("Wing", DARK, (0, 0.78, -0.47), (0.98, 0.035, 0.08)),
+        piece("EndL", "#e03a2b", (-0.49, 0.76, -0.47), (0.02, 0.09, 0.1)),
+        piece("EndR", "#e03a2b", (0.49, 0.76, -0.47), (0.02, 0.09, 0.1)),
+        piece("PostL", DARK, (-0.28, 0.68, -0.46), (0.03, 0.18, 0.04)),
+        piece("PostR", DARK, (0.28, 0.68, -0.46), (0.03, 0.18, 0.04)),
+    ], layer=9, active=False)
+    bull_bar = node("BullBar", children=[
+        piece("Top", CHROME, (0, 0.52, 0.51), (0.72, 0.03, 0.025)),
+        piece("Bottom", CHROME, (0, 0.2, 0.51), (0.86, 0.03, 0.025)),
+        piece("PostL", CHROME, (-0.22, 0.36, 0.51), (0.03, 0.34, 0.025)),
+        piece("PostR", CHROME, (0.22, 0.36, 0.51), (0.03, 0.34, 0.025)),
+        piece("LampL", HEAD, (-0.3, 0.55, 0.515), (0.07, 0.05, 0.02), emission="#fff0c0"),
+        piece("LampR", HEAD, (0.3, 0.55, 0.515), (0.07, 0.05, 0.02), emission="#fff0c0"),
+    ], layer=9, active=False)
+    lamps = [piece("Lamp%d" % i, HEAD, (-0.27 + 0.18 * i, 1.045, 0.06), (0.12, 0.04, 0.02), emission="#fff4c8")
+             for i in range(4)]
+    light_bar = node("LightBar", children=[
+        piece("Bar", DARK, (0, 1.04, 0.03), (0.74, 0.05, 0.05)),
+        piece("FootL", DARK, (-0.3, 1.01, 0.03), (0.03, 0.03, 0.05)),
+        piece("FootR", DARK, (0.3, 1.01, 0.03), (0.03, 0.03, 0.05)),
+    ] + lamps, layer=9, active=False)
+    rig = node("Wear", components=[{"type": "WearEquip",
+                                    "wears": ["RoofBox", "Spoiler", "BullBar", "LightBar"]}],
+               children=[roof_box, spoiler, bull_bar, light_bar])
+    rig["comment"] = ("The wear accessories a car shows (WearEquip, \"CurrentWearNum\" 0 roof box, 1 spoiler, 2 bull bar, "
+                      "3 light bar); generated by tools/gen_cars/gen_cars.py.")
+    return rig
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    with open(os.path.join(OUT, "Wear.json"), "w", encoding="utf-8") as f:
+        json.dump(wear_rig(), f, indent=1, ensure_ascii=False)
+        f.write("\n")
     for cfg in CARS:
         path = os.path.join(OUT, cfg["name"] + ".json")
         with open(path, "w", encoding="utf-8") as f:

@@ -708,6 +708,7 @@ def draw_gun(cv, kind, cx, cy, s):
         (PAL['green'], rgb('#ffd23a')),    # splash rifle
         (PAL['purple'], rgb('#5af0d8')),   # ray gun
         (PAL['red'], rgb('#ffffff')),      # foam shotgun
+        (PAL['blue'], rgb('#ff6fb0')),     # bubble bazooka
     ]
     body_c, acc = styles[kind]
     oc = shade(body_c, 0.65)
@@ -732,6 +733,13 @@ def draw_gun(cv, kind, cx, cy, s):
         barrel = union(rect(cx + h * 0.3, cy - h * 0.28, cx + h * 0.7, cy - h * 0.12, s * 0.03),
                        circle(cx + h * 0.78, cy - h * 0.2, h * 0.14))
         extra = [ring(cx - h * 0.15, cy - h * 0.2, h * 0.18, s * 0.03)]
+    elif kind == 4:
+        parts = [rect(cx - h * 0.95, cy - h * 0.36, cx + h * 0.45, cy + h * 0.02, s * 0.09),
+                 polygon([(cx - h * 0.3, cy - h * 0.02), (cx - h * 0.02, cy - h * 0.02), (cx - h * 0.1, cy + h * 0.5),
+                          (cx - h * 0.4, cy + h * 0.5)], r=s * 0.04)]
+        barrel = union(rect(cx + h * 0.35, cy - h * 0.46, cx + h * 0.62, cy + h * 0.12, s * 0.05),
+                       circle(cx + h * 0.82, cy - h * 0.5, h * 0.12), circle(cx + h * 0.95, cy - h * 0.26, h * 0.08))
+        extra = [rect(cx - h * 0.55, cy - h * 0.58, cx - h * 0.1, cy - h * 0.36, s * 0.04)]
     else:
         parts = [rect(cx - h * 0.95, cy - h * 0.28, cx + h * 0.2, cy + h * 0.06, s * 0.06),
                  polygon([(cx - h * 0.95, cy - h * 0.2), (cx - h * 0.55, cy - h * 0.2), (cx - h * 0.6, cy + h * 0.4),
@@ -750,8 +758,8 @@ def draw_gun(cv, kind, cx, cy, s):
 
 
 _GUN_NAMES = ['blaster pistol (orange/blue)', 'splash rifle (green/yellow)', 'ray gun (purple/teal)',
-              'foam shotgun (red/white)']
-for _k in range(4):
+              'foam shotgun (red/white)', 'bubble bazooka (blue/pink)']
+for _k in range(5):
     pic('shop/gun_%d.png' % _k, 256, 160, 'Gun shop item %d: toy %s' % (_k, _GUN_NAMES[_k]))(
         _canvas(256, 160, draw_gun, _k, 128, 82, 220))
 
@@ -770,36 +778,64 @@ def draw_helmet(cv, cx, cy, s, base, stripe):
 
 
 def _wear(kind):
+    """The accessories a car wears, seen from the front-left: roof box, spoiler, bull bar, light bar."""
     def draw():
         cv = Canvas(160, 160)
+        dark, edge = rgb('#2b2f36'), rgb('#14161a')
         if kind == 0:
-            draw_helmet(cv, 76, 84, 130, PAL['red'], WHITE)
+            box = rect(22, 58, 138, 100, 18)
+            toy(cv, box, rgb('#3a4a66'), ow=4, outline=edge)
+            cv.fill(rect(32, 64, 128, 74, 5), with_alpha(WHITE, 0.25))
+            for x in (30, 130):
+                cv.fill(rect(x - 5, 100, x + 5, 118, 3), dark)
+            cv.fill(rect(16, 114, 144, 124, 4), dark)
         elif kind == 1:
-            base = PAL['blue']
-            crown = intersect(circle(80, 96, 52), rect(0, 0, 160, 96))
-            brim = ellipse(108, 98, 44, 12)
-            toy(cv, union(crown, brim), base, ow=4, outline=shade(base, 0.65))
-            cv.fill(intersect(crown, rect(74, 40, 86, 96)), with_alpha(WHITE, 0.8))
-            toy(cv, circle(80, 44, 7), PAL['gold'], ow=2, outline=shade(PAL['gold'], 0.6), shadow=False)
+            wing = polygon([(14, 56), (146, 50), (150, 66), (18, 74)], r=4)
+            toy(cv, wing, dark, ow=4, outline=edge)
+            for x in (14, 146):
+                toy(cv, rect(x - 6, 44, x + 6, 84, 3), PAL['red'], ow=3, outline=shade(PAL['red'], 0.5), shadow=False)
+            for x in (50, 110):
+                cv.fill(polygon([(x - 6, 70), (x + 6, 70), (x + 10, 124), (x - 10, 124)], r=2).grow(3), edge)
+                cv.fill(polygon([(x - 6, 70), (x + 6, 70), (x + 10, 124), (x - 10, 124)], r=2), dark)
         elif kind == 2:
-            strap = rect(12, 76, 148, 92, 8)
-            cv.fill(strap.grow(3), rgb('#2a2440'))
-            cv.fill(strap, rgb('#ff8a1f'))
-            for x in (52, 108):
-                lens = rect(x - 30, 60, x + 30, 108, 20)
-                toy(cv, lens, rgb('#ffd23a'), ow=4, outline=rgb('#6e3c10'), shadow_dy=3)
-                cv.fill(rect(x - 22, 68, x + 22, 100, 14), linear(x - 20, 68, x + 20, 100, [rgb('#8ff0ff'), rgb('#1a5ab8')]))
-                cv.fill(segment(x - 12, 74, x - 2, 72, 3), with_alpha(WHITE, 0.8))
+            chrome = rgb('#c9ced6')
+            bars = union(rect(34, 40, 126, 52, 6), rect(18, 112, 142, 124, 6), rect(50, 44, 62, 120, 5),
+                         rect(98, 44, 110, 120, 5), segment(40, 46, 24, 116, 6), segment(120, 46, 136, 116, 6))
+            drop_shadow(cv, bars, dy=4, blur=4)
+            cv.fill(bars.grow(3), rgb('#4a505c'))
+            cv.fill(bars, vgrad(40, 124, [WHITE, chrome, rgb('#8a919e')]))
+            for x in (30, 130):
+                lamp = circle(x, 40, 12)
+                cv.fill(lamp.grow(3), edge)
+                cv.fill(lamp, radial(x - 3, 36, 14, [WHITE, rgb('#ffe680')]))
         else:
-            base = PAL['green']
-            toy(cv, G.g_shirt(80, 82, 128), base, ow=4, outline=shade(base, 0.65))
-            draw_text(cv, '7', 80, 94, 36, 6, fill=WHITE, outline=shade(base, 0.7), ow=2.5, shadow=False)
+            bar = rect(14, 62, 146, 92, 12)
+            toy(cv, bar, dark, ow=4, outline=edge)
+            for i in range(4):
+                x = 32 + i * 32
+                lamp = rect(x - 12, 67, x + 12, 87, 6)
+                cv.fill(lamp, radial(x - 3, 72, 18, [WHITE, rgb('#fff4c8'), rgb('#ffc83a')]))
+            cv.fill(circle(80, 77, 60), radial(80, 77, 60, [rgb('#fff6c8', 0.0), rgb('#fff6c8', 0.0)]))
+            for x in (34, 126):
+                cv.fill(rect(x - 5, 92, x + 5, 114, 3), dark)
         return cv
     return draw
 
 
-for _k, _d in enumerate(('racing helmet', 'cap', 'goggles', 'team jersey')):
-    pic('shop/wear_%d.png' % _k, 160, 160, 'Wear shop item %d: %s' % (_k, _d))(_wear(_k))
+for _k, _d in enumerate(('roof box', 'rear spoiler', 'bull bar', 'roof light bar')):
+    pic('shop/wear_%d.png' % _k, 160, 160, 'Wear shop item %d: %s for the car' % (_k, _d))(_wear(_k))
+
+
+@pic('shop/paint_drop.png', 160, 160, 'A drop of paint in white and greys: tinted with a skin colour in the shops')
+def paint_drop():
+    cv = Canvas(160, 160)
+    drop = union(circle(80, 98, 44), polygon([(80, 16), (118, 80), (42, 80)], r=6))
+    drop_shadow(cv, drop, dy=5, blur=6, alpha=0.35)
+    cv.fill(drop.grow(4), rgb('#5a5a5a'))
+    cv.fill(drop, radial(66, 80, 70, [WHITE, rgb('#e4e4e4'), rgb('#9a9a9a')]))
+    cv.fill(ellipse(62, 86, 10, 18).rotate(20, 62, 86), with_alpha(WHITE, 0.9))
+    cv.fill(circle(100, 120, 6), with_alpha(WHITE, 0.5))
+    return cv
 
 
 def _skin(kind):

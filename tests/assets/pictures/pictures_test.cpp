@@ -226,6 +226,8 @@ const Expected kPictures[] = {
     {"shop/gun_1.png", 256, 160},
     {"shop/gun_2.png", 256, 160},
     {"shop/gun_3.png", 256, 160},
+    {"shop/gun_4.png", 256, 160},
+    {"shop/paint_drop.png", 160, 160},
     {"shop/skin_0.png", 256, 160},
     {"shop/skin_1.png", 256, 160},
     {"shop/skin_2.png", 256, 160},

@@ -56,6 +56,26 @@ TEST_F(ServicesTest, AtomicWriteLeavesNoTemporaryAndReplacesWhole) {
   EXPECT_FALSE(files::WriteAtomic(dataDir + "/no/such/dir/x", "y"));
 }
 
+TEST_F(ServicesTest, AFailedFlushKeepsTheOldFileAndLeaksNoDescriptor) {
+  const std::string file = dataDir + "/x.bin";
+  ASSERT_TRUE(files::WriteAtomic(file, "old"));
+  auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+  };
+  const auto before = openDescriptors();
+  files::SetFileSyncForTesting([](int) {
+    errno = EIO;
+    return -1;
+  });
+  std::string error;
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(files::WriteAtomic(file, "new", &error));
+  files::SetFileSyncForTesting(nullptr);
+  EXPECT_NE(error.find("cannot flush"), std::string::npos) << error;
+  EXPECT_EQ(openDescriptors(), before);
+  EXPECT_EQ(*files::Read(file), "old");
+  EXPECT_FALSE(files::Exists(file + ".tmp"));
+}
+
 TEST_F(ServicesTest, SimulatedWallClockCrossesMidnight) {
   rt->SetWallClock(DateTime(2026, 12, 31, 23, 59, 0));
   EXPECT_EQ(DateTime::Now().ToString(), "2026-12-31 23:59:00");

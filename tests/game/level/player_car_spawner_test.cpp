@@ -7,6 +7,8 @@
 #include "engine/vehicle/driving_camera.h"
 #include "game/level/check_point_controller.h"
 #include "game/level/levels_manager.h"
+#include "game/panels/car_look.h"
+#include "game/state/car_selection.h"
 #include "game/state/player_data_controller.h"
 #include "tests/game/game_fixture.h"
 
@@ -200,6 +202,33 @@ TEST_F(PlayerCarSpawnerTest, AMissingTemplateIsLoggedAndCarOneStartsInstead) {
   spawner->selectedCarIndex = 0;
   spawner->Spawn();
   EXPECT_TRUE(log.Contains("no car template 1 (0 templates); no car is spawned"));
+}
+
+TEST_F(PlayerCarSpawnerTest, TheCarChosenInTheShopIsSpawnedInTheLookChosenThere) {
+  // The shop's choice is in the preferences; the record on disk still says car 1.
+  MConstants::CurrentLevelNumber = 1;
+  ASSERT_NE(engine::Instantiate(engine::Resources::Load("Prefabs/PlayerDataController")), nullptr);
+  CarSelection::Select(PlayerDataController::Instance->playerData, 3);
+  PlayerDataController::Instance->playerData.CurrentSelectedVehicle = 1;
+  engine::PlayerPrefs::SetInt("CurrentSkinNum", 4);
+  engine::PlayerPrefs::SetInt("CurrentWearNum", 2);
+  MakeScene();
+  std::vector<engine::PrefabRef> cars;
+  for (int n = 1; n <= 5; ++n) {
+    engine::PrefabRef ref;
+    ref.path = "Cars/Car" + std::to_string(n);
+    ref.prefab = engine::Resources::Load(ref.path);
+    cars.push_back(ref);
+  }
+  spawner->selectableVehicles = cars;
+  Frame();
+  ASSERT_TRUE(spawner->playerCar);
+  EXPECT_EQ(spawner->playerCar->gameObject().name().rfind("Car3", 0), 0u);
+  CarLook* look = spawner->playerCar->GetComponent<CarLook>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->carNumber, 3);
+  EXPECT_EQ(look->skin, 4);
+  EXPECT_EQ(look->wear, 2);
 }
 
 }  // namespace

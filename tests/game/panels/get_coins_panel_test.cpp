@@ -35,7 +35,7 @@ class GetCoinsPanelTest : public PanelTest {
   }
 };
 
-TEST_F(GetCoinsPanelTest, FromTheCarShopAWatchedVideoUpdatesTheOpenCounters) {
+TEST_F(GetCoinsPanelTest, FromAShopAWatchedVideoUpdatesEveryOpenCounter) {
   BrawnManager::Instance().Coins(300);
   MainPanel* hub = Open<MainPanel>();
   FakeShopPanel* carShop = FakeShopPanel::OpenAs("CarShopPanel");
@@ -45,10 +45,8 @@ TEST_F(GetCoinsPanelTest, FromTheCarShopAWatchedVideoUpdatesTheOpenCounters) {
   EXPECT_EQ(BrawnManager::Instance().Coins(), 2800);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("TarnoCoins"), 2800);
   EXPECT_EQ(hub->coins->text, "2800");
-  EXPECT_EQ(carShop->coinsShown, std::vector<int>{2800});
-  // The skin and gun shops are not this offer's to refresh.
-  EXPECT_TRUE(skinShop->coinsShown.empty());
-  EXPECT_TRUE(gunShop->coinsShown.empty());
+  // Every open shop that shows the balance shows the new one, each once.
+  for (FakeShopPanel* shop : {carShop, skinShop, gunShop}) EXPECT_EQ(shop->coinsShown, std::vector<int>{2800});
   Run(0.6);
   EXPECT_EQ(UIManager::Instance().GetPanel<GetCoinsPanel>(), nullptr);
   EXPECT_EQ(Calls("ADShowNative", "106").size(), 1u);  // its hide hands back to the hub

@@ -88,14 +88,17 @@ TEST_F(BrawnManagerTest, NextLevelUnlocksOneAndMovesTheCurrentLevel) {
   EXPECT_EQ(prefs::GetInt("KestraLevels"), 4);
 }
 
-TEST_F(BrawnManagerTest, FirstRunSetUpAsTheHubDoesIt) {
+TEST_F(BrawnManagerTest, FirstRunSetUpRunsOnceAndSurvivesARestart) {
   BrawnManager& bm = BrawnManager::Instance();
   ASSERT_EQ(prefs::GetInt("FirstKestraValue"), 0);
-  bm.Brawns(bm.BrawnsMax);
-  bm.StartRefillPeriod();
-  bm.Levels(1);
-  prefs::SetInt("FirstKestraValue", 1);
-  prefs::Save();
+  prefs::SetInt("KestraLevels", 0);
+  EXPECT_TRUE(bm.FirstRunSetUp());
+  EXPECT_EQ(prefs::GetInt("KestraShootGun0"), 1);
+  EXPECT_FALSE(prefs::GetString("BrawnsTime").empty());
+  bm.Brawns(4);
+  EXPECT_FALSE(bm.FirstRunSetUp()) << "only the first start fills the stamina";
+  EXPECT_EQ(bm.Brawns(), 4);
+  bm.Brawns(10);
   BrawnManager::ResetInstance();
   prefs::Reload();
   BrawnManager& again = BrawnManager::Instance();

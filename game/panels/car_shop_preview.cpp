@@ -1,0 +1,185 @@
+#include "game/panels/car_shop_preview.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_tree.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/panels/car_look.h"
+
+namespace game {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+REFLECT(CarShopPreview, window, cars, turnSpeed, studio, studioLayer);
+
+namespace {
+constexpr float kStandRadius = 3.4f;
+constexpr float kStandHeight = 0.3f;
+
+void SetLayer(engine::GameObject& root, int layer) {
+  for (auto* t : root.GetComponentsInChildren<engine::Transform>(true)) t->gameObject().layer(layer);
+}
+}  // namespace
+
+CarLook* CarShopPreview::look() const {
+  engine::GameObject* car = car_.get();
+  return car ? car->GetComponent<CarLook>() : nullptr;
+}
+
+void CarShopPreview::BuildStudio() {
+  engine::GameObject* root = engine::GameObject::Create("CarShopStudio");
+  root->transform().position(studio);
+  studio_ = root;
+
+  engine::GameObject* stand = engine::GameObject::Create("Stand");
+  stand->transform().SetParent(&root->transform(), false);
+  stand->transform().localPosition(Vector3{0, -kStandHeight / 2, 0});
+  stand->transform().localScale(Vector3{2 * kStandRadius, kStandHeight / 2, 2 * kStandRadius});
+  stand->AddComponent<engine::MeshFilter>()->mesh = "cylinder";
+  auto* standLook = stand->AddComponent<engine::MeshRenderer>();
+  standLook->material.color = engine::Color{0.93f, 0.95f, 1.0f, 1};
+  standLook->material.receiveShadows = false;
+  // The wheels rest on this: a box as wide as the disc (the wheels stay well inside it).
+  auto* floor = stand->AddComponent<engine::BoxCollider>();
+  floor->size = Vector3{1, 2, 1};
+  turntable_ = stand;
+
+  // The hub has no sun of its own: the stand brings one, unless the scene already has one.
+  if (!engine::Light::sun()) {
+    engine::GameObject* sun = engine::GameObject::Create("StandLight");
+    sun->transform().SetParent(&root->transform(), false);
+    sun->transform().rotation(Quaternion::Euler(50, -30, 0));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->shadows = false;
+    light->intensity = 1.1f;
+    light_ = light;
+  }
+
+  engine::GameObject* eye = engine::GameObject::Create("StandCamera");
+  eye->transform().SetParent(&root->transform(), false);
+  auto* cam = eye->AddComponent<engine::Camera>();
+  cam->drawOverUI = true;
+  cam->clearFlags = engine::CameraClearFlags::Depth;
+  cam->cullingMask = 1 << studioLayer;
+  cam->fieldOfView = 30;
+  cam->nearClipPlane = 0.5f;
+  cam->farClipPlane = 60;
+  cam->depth = 100;
+  cam->enabled(false);
+  camera_ = cam;
+  SetLayer(*root, studioLayer);
+}
+
+void CarShopPreview::Show(int carNumber) {
+  if (!studio_) BuildStudio();
+  if (carNumber == shownCar_ && car_) {
+    if (CarLook* l = look()) l->Refresh();
+    return;
+  }
+  if (engine::GameObject* old = car_.get()) engine::Destroy(old);
+  car_.reset();
+  shownCar_ = 0;
+  if (carNumber < 1 || carNumber > static_cast<int>(cars.size()) || !cars[static_cast<size_t>(carNumber - 1)]) {
+    engine::Debug::LogError("CarShopPreview: there is no car template " + std::to_string(carNumber) + " (" +
+                            std::to_string(cars.size()) + " templates)");
+    return;
+  }
+  const engine::PrefabRef& prefab = cars[static_cast<size_t>(carNumber - 1)];
+  engine::GameObject* car = engine::Instantiate(*prefab.prefab, studio, Quaternion::Euler(0, angle_, 0),
+                                                &studio_->transform());
+  if (!car) return;
+  car_ = car;
+  shownCar_ = carNumber;
+  // The car stands still on the disc, wheels on the floor at their resting height; the stand turns it.
+  float rest = 0;
+  for (auto* wheel : car->GetComponentsInChildren<engine::WheelCollider>(true))
+    rest = std::max(rest, wheel->radius + wheel->suspensionDistance * wheel->suspensionSpring.targetPosition -
+                              wheel->transform().localPosition().y);
+  car->transform().localPosition(Vector3{0, rest, 0});
+  for (auto* body : car->GetComponentsInChildren<engine::Rigidbody>(true)) body->isKinematic = true;
+  for (auto* controller : car->GetComponentsInChildren<engine::CarController>(true)) controller->canControl = false;
+  // Shadows of the hub's camera lie elsewhere; the stand is lit by its sun alone.
+  for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>(true)) r->material.receiveShadows = false;
+  CarLook::Dress(*car, carNumber);
+  SetLayer(*car, studioLayer);
+}
+
+void CarShopPreview::LateUpdate() {
+  engine::Camera* cam = camera_.get();
+  engine::GameObject* car = car_.get();
+  if (!cam || !car) return;
+  angle_ = std::fmod(angle_ + turnSpeed * engine::Time::unscaledDeltaTime(), 360.0f);
+  car->transform().localRotation(Quaternion::Euler(0, angle_, 0));
+
+  engine::Rect viewport;
+  const bool inView = FrameInView(&viewport);
+  cam->enabled(inView);
+  if (!inView) return;
+  cam->rect = viewport;
+  // Frame the car: its size decides the distance, seen a little from above and from the front-left.
+  engine::Bounds bounds;
+  bool any = false;
+  for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>(false)) {
+    engine::Bounds b = r->bounds();
+    if (!any) bounds = b;
+    else {
+      bounds.Encapsulate(b.min());
+      bounds.Encapsulate(b.max());
+    }
+    any = true;
+  }
+  if (!any) return;
+  const float radius = std::max(bounds.extents.magnitude(), 0.5f);
+  const float aspect = viewport.height > 0 ? cam->aspect() : 1.0f;
+  const float halfFov = cam->fieldOfView * 0.5f * engine::Mathf::Deg2Rad;
+  const float fit = std::min(std::tan(halfFov), std::tan(halfFov) * aspect);
+  const float distance = radius / fit * 0.9f;  // the sphere round the car is roomier than the car
+  Quaternion view = Quaternion::Euler(14, 0, 0);
+  Vector3 target = studio + Vector3{0, bounds.center.y - studio.y - 0.1f, 0};
+  cam->transform().rotation(view);
+  cam->transform().position(target - (view * Vector3::forward()) * distance);
+}
+
+bool CarShopPreview::FrameInView(engine::Rect* viewport) const {
+  engine::RectTransform* frame = window.get();
+  if (!frame || !frame->gameObject().activeInHierarchy()) return false;
+  engine::ui::UITree tree;
+  tree.Build();
+  const auto& nodes = tree.nodes();
+  const int self = tree.IndexOf(&frame->gameObject());
+  if (self < 0) return false;
+  const engine::ui::UINode& node = nodes[static_cast<size_t>(self)];
+  // Still fading or popping in (or out): wait until the frame stands at its full size and opacity.
+  if (node.alpha < 0.99f) return false;
+  const engine::ui::UINode& canvas = nodes[static_cast<size_t>(std::max(node.canvas, 0))];
+  const float scale = std::fabs(node.toScreen.a), canvasScale = std::fabs(canvas.toScreen.a);
+  if (canvasScale <= 0 || std::fabs(scale / canvasScale - 1.0f) > 0.01f) return false;
+  const engine::Rect r = node.screenBounds;
+  // Anything drawn later that reaches into the frame (another panel, a dialog, a host overlay) hides the car.
+  for (size_t i = static_cast<size_t>(self) + 1; i < nodes.size(); ++i) {
+    const engine::ui::UINode& n = nodes[i];
+    if (!n.graphic || n.alpha < 0.01f) continue;
+    if (n.object->transform().IsChildOf(frame->transform())) continue;
+    const engine::Rect& o = n.screenBounds;
+    if (o.x < r.x + r.width - 1 && r.x < o.x + o.width - 1 && o.y < r.y + r.height - 1 && r.y < o.y + o.height - 1)
+      return false;
+  }
+  engine::Vector2 screen = engine::Input::screenSize();
+  if (screen.x <= 0 || screen.y <= 0) return false;
+  *viewport = engine::Rect{r.x / screen.x, r.y / screen.y, r.width / screen.x, r.height / screen.y};
+  return true;
+}
+
+void CarShopPreview::OnDestroy() {
+  if (engine::GameObject* root = studio_.get()) engine::Destroy(root);
+}
+
+}  // namespace game

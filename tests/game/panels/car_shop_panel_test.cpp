@@ -1,0 +1,206 @@
+// The car shop: buying with coins, choosing the car to drive, paging, the choice surviving a restart, the stand.
+#include "game/panels/car_shop_panel.h"
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_tree.h"
+#include "game/panels/car_look.h"
+#include "game/panels/car_shop_preview.h"
+#include "game/panels/get_coins_panel.h"
+#include "game/panels/main_panel.h"
+#include "game/panels/msg_panel.h"
+#include "game/state/player_data_controller.h"
+#include "tests/game/panels/panels_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class CarShopPanelTest : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    engine::PlayerPrefs::SetInt("FirstKestraValue", 1);
+    StartController();
+  }
+  static void StartController() {
+    ASSERT_NE(engine::Instantiate(engine::Resources::Load("Prefabs/PlayerDataController")), nullptr);
+  }
+  static PlayerDataSerializeable& Record() { return PlayerDataController::Instance->playerData; }
+  /// The record as the save file holds it.
+  PlayerDataSerializeable FileRecord() {
+    PlayerDataSerializeable copy = Record();
+    PlayerDataController::Instance->Load();
+    std::swap(copy, Record());
+    return copy;
+  }
+  /// Opens the shop and waits for its pop-in to end.
+  CarShopPanel* OpenShop() {
+    CarShopPanel* shop = Open<CarShopPanel>();
+    Run(0.5);
+    return shop;
+  }
+  /// Turns to car `number` with the shop's own arrow.
+  void TurnTo(CarShopPanel* shop, int number) {
+    while (shop->pageIndex + 1 != number) ASSERT_TRUE(Click(shop->NextBtn.get()));
+  }
+  static bool Shown(engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+};
+
+TEST_F(CarShopPanelTest, ABalanceEqualToThePriceBuysTheCarAndLeavesNothing) {
+  struct Case {
+    Language language;
+    const char* message;
+  };
+  for (const Case& k : {Case{Language::English, "Buy item successful!"}, Case{Language::Chinese, "购买商品成功!"}}) {
+    SCOPED_TRACE(k.message);
+    CurrentLanguage::value = k.language;
+    Record().CarsList[1].isLocked = true;
+    ASSERT_EQ(Record().CarsList[1].UnlockPrice, 2500);
+    BrawnManager::Instance().Coins(2500);
+    MainPanel* hub = Open<MainPanel>();
+    CarShopPanel* shop = OpenShop();
+    TurnTo(shop, 2);
+    EXPECT_TRUE(Shown(shop->BuyBtn.get()));
+    EXPECT_TRUE(Shown(shop->Carcoins.get()));
+    EXPECT_EQ(shop->Carcoins->text, "2500");
+    EXPECT_TRUE(shop->lockBadge->activeInHierarchy());
+
+    ASSERT_TRUE(Click(shop->BuyBtn.get()));
+    EXPECT_EQ(BrawnManager::Instance().Coins(), 0);
+    EXPECT_EQ(shop->coins->text, "0");
+    EXPECT_EQ(hub->coins->text, "0");
+    EXPECT_FALSE(Record().CarsList[1].isLocked);
+    EXPECT_FALSE(FileRecord().CarsList[1].isLocked);
+    // The page now shows an owned car: no price, no buy button.
+    EXPECT_FALSE(Shown(shop->BuyBtn.get()));
+    EXPECT_FALSE(Shown(shop->Carcoins.get()));
+    EXPECT_FALSE(shop->lockBadge->activeInHierarchy());
+    MsgPanel* msg = UIManager::Instance().GetPanel<MsgPanel>();
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(msg->message->text, k.message);
+    EXPECT_EQ(UIManager::Instance().GetPanel<GetCoinsPanel>(), nullptr);
+
+    UIManager::Instance().HidePanel<MsgPanel>();
+    UIManager::Instance().HidePanel<CarShopPanel>();
+    Run(1.0);
+  }
+}
+
+TEST_F(CarShopPanelTest, OneCoinLessOpensTheCoinOfferAndSpendsNothing) {
+  BrawnManager::Instance().Coins(2499);
+  CarShopPanel* shop = OpenShop();
+  TurnTo(shop, 2);
+  host.ClearCalls();
+  ASSERT_TRUE(Click(shop->BuyBtn.get()));
+  EXPECT_NE(UIManager::Instance().GetPanel<GetCoinsPanel>(), nullptr);
+  EXPECT_EQ(BrawnManager::Instance().Coins(), 2499);
+  EXPECT_TRUE(Record().CarsList[1].isLocked);
+  EXPECT_TRUE(FileRecord().CarsList[1].isLocked);
+  EXPECT_EQ(UIManager::Instance().GetPanel<MsgPanel>(), nullptr);
+  EXPECT_TRUE(Calls("ADShowNative", "105").empty());  // the purchase placement comes only with a purchase
+}
+
+TEST_F(CarShopPanelTest, SelectingCarTwoDisablesSelectOnPageTwoOnly) {
+  struct Case {
+    Language language;
+    const char* selected;
+    const char* select;
+  };
+  for (const Case& k : {Case{Language::English, "Selected", "Select"}, Case{Language::Chinese, "已选择", "选择"}}) {
+    SCOPED_TRACE(k.selected);
+    CurrentLanguage::value = k.language;
+    CarShopPanel* shop = OpenShop();
+    TurnTo(shop, 2);
+    ASSERT_TRUE(Click(shop->SelectBtn.get()));
+    EXPECT_EQ(Record().CurrentSelectedVehicle, 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Car_CurrentSelect"), 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Racingcar_FirstTime"), 1);
+    for (int page = 0; page < 2 * static_cast<int>(shop->pages.size()); ++page) {
+      SCOPED_TRACE("car " + std::to_string(shop->pageIndex + 1));
+      const bool current = shop->pageIndex == 1;
+      EXPECT_EQ(shop->SelectBtn->interactable, !current);
+      EXPECT_EQ(shop->SelectText->text, current ? k.selected : k.select);
+      EXPECT_TRUE(Shown(shop->SelectBtn.get()));  // never hidden, locked or not
+      ASSERT_TRUE(Click(shop->NextBtn.get()));
+    }
+    UIManager::Instance().HidePanel<CarShopPanel>();
+    Run(1.0);
+  }
+}
+
+TEST_F(CarShopPanelTest, PagingWrapsBothWaysAndShowsOnePage) {
+  CarShopPanel* shop = OpenShop();
+  const int n = static_cast<int>(shop->pages.size());
+  ASSERT_EQ(n, static_cast<int>(Record().CarsList.size()));
+  auto shownPages = [&] {
+    std::vector<int> on;
+    for (int i = 0; i < n; ++i)
+      if (shop->pages[static_cast<size_t>(i)]->activeSelf()) on.push_back(i);
+    return on;
+  };
+  EXPECT_EQ(shop->pageIndex, 0);
+  ASSERT_TRUE(Click(shop->PrevBtn.get()));
+  EXPECT_EQ(shop->pageIndex, n - 1);
+  EXPECT_EQ(shownPages(), std::vector<int>{n - 1});
+  ASSERT_TRUE(Click(shop->NextBtn.get()));
+  EXPECT_EQ(shop->pageIndex, 0);
+  EXPECT_EQ(shownPages(), std::vector<int>{0});
+  // The page shown and the car on the stand, the price and the ratings follow the page.
+  ASSERT_TRUE(Click(shop->PrevBtn.get()));
+  const PlayerCar& last = Record().CarsList.back();
+  EXPECT_EQ(shop->preview->shownCar(), n);
+  EXPECT_EQ(shop->Carcoins->text, std::to_string(last.UnlockPrice));
+  EXPECT_FLOAT_EQ(shop->speedBar->fillAmount, last.Speed / CarShopPanel::kFullSpeed);
+  EXPECT_FLOAT_EQ(shop->n2oBar->fillAmount, last.N2O / CarShopPanel::kFullN2O);
+  // A new opening starts on the first car again.
+  UIManager::Instance().HidePanel<CarShopPanel>();
+  Run(1.0);
+  EXPECT_EQ(OpenShop()->pageIndex, 0);
+}
+
+TEST_F(CarShopPanelTest, TheChoiceWinsOverTheStoredRecordAfterARestart) {
+  CarShopPanel* shop = OpenShop();
+  TurnTo(shop, 3);
+  ASSERT_TRUE(Click(shop->SelectBtn.get()));
+  // The record was saved with car 1 before the choice, and not since.
+  EXPECT_EQ(FileRecord().CurrentSelectedVehicle, 1);
+
+  rt.Clear();
+  engine::PlayerPrefs::Reload();
+  UIManager::Instance();
+  StartController();
+  EXPECT_EQ(Record().CurrentSelectedVehicle, 1);  // as the file says...
+  OpenShop();
+  EXPECT_EQ(Record().CurrentSelectedVehicle, 3);  // ...until the shop applies the choice
+}
+
+TEST_F(CarShopPanelTest, TheStandShowsTheCarInTheSkinInUseAndHidesUnderADialog) {
+  engine::PlayerPrefs::SetInt("CurrentSkinNum", 2);  // Ocean Blue of the skin tab
+  CarShopPanel* shop = OpenShop();
+  CarShopPreview* stand = shop->preview.get();
+  ASSERT_NE(stand, nullptr);
+  Frame();
+  ASSERT_NE(stand->look(), nullptr);
+  EXPECT_EQ(stand->look()->carNumber, 1);
+  EXPECT_EQ(stand->look()->skin, 2);
+  for (engine::MeshRenderer* paint : stand->look()->PaintRenderers())
+    EXPECT_EQ(paint->material.color, (engine::Color{0x1e / 255.0f, 0x6f / 255.0f, 0xd8 / 255.0f, 1}));
+  // The camera draws into the stand's frame, and only while nothing else covers it.
+  ASSERT_NE(stand->camera(), nullptr);
+  EXPECT_TRUE(stand->camera()->enabled());
+  engine::Rect frame = engine::ui::ScreenRect(*stand->window.get());
+  EXPECT_NEAR(stand->camera()->rect.x * 1280, frame.x, 0.5);
+  EXPECT_NEAR(stand->camera()->rect.width * 1280, frame.width, 0.5);
+  UIManager::Instance().ShowPanel<MsgPanel>();
+  Run(0.5);
+  EXPECT_FALSE(stand->camera()->enabled());
+  UIManager::Instance().HidePanel<MsgPanel>();
+  Run(1.0);
+  EXPECT_TRUE(stand->camera()->enabled());
+  // Closing the shop takes the stand away.
+  UIManager::Instance().HidePanel<CarShopPanel>();
+  Run(1.0);
+  EXPECT_EQ(engine::Objects::Find("CarShopStudio"), nullptr);
+}
+
+}  // namespace
+}  // namespace game::testing
