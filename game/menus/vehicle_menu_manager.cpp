@@ -53,9 +53,10 @@ void VehicleMenuManager::OnEnable() {
   isMoveAble = true;
   move = false;
   isReset = true;
-  PlayerDataSerializeable* r = classic::Record();
-  currentCar = r ? r->CurrentSelectedVehicle : 1;
+  currentCar = CarSelection::Current();
   previousCar = currentCar;
+  const PlayerCar* shown = classic::SelectedCar();
+  ownedCar_ = shown && !shown->isLocked ? currentCar : 1;
   for (int n = 1; n <= static_cast<int>(GarageCars.size()); ++n)
     if (n != currentCar)
       if (engine::GameObject* g = DisplayCar(n)) g->SetActive(false);
@@ -65,6 +66,9 @@ void VehicleMenuManager::OnEnable() {
 
 void VehicleMenuManager::OnDisable() {
   CancelInvoke();
+  // Looking at a car is not owning it: a locked car shown last does not stay the car the hub's levels start with.
+  if (const PlayerCar* shown = classic::SelectedCar(); shown && shown->isLocked)
+    if (PlayerDataSerializeable* r = classic::Record()) CarSelection::Select(*r, ownedCar_);
   if (engine::GameObject* car = DisplayCar(currentCar)) {
     if (engine::Transform* t = target.get()) car->transform().position(t->position());
     car->SetActive(false);
@@ -82,7 +86,8 @@ void VehicleMenuManager::Change(int step) {
   currentCar += step;
   if (currentCar > maxCars) currentCar = minCars;
   if (currentCar < minCars) currentCar = maxCars;
-  if (PlayerDataSerializeable* r = classic::Record()) r->CurrentSelectedVehicle = currentCar;
+  if (PlayerDataSerializeable* r = classic::Record()) CarSelection::Select(*r, currentCar);
+  if (const PlayerCar* shown = classic::SelectedCar(); shown && !shown->isLocked) ownedCar_ = currentCar;
   move = true;
   isReset = false;
   refreshContent();
@@ -147,7 +152,9 @@ bool VehicleMenuManager::BuySelectedCar(MainMenuManager* menus) {
 }
 
 void VehicleMenuManager::Unlock() {
-  if (BuySelectedCar(menuManger.get())) refreshContent();
+  if (!BuySelectedCar(menuManger.get())) return;
+  ownedCar_ = currentCar;
+  refreshContent();
 }
 
 void VehicleMenuManager::refreshContent() {

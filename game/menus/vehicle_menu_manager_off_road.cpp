@@ -25,8 +25,7 @@ engine::GameObject* VehicleMenuManagerOffRoad::DisplayCar(int number) const {
 void VehicleMenuManagerOffRoad::OnEnable() {
   isMoveAble = true;
   maxCars = static_cast<int>(GarageCars.size());
-  PlayerDataSerializeable* r = classic::Record();
-  currentCar = r ? r->CurrentSelectedVehicle : 1;
+  currentCar = CarSelection::Current();
   if (engine::GameObject* car = DisplayCar(currentCar)) car->SetActive(true);
   refreshContent();
   if (GarageOrbitCamera* cam = garageOrbitCamera.get()) cam->enabled(true);
@@ -50,7 +49,7 @@ void VehicleMenuManagerOffRoad::Change(int step, float lock) {
     car->SetActive(true);
     car->transform().position(car->transform().position() + engine::Vector3{0, 0.2f, 0});
   }
-  if (PlayerDataSerializeable* r = classic::Record()) r->CurrentSelectedVehicle = currentCar;
+  if (PlayerDataSerializeable* r = classic::Record()) CarSelection::Select(*r, currentCar);
   engine::Debug::Log("VehicleMenuManagerOffRoad: car " + std::to_string(currentCar));
   refreshContent();
 }

@@ -8,6 +8,7 @@
 
 #include "game/menus/car_unlock_popup_menu.h"
 #include "game/menus/out_of_cash_menu.h"
+#include "game/state/car_selection.h"
 #include "tests/game/menus/menus_fixture.h"
 
 namespace game::testing {
@@ -198,6 +199,28 @@ TEST_F(VehicleMenuManagerTest, LeavingTheGarageParksTheCarShown) {
   menus->StartMenuDrive();
   EXPECT_TRUE(car1->activeSelf());
   EXPECT_LT(engine::Vector3::Distance(car1->transform().position(), garage->stagePosition), 0.01f);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(VehicleMenuManagerTest, ALockedCarShownLastIsNotLeftAsTheSelectedCar) {
+  Step(+1);
+  Step(+1);
+  EXPECT_EQ(CarSelection::Current(), 3) << "the car shown is the selected one while the garage is open";
+  menus->BackToStartMenu();
+  EXPECT_EQ(CarSelection::Current(), 1) << "back to the last owned car";
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Car_CurrentSelect"), 1);
+
+  // An owned car shown last stays selected.
+  Car(2).isLocked = false;
+  menus->StartMenuDrive();
+  Step(+1);
+  menus->BackToStartMenu();
+  EXPECT_EQ(CarSelection::Current(), 2);
 }
 
 }  // namespace
