@@ -11,6 +11,7 @@
 
 #include "app/menu_state.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/core/file_util.h"
 #include "engine/core/json_input.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
@@ -463,12 +464,15 @@ int RunScript(const std::vector<ScriptStep>& steps, const ScriptHooks& hooks) {
 
 int RunScriptFile(const std::string& file, bool scriptedHost, const ScriptHooks& hooks) {
   std::ostream& err = hooks.err ? *hooks.err : std::cerr;
-  std::ifstream in(file);
-  if (!in) {
-    err << "script: cannot read \"" << file << "\"\n";
+  // A scenario is text of a few kilobytes; a device or a huge file is refused unread.
+  constexpr size_t kMaxScriptBytes = 64u << 20;
+  std::string error;
+  auto text = engine::files::ReadLimited(file, kMaxScriptBytes, &error);
+  if (!text) {
+    err << "script: cannot read \"" << file << "\": " << error << "\n";
     return 2;
   }
-  std::string error;
+  std::istringstream in(*text);
   auto steps = ParseScript(in, file, &error);
   if (!steps) {
     err << "script: " << error << "\n";

@@ -3,7 +3,7 @@
 //   vaulter --headless --host scripted --data-dir /tmp/run --now "2024-05-01 12:00:00" --script flow.jsonl
 //
 // One step per line (blank lines and lines starting with # are skipped):
-//   {"wait": 1.5}                       frames of 1/60 s until 1.5 s of frame time have passed
+//   {"wait": 1.5}                       frames of 1/60 s until 1.5 s of frame time have passed (at most 86400 s)
 //   {"click": "MainPanel.playBtn"}      press and release the element: a live component's type and its field,
 //   {"click": "LevelPanel.levelButtons[2]"}   an element of an array field, or an object path
 //   {"click": "Canvas/MainPanel/Form/PlayBtn"}  ("Canvas/..." — any active object by path)
@@ -30,8 +30,9 @@
 // null) and place (the player's place in a race, null without one).
 // With --host scripted every host call is printed as {"host_call": NAME, "arg": TEXT} and only the script answers.
 // An unknown step, a malformed line, a click on a path that names no element, or a call of an unknown type or
-// operation, with arguments that do not fit or with no live active component ends the run with exit status 2 and a
-// message naming the line.
+// operation, with arguments that do not fit or with no live active component, and a host step naming a method the live
+// receiver does not take ends the run with exit status 2 and a message naming the line. Lines are read within bounds
+// (1 MB, nested 16 deep); a number no double holds is a malformed line naming its key.
 #pragma once
 
 #include <functional>

@@ -5,9 +5,23 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/file_util.h"
+#include "engine/core/json_input.h"
 #include "engine/core/runtime_impl.h"
 
 namespace engine {
+
+namespace {
+// Bounds on a template file: far beyond the largest one the game ships, well within what the loader's recursion and
+// memory take.
+constexpr size_t kMaxTemplateBytes = 16u << 20;
+JsonLimits TemplateLimits() {
+  JsonLimits limits;
+  limits.maxBytes = kMaxTemplateBytes;
+  limits.maxDepth = 128;
+  return limits;
+}
+}  // namespace
+
 
 namespace {
 std::string& Root() {
@@ -289,10 +303,14 @@ std::shared_ptr<const Prefab> Resources::TryLoad(const std::string& path, std::s
     return nullptr;
   };
   if (full.empty()) return fail("\"" + path + "\" is not a resource path inside the resource folder");
-  auto text = files::Read(full);
-  if (!text) return fail(full + ": no such resource file");
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded()) return fail(full + ": not valid JSON");
+  if (!files::Exists(full)) return fail(full + ": no such resource file");
+  // Templates are edited by hand: read within bounds, so a broken one is a message and never a crash.
+  std::string why;
+  auto text = files::ReadLimited(full, kMaxTemplateBytes, &why);
+  if (!text) return fail(why);
+  auto parsed = ParseJsonInput(*text, TemplateLimits(), &why);
+  if (!parsed) return fail(full + ": " + why);
+  Json j = std::move(*parsed);
   if (auto e = Validate(j, full); !e.empty()) return fail(e);
   auto prefab = std::make_shared<const Prefab>(path, full, std::move(j));
   // A trial build catches what only the whole tree can tell: object paths that name nothing, nested prefabs.

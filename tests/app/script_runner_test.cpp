@@ -103,6 +103,17 @@ TEST(ScriptParse, HostileLinesAreRefusedWithAShortMessage) {
   }
 }
 
+TEST(ScriptParse, AScenarioThatIsNoSmallFileIsRefusedUnread) {
+  for (const char* file : {"/dev/zero", "/", "/nonexistent/run.jsonl"}) {
+    SCOPED_TRACE(file);
+    std::ostringstream out, err;
+    ScriptHooks hooks;
+    hooks.out = &out;
+    hooks.err = &err;
+    EXPECT_EQ(RunScriptFile(file, false, hooks), 2);
+    EXPECT_EQ(err.str().rfind(std::string("script: cannot read \"") + file + "\": ", 0), 0u) << err.str();
+  }
+}
 
 TEST_F(ScriptRunTest, FromBootThroughTheHubToLevelTwo) {
   engine::SceneManager::LoadScene(0);

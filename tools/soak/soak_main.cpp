@@ -2,13 +2,14 @@
 //
 //   vaulter-soak --hours 10 --data-dir /tmp/soak [--seed 1]
 //
-// Prints one JSON line per simulated hour ({"hour", "rssMB", "steps", "refused"}) and a last line with the peak
+// Prints one JSON line per simulated hour ({"hour", "rssMB", "heapMB", "steps", "refused", "scenes"}) and a last line with the peak
 // memory, the growth from the end of the first hour to the end, and the file problems found. Exit status 0 when the
 // files are sane and the memory stayed flat (within 5 % after the first hour), 1 otherwise.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <streambuf>
 
@@ -45,10 +46,17 @@ int main(int argc, char** argv) {
   std::ostream quiet(&nothing);
   int finalStatus = 0;
   double firstHourMB = 0, lastMB = 0;
+  long steps = 0;
+  int restarts = 0;
+  std::map<std::string, int> scenes;  // how often each scene was entered
   soak::SoakPlay play(seed);
-  {
+  engine::SceneManager::AddSceneLoaded([&](const engine::Scene& scene) { ++scenes[scene.name]; });
+  int hour = 0;
+  double played = 0;  // simulated seconds, over every launch
+  // A player who quits starts the game again on the same folder: each launch is a fresh runtime.
+  while (played < hours * 3600.0) {
     engine::Runtime runtime;
-    runtime.SetWallClock(engine::DateTime(2026, 5, 1, 12, 0, 0));
+    runtime.SetWallClock(engine::DateTime(2026, 5, 1, 12, 0, 0).AddSeconds(played));
     runtime.System<engine::ui::EventSystem>();
     runtime.System<engine::TweenManager>();
     runtime.System<engine::AudioSystem>().Open(false);
@@ -57,21 +65,22 @@ int main(int argc, char** argv) {
     app::ScriptHooks hooks;
     hooks.out = &quiet;
     hooks.err = &quiet;
-    long steps = 0;
-    int hour = 0;
-    while (engine::Time::realtimeSinceStartup() < hours * 3600.0 && !runtime.quitRequested()) {
+    while (played + engine::Time::realtimeSinceStartup() < hours * 3600.0 && !runtime.quitRequested()) {
       const app::ScriptStep step = play.NextStep();
       if (app::RunScript({step}, hooks) != 0) ++play.refused;
       ++steps;
-      if (engine::Time::realtimeSinceStartup() >= (hour + 1) * 3600.0) {
+      if (played + engine::Time::realtimeSinceStartup() >= (hour + 1) * 3600.0) {
         ++hour;
         lastMB = soak::ResidentMB();
         if (hour == 1) firstHourMB = lastMB;
-        std::cout << nlohmann::json{{"hour", hour}, {"rssMB", lastMB}, {"steps", steps}, {"refused", play.refused}}
+        std::cout << nlohmann::json{{"hour", hour}, {"rssMB", lastMB}, {"heapMB", soak::HeapInUseMB()}, {"steps", steps}, {"refused", play.refused},
+                                    {"scenes", scenes}}
                   << std::endl;
       }
     }
+    played += engine::Time::realtimeSinceStartup();
     game::DisableAutoplay();
+    if (runtime.quitRequested()) ++restarts;
   }
   std::vector<std::string> problems = soak::CheckFiles(dataDir);
   const double growth = firstHourMB > 0 ? (lastMB - firstHourMB) / firstHourMB : 0;
@@ -80,6 +89,8 @@ int main(int argc, char** argv) {
   std::cout << nlohmann::json{{"hours", hours},          {"peakMB", soak::PeakResidentMB()},
                               {"firstHourMB", firstHourMB}, {"lastMB", lastMB},
                               {"growth", growth},        {"flat", flat},
+                              {"steps", steps},          {"refused", play.refused},
+                              {"restarts", restarts},    {"scenes", scenes},
                               {"problems", problems}}
             << std::endl;
   return finalStatus;

@@ -1,5 +1,7 @@
 #include "tools/soak/soak_play.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +129,7 @@ double StatusMB(const char* key) {
 }  // namespace
 
 double ResidentMB() { return StatusMB("VmRSS:"); }
+double HeapInUseMB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 double PeakResidentMB() { return StatusMB("VmHWM:"); }
 
 }  // namespace soak

@@ -36,5 +36,7 @@ std::vector<std::string> CheckFiles(const std::string& dataDir);
 /// The process's resident memory now and at its peak, in MB (from /proc/self/status).
 double ResidentMB();
 double PeakResidentMB();
+/// Bytes the allocator has handed out and not got back, in MB: growth here is memory held, not fragmentation.
+double HeapInUseMB();
 
 }  // namespace soak

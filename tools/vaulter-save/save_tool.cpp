@@ -66,10 +66,16 @@ int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
 }
 
 int Write(const std::string& file, std::istream& in, std::ostream& err) {
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Standard input may be anything (a device, a runaway pipe): read one byte past the bound at most.
+  const size_t limit = 8 * game::record_file::kMaxBytes;
+  std::string text;
+  char buffer[65536];
+  while (text.size() <= limit && in.read(buffer, sizeof buffer).gcount() > 0) text.append(buffer, in.gcount());
+  if (text.size() > limit)
+    return Bad(err, "standard input is more than " + std::to_string(limit) + " bytes, too long for a save file");
   // Nested as deep as any save tree the dump prints, and no longer than a JSON form of the largest save file.
   engine::JsonLimits limits;
-  limits.maxBytes = 8 * game::record_file::kMaxBytes;
+  limits.maxBytes = limit;
   limits.maxDepth = 64;
   std::string why;
   std::optional<engine::Json> json = engine::ParseJsonInput(text, limits, &why);

@@ -161,6 +161,9 @@ TEST_F(ClipFileTest, MissingAndBrokenFilesAreNamedInTheError) {
   EXPECT_NE(error.find("Sounds/Nope.wav: no such sound file"), std::string::npos) << error;
   EXPECT_FALSE(AudioClip::Load("Sounds/Broken", &error));
   EXPECT_NE(error.find("Sounds/Broken.wav: not a WAV file"), std::string::npos) << error;
+  std::filesystem::create_symlink("/dev/zero", dir / "Sounds" / "Endless.wav");
+  EXPECT_FALSE(AudioClip::Load("Sounds/Endless", &error)) << "a sound file that is a device that never ends";
+  EXPECT_NE(error.find("Sounds/Endless.wav: is not a regular file"), std::string::npos) << error;
   EXPECT_FALSE(AudioClip::Load("../outside", &error));
   EXPECT_NE(error.find("not a resource path inside the resource folder"), std::string::npos) << error;
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -53,6 +54,38 @@ TEST(ImageIo, FailuresNameTheFile) {
   EXPECT_FALSE(WritePng("/nonexistent/dir/shot.png", Image{1, 1, {0, 0, 0, 255}}, &error));
   EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos) << error;
   std::filesystem::remove(broken);
+}
+
+
+// A few kilobytes can declare a gigabyte of pixels; such a picture, a device or a huge file is refused before decoding.
+TEST(ImageIo, PicturesBeyondTheBoundsAreRefusedUnread) {
+  Image small{2, 2, std::vector<uint8_t>(16, 200)};
+  const std::string huge = TempPath("huge.png");
+  std::string error;
+  ASSERT_TRUE(WritePng(huge, small, &error)) << error;
+  std::string bytes;
+  {
+    std::ifstream in(huge, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const char side[4] = {0x00, 0x00, 0x3e, static_cast<char>(0x80)};  // 16000, in the header's width and height
+  bytes.replace(16, 4, side, 4);
+  bytes.replace(20, 4, side, 4);
+  std::ofstream(huge, std::ios::binary | std::ios::trunc) << bytes;
+  struct Case {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {huge, "the picture is 16000x16000 pixels, more than the 4096x4096 allowed"},
+      {"/dev/zero", "is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    Image img;
+    EXPECT_FALSE(LoadPng(c.path, &img, &error)) << c.path;
+    EXPECT_EQ(error, c.path + ": " + c.says);
+    EXPECT_TRUE(img.empty());
+  }
+  std::filesystem::remove(huge);
 }
 
 }  // namespace
