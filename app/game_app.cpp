@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
+#include "engine/core/data_folder_lock.h"
 #include "engine/render/overlay_camera_pass.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_render_system.h"
 #include "engine/vehicle/autopilot.h"
+#include "game/level/start_scene.h"
+#include "game/state/level_catalog.h"
 #include "game/track/autoplay_run.h"
 #include "hostapp/desktop_host.h"
 
@@ -36,7 +39,21 @@ void ApplyServices(const Options& o) {
 
 bool StartFirstScene(const Options& o) {
   if (!o.scene.empty()) return engine::SceneManager::LoadScene(o.scene);
-  if (o.level > 0) return game::StartLevel(o.level);
+  if (o.level > 0) {
+    if (!game::LevelCatalog::Exists(o.level)) {
+      std::fprintf(stderr, "vaulter: there is no level %d (the levels are %s)\n", o.level,
+                   game::LevelCatalog::Describe().c_str());
+      return false;
+    }
+    // Straight into a level, but with what the start scene gives every run: the save record, language, music and
+    // the host's receiver, so the run is the one a player would see and its result is kept.
+    std::string error;
+    if (!game::StartScene::BootPersistentObjects(&error)) {
+      std::fprintf(stderr, "vaulter: %s\n", error.c_str());
+      return false;
+    }
+    return game::StartLevel(o.level);
+  }
   return engine::SceneManager::LoadScene(0);
 }
 
@@ -55,6 +72,7 @@ HostChoice MakeHost(const Options& o) {
   }
   hostapp::DesktopHost::Settings s;
   s.video = hostapp::ParseVideoMode(o.hostVideo).value_or(hostapp::VideoMode::Interactive);
+  s.askConsent = !o.headless;  // a headless run has nobody to accept the privacy policy
   h.desktop = std::make_unique<hostapp::DesktopHost>(s);
   return h;
 }
@@ -80,6 +98,13 @@ bool StopAt(const Options& o, double elapsed, int frame) {
 
 int RunGame(const Options& o) {
   ApplyServices(o);
+  // Before anything writes to the data folder (the log included): one copy of the game per folder.
+  std::string lockError;
+  auto folderLock = engine::DataFolderLock::Acquire(engine::Application::persistentDataPath(), &lockError);
+  if (!folderLock) {
+    std::fprintf(stderr, "vaulter: %s\n", lockError.c_str());
+    return 3;
+  }
   // The window outlives the runtime: the renderers release their GL objects while its context still exists.
   std::unique_ptr<engine::Window> window;
   if (!o.headless) {
@@ -111,7 +136,7 @@ int RunGame(const Options& o) {
   if (o.autoplay && o.level > 0) {
     // The built-in driver plays the level: headless it runs to the end and prints the run as one JSON line.
     if (!window && o.script.empty()) {
-      int status = game::RunLevelAutoplayHeadless(runtime, o.level, std::cout);
+      int status = game::RunLevelAutoplayHeadless(runtime, o.level, std::cout, o.seconds > 0 ? o.seconds : 600.0);
       engine::HostActivity::SetCurrent(nullptr);
       return status;
     }

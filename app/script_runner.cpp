@@ -9,6 +9,9 @@
 #include <typeindex>
 #include <sstream>
 
+#include "app/menu_state.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/core/json_input.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/car_controller.h"
@@ -21,7 +24,9 @@
 #include "game/state/player_data_controller.h"
 #include "game/state/save_json.h"
 #include "game/track/autoplay_run.h"
+#include "game/track/run_figures.h"
 #include "game/track/track_builder.h"
+#include "game/ui/bk_music.h"
 #include "game/ui/ui_manager.h"
 
 namespace app {
@@ -32,6 +37,16 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 std::string Where(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
+
+// A line of a scenario is a short object; anything longer or deeper is a broken line, refused before it is followed.
+engine::JsonLimits LineLimits() {
+  engine::JsonLimits limits;
+  limits.maxBytes = 1 << 20;
+  limits.maxDepth = 16;
+  return limits;
+}
+// One wait step plays at most a day of frames; longer runs are several steps.
+constexpr double kLongestWait = 86400;
 }  // namespace
 
 // ---- Parsing ----------------------------------------------------------------------------------------------------
@@ -48,12 +63,16 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::istream& in, const std::
     ++lineNo;
     auto first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos || text[first] == '#') continue;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object: " + text);
+    std::string why;
+    std::optional<Json> parsed = engine::ParseJsonInput(text, LineLimits(), &why);
+    if (!parsed) return fail(why + ": " + engine::Excerpt(text));
+    Json& j = *parsed;
+    if (!j.is_object()) return fail("not a JSON object: " + engine::Excerpt(text));
     ScriptStep s;
     s.line = lineNo;
     if (j.size() == 1 && j.contains("wait")) {
-      if (!j["wait"].is_number() || j["wait"].get<double>() < 0) return fail("\"wait\" takes seconds (a number >= 0)");
+      if (!j["wait"].is_number() || j["wait"].get<double>() < 0 || j["wait"].get<double>() > kLongestWait)
+        return fail("\"wait\" takes seconds (a number from 0 to " + std::to_string(static_cast<int>(kLongestWait)) + ")");
       s.kind = ScriptStep::Kind::Wait;
       s.seconds = j["wait"].get<double>();
     } else if (j.size() == 1 && j.contains("click")) {
@@ -100,7 +119,7 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::istream& in, const std::
       s.kind = ScriptStep::Kind::Screenshot;
       s.target = j["screenshot"].get<std::string>();
     } else {
-      return fail("unknown step " + j.dump() +
+      return fail("unknown step " + engine::Excerpt(j, 200) +
                   " (steps: wait, click, key, host [+ arg], call [+ args], wall, state, screenshot, autoplay; one per line)");
     }
     steps.push_back(std::move(s));
@@ -316,6 +335,19 @@ void AddRunState(Json& state) {
 }
 }  // namespace
 
+namespace {
+/// What a player hears: the music clip playing (null when the music is silent) and the master volume.
+void AddAudioState(Json& state) {
+  Json music = nullptr;
+  if (game::BKMusic* bk = game::BKMusic::instance.get())
+    if (engine::AudioSource* source = bk->bkSource.get())
+      if (source->isPlaying() && !source->mute && source->volume > 0 && source->clip)
+        music = source->clip->resourcePath().empty() ? source->clip->name() : source->clip->resourcePath();
+  state["music"] = music;
+  state["volume"] = engine::AudioListener::volume();
+}
+}  // namespace
+
 // --------------------------------------------------------------------------------------------------------
 
 std::string StateLine() {
@@ -338,7 +370,10 @@ std::string StateLine() {
   state["prefs"] = prefs.is_discarded() ? Json::object() : prefs;
   state["save"] = SaveJson();
   AddRunState(state);
+  game::run_figures::AddStateKeys(state);
+  AddAudioState(state);
   AddShopState(state);
+  AddMenuState(state);
   return state.dump();
 }
 
@@ -378,10 +413,20 @@ int RunScript(const std::vector<ScriptStep>& steps, const ScriptHooks& hooks) {
         if (!alive || !frame()) return 0;
         break;
       }
-      case ScriptStep::Kind::Host:
-        engine::Runtime::Current().SendMessage(engine::HostActivity::kReceiverName, s.target, s.arg);
+      case ScriptStep::Kind::Host: {
+        // A live receiver must take the method; before it exists (the first frame of a run) the answer waits for it.
+        const std::string receiverName = engine::HostActivity::kReceiverName;
+        if (engine::GameObject* receiver = engine::Objects::Find(receiverName)) {
+          bool accepted = false;
+          for (auto& c : receiver->components()) accepted = accepted || c->messageHandlers().count(s.target) > 0;
+          if (!accepted)
+            return stop(s, "the host's answers go to " + receiverName + ", which has no method \"" +
+                               engine::Excerpt(s.target) + "\"");
+        }
+        engine::Runtime::Current().SendMessage(receiverName, s.target, s.arg);
         if (!frame()) return 0;
         break;
+      }
       case ScriptStep::Kind::Call: {
         std::string why = CallOperation(s.target, s.args);
         if (!why.empty()) return stop(s, why);

@@ -21,8 +21,11 @@
 // A state line is one JSON object: scene, panels (open panel names), timeScale, coins, brawns, levels,
 // currentLevel, prefs (every preference with its value) and save (the save record as `vaulter-save dump` prints it),
 // and from the gameplay scene: level (the level being played, 0 for free drive, null elsewhere), isGameOver,
-// isPlayerWin, timerText (the race clock as the HUD shows it), health and position (the player car's, [x, y, z]),
-// and car, skin, wear (the player car's number, 1-based, and the skin and wear numbers it shows, -1 for none).
+// isPlayerWin, timerText (the race clock as the HUD shows it), health, position (the player car's, [x, y, z]),
+// speed (the player car's, km/h), gates ([passed, total] of the level's gates), and car, skin, wear (the player car's
+// number, 1-based, and the skin and wear numbers it shows, -1 for none); everywhere music (the resource path of the
+// clip the music plays, null when silent) and volume (master volume);
+// while the classic menus are live, menu (the screen shown) and subMenu (the open popup, or -1).
 // With --host scripted every host call is printed as {"host_call": NAME, "arg": TEXT} and only the script answers.
 // An unknown step, a malformed line, a click on a path that names no element, or a call of an unknown type or
 // operation, with arguments that do not fit or with no live active component ends the run with exit status 2 and a

@@ -6,6 +6,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/scroll_rect.h"
+#include "hostapp/host_bundles.h"
+#include "hostapp/house_ads.h"
 #include "hostapp/overlay_ui.h"
 #include "hostapp/toast.h"
 #include "hostapp/video_overlay.h"
@@ -52,6 +54,7 @@ DesktopHost::DesktopHost(Settings settings)
     : settings_(std::move(settings)), self_(std::make_shared<DesktopHost*>(this)) {
   std::string path = settings_.configPath.empty() ? DefaultConfigPath() : settings_.configPath;
   config_ = LoadHostConfig(path, &configProblems_);
+  if (settings_.houseAds) houseAds_ = std::make_unique<HouseAds>();
   if (settings_.connect) SetCurrent(this);
 }
 
@@ -65,6 +68,7 @@ DesktopHost::~DesktopHost() {
 void DesktopHost::Call(const std::string& method, const std::string& text) {
   if (!KnowsMethod(method)) throw engine::HostCallError(method, "the desktop host has no such method");
   const std::string base = method.rfind("Test", 0) == 0 ? method.substr(4) : method;
+  if (houseAds_ && houseAds_->OnCall(method, text)) return;
 
   if (base == "ADShowVideo") {
     StartVideo(text);
@@ -79,10 +83,14 @@ void DesktopHost::Call(const std::string& method, const std::string& text) {
   } else if (base == "onChannelInfo") {
     SendToGame("callChannel", config_.ToChannelJson().dump());
   } else if (base == "onAbPath") {
-    SendToGame("callAbPath", "[]");  // the desktop game ships every asset: no bundles to fetch
+    nlohmann::json paths = ListBundles(BundlesFolder());
+    Log("bundles: " + paths.dump());
+    SendToGame("callAbPath", paths.dump());
   } else if (base == "onReady") {
     ready_ = true;
     Log("the game is ready");
+    // The game shows its consent screen unless the player agreed before (it keeps that answer itself).
+    if (settings_.askConsent) SendToGame("callSHowPP", "show");
   } else {
     Log(method + " \"" + text + "\"");
   }
@@ -226,18 +234,22 @@ std::string DesktopHost::PrivacyText() {
       "Vaulter 隐私政策\n\n"
       "1. 本游戏只在你的电脑上保存游戏进度、金币、体力和设置，保存在你的数据文件夹中，不会上传到任何服务器。\n"
       "2. 本游戏不收集你的姓名、联系方式、位置或设备标识，也不与第三方共享任何信息。\n"
-      "3. 奖励视频和广告位由桌面版宿主在本机模拟，不会连接广告网络。\n"
-      "4. 删除数据文件夹即可清除全部游戏数据。\n"
-      "5. 如有疑问，请通过设置中的客服邮箱联系我们。",
+      "3. 奖励视频和广告位由桌面版宿主在本机模拟，不会连接广告网络；广告卡片只推荐本游戏的关卡、赛车和玩法，"
+      "图片来自本机的游戏文件。\n"
+      "4. 奖励关卡包只从你电脑上的数据文件夹读取。\n"
+      "5. 删除数据文件夹即可清除全部游戏数据。\n"
+      "6. 如有疑问，请通过设置中的客服邮箱联系我们。",
       "Vaulter privacy policy\n\n"
       "1. The game keeps your progress, coins, stamina and settings only on this computer, in your data folder. "
       "Nothing is uploaded to any server.\n"
       "2. The game does not collect your name, contact details, location or device identifiers, and shares nothing "
       "with third parties.\n"
       "3. Reward videos and advertisement slots are simulated on this computer by the desktop host; no advertising "
-      "network is contacted.\n"
-      "4. Deleting the data folder removes all game data.\n"
-      "5. Questions? Write to the support e-mail shown in the settings.");
+      "network is contacted; the advert cards only recommend this game's own levels, cars and features, with pictures "
+      "from the game's files on this computer.\n"
+      "4. Bonus level packs are read only from the data folder on this computer.\n"
+      "5. Deleting the data folder removes all game data.\n"
+      "6. Questions? Write to the support e-mail shown in the settings.");
 }
 
 void DesktopHost::ShowPrivacyWindow() {

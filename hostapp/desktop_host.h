@@ -10,8 +10,10 @@
 //   · the quit request ("ADShowQuit"): a confirmation dialog; "Quit" ends the game;
 //   · the privacy policy ("YinSiZhengCe"): a text window; its text ("YinSiZhengCeVal") is answered with "callYSVal";
 //   · the channel configuration ("onChannelInfo"): answered with "callChannel" from host.json (host_config.h);
-//   · "onReady" is acknowledged, "onAbPath" answered with no bundles, every other call of the host's vocabulary
-//     logged. A name outside the vocabulary throws engine::HostCallError, as a real host without the method would.
+//   · "onReady" is acknowledged (and, in a window, answered with the consent request "callSHowPP");
+//   · "onAbPath" is answered with the bundles of the data folder (host_bundles.h);
+//   · native adverts of its own after the hub's placements, pictures over loopback HTTP (house_ads.h);
+//   · every other call of the host's vocabulary is logged. A name outside the vocabulary throws engine::HostCallError, as a real host without the method would.
 //
 // The screens are UI objects on the host's own canvas (sortingOrder 1000, above every game panel), made when first
 // needed in the current Runtime and kept across scene loads.
@@ -32,6 +34,7 @@ namespace hostapp {
 
 class VideoOverlay;
 class Toast;
+class HouseAds;
 
 enum class VideoMode { Success, Fail, Interactive };
 /// "success", "fail", "interactive"; nullopt for anything else.
@@ -47,6 +50,11 @@ class DesktopHost : public engine::HostActivity {
     std::string configPath;
     /// Connect as HostActivity::Current() on construction (and disconnect on destruction).
     bool connect = true;
+    /// Ask the game for the player's privacy consent when it is ready ("callSHowPP"); off where nobody could
+    /// answer (headless runs).
+    bool askConsent = false;
+    /// Send house adverts after the hub's placements (house_ads.h).
+    bool houseAds = true;
   };
 
   explicit DesktopHost(Settings settings);
@@ -60,6 +68,8 @@ class DesktopHost : public engine::HostActivity {
   const std::vector<std::string>& configProblems() const { return configProblems_; }
   /// True once the game said "onReady".
   bool gameReady() const { return ready_; }
+  /// The host's native adverts (nullptr when switched off).
+  HouseAds* houseAds() const { return houseAds_.get(); }
 
   // ---- What the host shows (tests and scripted runs look at it and press its buttons) ----
   bool videoPlaying() const;
@@ -92,6 +102,7 @@ class DesktopHost : public engine::HostActivity {
   HostConfig config_;
   std::vector<std::string> configProblems_;
   bool ready_ = false;
+  std::unique_ptr<HouseAds> houseAds_;
   engine::Ref<engine::GameObject> canvas_;
   engine::Ref<VideoOverlay> video_;
   std::vector<engine::Ref<Toast>> toasts_;

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/core/debug.h"
+#include "engine/core/file_util.h"
+#include "engine/core/json_input.h"
 
 namespace hostapp {
 
@@ -77,17 +79,28 @@ bool IsKnown(const std::vector<std::string>& names, const std::string& name) {
 HostConfig LoadHostConfig(const std::string& path, std::vector<std::string>* problems) {
   HostConfig config;
   if (path.empty()) return config;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return config;  // no file: the defaults, silently
-  std::stringstream buffer;
-  buffer << in.rdbuf();
+  if (!engine::files::Exists(path)) return config;  // no file: the defaults, silently
   Reader r{path, problems};
-
-  json j = json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    r.Problem("not valid JSON; using the default channel configuration");
+  // A settings file is a few hundred bytes: anything that is no small regular file (a device such as /dev/zero, a
+  // folder, a huge file) is refused unread.
+  constexpr size_t kMaxBytes = 64 * 1024;
+  std::string why;
+  auto text = engine::files::ReadLimited(path, kMaxBytes, &why);
+  if (!text) {
+    const std::string line = "host: " + why + "; using the default channel configuration";
+    engine::Debug::LogWarning(line);
+    if (problems) problems->push_back(line);
     return config;
   }
+  engine::JsonLimits limits;
+  limits.maxBytes = kMaxBytes;
+  limits.maxDepth = 8;
+  auto parsed = engine::ParseJsonInput(*text, limits, &why);
+  if (!parsed) {
+    r.Problem("not valid JSON (" + why + "); using the default channel configuration");
+    return config;
+  }
+  const json& j = *parsed;
   if (!j.is_object()) {
     r.Problem("expected a JSON object; using the default channel configuration");
     return config;
@@ -115,7 +128,7 @@ HostConfig LoadHostConfig(const std::string& path, std::vector<std::string>* pro
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
     for (const char* k : kKnown) known = known || it.key() == k;
-    if (!known) r.Problem("unknown key \"" + it.key() + "\" ignored");
+    if (!known) r.Problem("unknown key \"" + engine::Excerpt(it.key()) + "\" ignored");
   }
   return config;
 }

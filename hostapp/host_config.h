@@ -4,7 +4,7 @@
 // the support e-mail, more games, logout, a safe-area inset. On the desktop the same answers come from
 // $XDG_CONFIG_HOME/vaulter/host.json (~/.config/vaulter/host.json without XDG_CONFIG_HOME), for instance:
 //
-//   { "channelName": "other", "platform": "Pc", "mail": "support@example.com", "showMail": true,
+//   { "channelName": "other", "platform": "Pc", "mail": "help@vaulter.games", "showMail": true,
 //     "showExit": true, "ysclBtn": true, "moreGames": false, "showLogout": false, "showAdIcon": false,
 //     "showSideCard": false, "safeSize": 0 }
 //
@@ -22,10 +22,11 @@ namespace hostapp {
 struct HostConfig {
   std::string channelName = "other";
   std::string platform = "Pc";
-  std::string mail = "support@example.com";
+  /// The support address; none by default (a desktop build has no store support desk until one is configured).
+  std::string mail;
   bool moreGames = false;
   bool ysclBtn = true;
-  bool showMail = true;
+  bool showMail = false;
   bool showAdIcon = false;
   bool showLogout = false;
   bool showExit = true;

@@ -15,6 +15,20 @@ using namespace overlay;
 
 REFLECT(VideoOverlay, seconds, remaining);
 
+std::string VideoOverlay::RewardCaption(const std::string& rewardType) {
+  // The reward types the game asks for, named as a player reads them; a type of a later feature shows as it came.
+  struct Name {
+    const char *type, *zh, *en;
+  };
+  static const Name names[] = {
+      {"Coins", "金币", "coins"},          {"Brawns", "体力", "stamina"},
+      {"unLock", "解锁下一关", "the next level unlocked"}, {"FreeRetry", "免费复活", "a free revive"},
+  };
+  for (const Name& n : names)
+    if (rewardType == n.type) return Pick(std::string("奖励：") + n.zh, std::string("Reward: ") + n.en);
+  return Pick("奖励：" + rewardType, "Reward: " + rewardType);
+}
+
 VideoOverlay* VideoOverlay::Create(engine::Transform& canvas, const std::string& rewardType, float seconds) {
   GameObject* root = Fill(&canvas, "HostVideo");
   Plate(*root, Color{0.02f, 0.03f, 0.08f, 0.92f});  // swallows clicks meant for the game below
@@ -35,7 +49,7 @@ VideoOverlay* VideoOverlay::Create(engine::Transform& canvas, const std::string&
   Label(*play, "▶", 56, Color::white(), true);
 
   GameObject* caption = Node(&screen->transform(), "Caption", {0, 0}, {1, 0}, {0, 40}, {-40, 56});
-  Label(*caption, rewardType, 26, Color::white(), true);
+  Label(*caption, RewardCaption(rewardType), 26, Color::white(), true);
 
   GameObject* title = Node(&card->transform(), "Title", {0, 1}, {1, 1}, {0, -42}, {-260, 48});
   Label(*title, Pick("奖励视频", "Reward video"), 28, Color::white(), true);

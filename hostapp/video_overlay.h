@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/core.h"
 #include "engine/ui/image.h"
@@ -25,8 +26,10 @@ class VideoOverlay : public engine::Component {
   std::function<void()> onFinished;
   std::function<void()> onClosed;
 
-  /// Builds the overlay under `canvas`. The reward type (the game's parameter) is shown on the card.
+  /// Builds the overlay under `canvas`. The reward type (the game's parameter) is named on the card.
   static VideoOverlay* Create(engine::Transform& canvas, const std::string& rewardType, float seconds);
+  /// "Reward: stamina" / "奖励：体力" for the game's reward type "Brawns", in the system's language.
+  static std::string RewardCaption(const std::string& rewardType);
 
   void Update() override;
   /// The player's close button: the video was not watched to the end.

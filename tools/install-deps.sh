@@ -6,7 +6,7 @@ set -euo pipefail
 want=(build-essential cmake ninja-build pkg-config ccache
       libsdl2-dev libepoxy-dev libbullet-dev librecast-dev nlohmann-json3-dev
       libfreetype-dev fonts-wqy-microhei fonts-dejavu-core libstb-dev
-      libcurl4-openssl-dev libzip-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev)
+      libcurl4-openssl-dev libzip-dev libtinygltf-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-play}" = test ]; then
   want+=(mono-mcs mono-runtime xvfb xauth libgl1-mesa-dri libegl-mesa0 clang)
 fi

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/file_util.h"
 #include "engine/core/prefab.h"
 
 namespace engine {
@@ -147,17 +148,15 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> interleaved
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& fullPathWithoutExt, std::string* error) {
   const std::string file = fullPathWithoutExt + ".wav";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (!files::Exists(file)) {
     if (error) *error = file + ": no such sound file";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = file + ": cannot be read";
-    return nullptr;
-  }
-  auto clip = FromWav(bytes.data(), bytes.size(), file, error);
+  // The longest sound of the game is a 34 s stereo loop (6 MB); a file far beyond that is refused unread.
+  constexpr size_t kMaxFileBytes = 64u << 20;
+  auto text = files::ReadLimited(file, kMaxFileBytes, error);
+  if (!text) return nullptr;
+  auto clip = FromWav(reinterpret_cast<const uint8_t*>(text->data()), text->size(), file, error);
   if (!clip) return nullptr;
   const std::string& root = Resources::AssetRoot();
   if (!root.empty() && fullPathWithoutExt.size() > root.size() + 1 &&

@@ -3,8 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "engine/core/debug.h"
 #include "engine/core/file_util.h"
@@ -44,9 +46,12 @@ void SpawnXdgOpen(const std::string& url) {
     Debug::LogWarning("Could not start xdg-open for " + url);
     return;
   }
-  // Reap it without blocking the game; xdg-open returns quickly.
-  int status;
-  waitpid(pid, &status, WNOHANG);
+  // Reap it when it ends, without holding up the frame: every child left unreaped stays behind as a zombie.
+  std::thread([pid] {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
 }
 }  // namespace
 

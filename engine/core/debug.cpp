@@ -1,6 +1,9 @@
 #include "engine/core/debug.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -16,6 +19,7 @@ struct LogState {
   bool writeFile = true;
   std::ofstream file;
   std::string filePath;
+  std::uintmax_t fileBytes = 0;
   bool inLog = false;
 };
 LogState& state() {
@@ -23,22 +27,46 @@ LogState& state() {
   return s;
 }
 
-void Write(Level level, const std::string& message) {
+// A line is cut at this length, and the log file is rotated (vaulter.log becomes vaulter.log.1, the one before that is
+// dropped) when it passes kMaxFileBytes: whatever a host or a file sends, the log stays a few megabytes.
+constexpr size_t kMaxLine = 8 * 1024;
+constexpr std::uintmax_t kMaxFileBytes = 8 << 20;
+
+void OpenFile(LogState& s, const std::string& path) {
+  s.file.close();
+  s.file.clear();
+  s.file.open(path, std::ios::app);
+  s.filePath = path;
+  std::error_code ec;
+  s.fileBytes = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+  if (ec) s.fileBytes = 0;
+}
+
+void Rotate(LogState& s) {
+  s.file.close();
+  std::error_code ec;
+  std::filesystem::rename(s.filePath, s.filePath + ".1", ec);
+  OpenFile(s, s.filePath);
+}
+
+void Write(Level level, const std::string& fullMessage) {
   LogState& s = state();
   if (s.inLog) return;  // a listener that logs must not recurse
   s.inLog = true;
+  std::string cut;
+  if (fullMessage.size() > kMaxLine)
+    cut = fullMessage.substr(0, kMaxLine) + "... (" + std::to_string(fullMessage.size()) + " bytes in all)";
+  const std::string& message = cut.empty() ? fullMessage : cut;
   const char* prefix = level == Level::Error ? "[error] " : level == Level::Warning ? "[warning] " : "";
   if (s.echo) std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
   if (s.writeFile) {
     std::string path = Application::persistentDataPath() + "/vaulter.log";
-    if (path != s.filePath) {
-      s.file.close();
-      s.file.open(path, std::ios::app);
-      s.filePath = path;
-    }
+    if (path != s.filePath) OpenFile(s, path);
     if (s.file) {
       s.file << prefix << message << '\n';
       s.file.flush();
+      s.fileBytes += std::strlen(prefix) + message.size() + 1;
+      if (s.fileBytes > kMaxFileBytes) Rotate(s);
     }
   }
   auto listeners = s.listeners;  // a listener may remove itself

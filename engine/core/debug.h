@@ -11,6 +11,8 @@ namespace engine {
 /// Lines go to standard error and to <data folder>/vaulter.log.
 namespace Debug {
 enum class Level { Log, Warning, Error };
+/// Lines longer than 8 KB are cut (saying how long they were); <data folder>/vaulter.log rotates to vaulter.log.1
+/// past 8 MB, so nothing a host or a file sends can fill the disk.
 void Log(const std::string& message);
 void LogWarning(const std::string& message);
 void LogError(const std::string& message);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,12 @@
 
 namespace engine::files {
 
+namespace {
+int (*syncFile)(int) = ::fsync;
+}  // namespace
+
+void SetFileSyncForTesting(int (*sync)(int)) { syncFile = sync ? sync : ::fsync; }
+
 std::optional<std::string> Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -23,8 +31,57 @@ std::optional<std::string> Read(const std::string& path) {
   return ss.str();
 }
 
+std::optional<std::string> ReadLimited(const std::string& path, size_t maxBytes, std::string* error) {
+  auto fail = [&](const std::string& what) -> std::optional<std::string> {
+    if (error) *error = path + ": " + what;
+    return std::nullopt;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("is not a regular file");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail("is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
+  }
+  std::string data;
+  data.resize(static_cast<size_t>(st.st_size));
+  size_t off = 0;
+  // A file that grows while it is read stops at the limit (one byte over tells it grew past it).
+  while (true) {
+    if (off == data.size()) {
+      if (data.size() > maxBytes) break;
+      data.resize(std::min(maxBytes + 1, data.size() + 4096));
+    }
+    ssize_t r = ::read(fd, data.data() + off, data.size() - off);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ::close(fd);
+      return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+    }
+    if (r == 0) break;
+    off += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  if (off > maxBytes) return fail("grew past " + std::to_string(maxBytes) + " bytes while it was read");
+  data.resize(off);
+  return data;
+}
+
+namespace {
+// Every write gets its own temporary name: two writers (two copies of the game, or two stores of one) never write
+// into each other's half-finished file.
+std::string TemporaryName(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+}
+}  // namespace
+
 bool WriteAtomic(const std::string& path, const std::string& data, std::string* error) {
-  std::string tmp = path + ".tmp";
+  std::string tmp = TemporaryName(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (error) *error = "cannot create " + tmp + ": " + std::strerror(errno);
@@ -42,8 +99,12 @@ bool WriteAtomic(const std::string& path, const std::string& data, std::string* 
     }
     off += static_cast<size_t>(w);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    if (error) *error = "cannot flush " + tmp + ": " + std::strerror(errno);
+  // Both always run: a failed flush must not leave the descriptor open.
+  const int synced = syncFile(fd);
+  const int syncErrno = errno;
+  const int closed = ::close(fd);
+  if (synced != 0 || closed != 0) {
+    if (error) *error = "cannot flush " + tmp + ": " + std::strerror(synced != 0 ? syncErrno : errno);
     ::unlink(tmp.c_str());
     return false;
   }

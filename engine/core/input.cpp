@@ -26,6 +26,7 @@ struct InputState {
   std::map<std::string, float> virtualAxes;
   std::map<std::string, float> smoothed;
   bool padConnected = false;
+  bool touchLast = false;
   Vector2 screen{1280, 720};
 };
 InputState& S() {
@@ -99,6 +100,7 @@ void SetKey(KeyCode k, bool isDown) {
   auto& s = S();
   if (isDown && !s.held[i]) s.pendingDown[i] = true;
   if (!isDown && s.held[i]) s.pendingUp[i] = true;
+  if (isDown) s.touchLast = false;
   s.held[i] = isDown;
 }
 void SetMouseButton(int b, bool isDown) {
@@ -106,11 +108,16 @@ void SetMouseButton(int b, bool isDown) {
   auto& s = S();
   if (isDown && !s.mouseHeld[b]) s.mousePendingDown[b] = true;
   if (!isDown && s.mouseHeld[b]) s.mousePendingUp[b] = true;
+  if (isDown) s.touchLast = false;
   s.mouseHeld[b] = isDown;
 }
 void SetMousePosition(Vector2 p) { S().mouse = p; }
 void AddMouseScroll(Vector2 notches) { S().pendingScroll += notches; }
-void SetTouches(std::vector<Touch> t) { S().touches = std::move(t); }
+void SetTouches(std::vector<Touch> t) {
+  if (!t.empty()) S().touchLast = true;
+  S().touches = std::move(t);
+}
+bool touchLastUsed() { return S().touchLast; }
 void SetGamepadAxis(const std::string& axis, float v) { S().pad[axis] = v; }
 void SetGamepadConnected(bool c) { S().padConnected = c; }
 void SetVirtualAxis(const std::string& axis, float v) { S().virtualAxes[axis] = v; }
@@ -143,6 +150,7 @@ void NewFrame(float dt) {
 
 void Reset() {
   auto& s = S();
+  s.touchLast = false;
   s.held.fill(false);
   s.pendingDown.fill(false);
   s.pendingUp.fill(false);

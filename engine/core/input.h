@@ -52,6 +52,9 @@ Vector2 mousePosition();
 Vector2 mouseScrollDelta();
 const std::vector<Touch>& touches();
 int touchCount();
+/// True when the last input was a touch (a key, gamepad button or mouse button since then makes it false): the
+/// on-screen driving pads show only for players who drive by touch.
+bool touchLastUsed();
 /// Gamepad sticks and triggers, -1 … 1 (triggers 0 … 1): "LeftX", "LeftY", "RightX", "RightY", "TriggerL", "TriggerR".
 float GetGamepadAxis(const std::string& axis);
 bool gamepadConnected();

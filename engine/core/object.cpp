@@ -81,20 +81,29 @@ void Component::RegisterMessage(const std::string& method, std::function<void(co
 // ---- Transform --------------------------------------------------------------------------------------------------
 Transform::~Transform() = default;
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+const Transform::WorldCache& Transform::World() const {
+  const WorldCache* up = parent_ ? &parent_->World() : nullptr;
+  uint64_t parentStamp = up ? up->stamp : 0;
+  WorldCache& w = world_;
+  if (w.stamp != 0 && poseTracked_ && w.localVersion == poseVersion_ && w.parentStamp == parentStamp) return w;
   Matrix4x4 local = Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  w.matrix = up ? up->matrix * local : local;
+  w.rotation = up ? up->rotation * localRotation_ : localRotation_;
+  w.localVersion = poseVersion_;
+  w.parentStamp = parentStamp;
+  w.stamp = ++poseClock_;
+  return w;
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition()) : localPosition();
+  return parent_ ? parent_->World().matrix.MultiplyPoint3x4(localPosition()) : localPosition();
 }
 void Transform::position(Vector3 p) {
-  localPosition(parent_ ? parent_->localToWorldMatrix().inverse().MultiplyPoint3x4(p) : p);
+  localPosition(parent_ ? parent_->World().matrix.inverse().MultiplyPoint3x4(p) : p);
 }
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const { return parent_ ? parent_->World().rotation * localRotation_ : localRotation_; }
 void Transform::rotation(Quaternion q) {
-  localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+  localRotation(parent_ ? (parent_->World().rotation.inverse() * q).normalized() : q.normalized());
 }
 Vector3 Transform::lossyScale() const {
   Vector3 s = localScale_;
@@ -108,12 +117,12 @@ void Transform::Translate(Vector3 d, bool worldSpace) {
 void Transform::Rotate(Vector3 e, bool worldSpace) {
   Quaternion q = Quaternion::Euler(e);
   if (worldSpace) rotation(q * rotation());
-  else localRotation_ = (localRotation_ * q).normalized();
+  else localRotation((localRotation_ * q).normalized());
 }
 void Transform::Rotate(Vector3 axis, float deg, bool worldSpace) {
   Quaternion q = Quaternion::AngleAxis(deg, axis);
   if (worldSpace) rotation(q * rotation());
-  else localRotation_ = (localRotation_ * q).normalized();
+  else localRotation((localRotation_ * q).normalized());
 }
 void Transform::LookAt(Vector3 target, Vector3 up) {
   Vector3 d = target - position();
@@ -132,6 +141,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
   }
   parent_ = parent;
+  PoseChanged();
   if (parent_) parent_->children_.push_back(this);
   GameObject& g = gameObject();
   if (!parent_ && !g.persistent_) {
@@ -144,7 +154,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     position(wp);
     rotation(wr);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
-    localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+    localScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
   }
   // Re-evaluate activity for the moved subtree.
   bool parentActive = parent_ ? parent_->gameObject().activeInHierarchy() : true;
@@ -233,6 +243,7 @@ void RectTransform::localPosition(Vector3 p) {
   Vector2 ref{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
   anchoredPosition = {p.x - ref.x, p.y - ref.y};
   localPosition_.z = p.z;
+  PoseChanged();
 }
 
 Vector2 RectTransform::offsetMin() const {

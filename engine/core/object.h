@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -94,8 +95,8 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-  /// Which of Update/LateUpdate/FixedUpdate this type overrides is detected on first run; a component that wants
-  /// none of them costs nothing per frame.
+  /// The runtime calls FixedUpdate, Update and LateUpdate only on types that declare them (ComponentHooks): a
+  /// component that wants none of them costs nothing per frame.
 
   // ---- Routines and delayed calls (owned by this component; see routine.h) ----
   /// Starts `routine` now: it runs until its first wait before this returns. Stopped when this component is
@@ -122,14 +123,36 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Runtime;
+  friend struct ComponentHooks;
   friend void Destroy(Component*, float);
   GameObject* gameObject_ = nullptr;
+  uint8_t hooks_ = 7;  // ComponentHooks::kAll until the creating code knows the type
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroying_ = false;
   std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;
+};
+
+/// Which of the per-frame hooks a component type declares, read from its declarations at compile time: a type that
+/// does not declare Update inherits Component's, so `&T::Update` is a `void (Component::*)()`. Components made
+/// from a type (AddComponent<T>, or by name from a scene) are marked; any other component gets every hook.
+struct ComponentHooks {
+  enum : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAll = 7 };
+  template <class T>
+  static constexpr uint8_t Of() {
+    using Base = void (Component::*)();
+    return (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : kFixedUpdate) |
+           (std::is_same_v<decltype(&T::Update), Base> ? 0 : kUpdate) |
+           (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateUpdate);
+  }
+  template <class T>
+  static T* Mark(T* c) {
+    c->hooks_ = Of<T>();
+    return c;
+  }
+  static uint8_t Get(const Component& c) { return c.hooks_; }
 };
 
 // ---- Transform ----------------------------------------------------------------------------------------------
@@ -140,13 +163,27 @@ class Transform : public Component {
 
   // Local space.
   virtual Vector3 localPosition() const { return localPosition_; }
-  virtual void localPosition(Vector3 p) { localPosition_ = p; }
+  virtual void localPosition(Vector3 p) {
+    localPosition_ = p;
+    PoseChanged();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void localRotation(Quaternion q) { localRotation_ = q; }
+  void localRotation(Quaternion q) {
+    localRotation_ = q;
+    PoseChanged();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void localEulerAngles(Vector3 e) { localRotation(Quaternion::Euler(e)); }
   Vector3 localScale() const { return localScale_; }
-  void localScale(Vector3 s) { localScale_ = s; }
+  void localScale(Vector3 s) {
+    localScale_ = s;
+    PoseChanged();
+  }
+  /// Changes with every write to this transform's local pose or parent, and never takes a value twice (a new
+  /// transform starts with a fresh one): a cache holding it knows that nothing here moved. A RectTransform's pose
+  /// also follows its layout fields, which are not tracked: poseTracked() is false for it.
+  uint64_t poseVersion() const { return poseVersion_; }
+  bool poseTracked() const { return poseTracked_; }
 
   // World space (computed from the parent chain).
   Vector3 position() const;
@@ -162,7 +199,7 @@ class Transform : public Component {
   void forward(Vector3 f) { rotation(Quaternion::LookRotation(f)); }
   void SetPositionAndRotation(Vector3 p, Quaternion q) { position(p); rotation(q); }
 
-  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 localToWorldMatrix() const { return World().matrix; }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -195,13 +232,30 @@ class Transform : public Component {
   std::string path() const;
 
  protected:
+  void PoseChanged() { poseVersion_ = ++poseClock_; }
+
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
+  bool poseTracked_ = true;
 
  private:
   friend class GameObject;
   friend class Runtime;
+  /// The world pose, kept until this transform or one above it changes (checked link by link up the chain, which
+  /// costs a comparison per link instead of a matrix product).
+  struct WorldCache {
+    Matrix4x4 matrix;
+    Quaternion rotation;
+    uint64_t stamp = 0;          // a fresh value each time the pose is recomputed (0: never computed)
+    uint64_t localVersion = 0;   // poseVersion_ it was computed with
+    uint64_t parentStamp = 0;    // the parent's stamp it was computed with
+  };
+  const WorldCache& World() const;
+
+  static inline uint64_t poseClock_ = 0;
+  uint64_t poseVersion_ = ++poseClock_;
+  mutable WorldCache world_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
@@ -212,6 +266,8 @@ class Transform : public Component {
 /// anchor span). A RectTransform whose parent is not a RectTransform (a canvas root) is sized by `sizeDelta` alone.
 class RectTransform : public Transform {
  public:
+  RectTransform() { poseTracked_ = false; }  // its pose follows the public layout fields below
+
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};
@@ -332,7 +388,7 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = fals
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
-  T* raw = c.get();
+  T* raw = ComponentHooks::Mark(c.get());
   AddComponent(std::unique_ptr<Component>(std::move(c)));
   return raw;
 }

@@ -227,6 +227,14 @@ void DiscardTree(std::vector<Ref<GameObject>>& created) {
 }  // namespace
 
 // ---- Resources ----------------------------------------------------------------------------------------------------
+namespace {
+// Folders laid over the resource folder, oldest first.
+std::vector<std::string>& Mounts() {
+  static std::vector<std::string> mounts;
+  return mounts;
+}
+}  // namespace
+
 const std::string& Resources::AssetRoot() { return Root(); }
 void Resources::SetAssetRoot(std::string dir) {
   Root() = std::move(dir);
@@ -244,7 +252,22 @@ std::string Resources::FullPath(const std::string& relative, const std::string& 
     if (end == std::string::npos) break;
     start = end + 1;
   }
+  for (auto it = Mounts().rbegin(); it != Mounts().rend(); ++it) {
+    std::string over = *it + "/" + relative + extension;
+    if (files::Exists(over)) return over;
+  }
   return Root() + "/" + relative + extension;
+}
+
+void Resources::Mount(const std::string& folder) {
+  Unmount(folder);
+  Mounts().push_back(folder);
+  ClearCache();
+}
+
+void Resources::Unmount(const std::string& folder) {
+  std::erase(Mounts(), folder);
+  ClearCache();
 }
 
 bool Resources::Exists(const std::string& relative, const std::string& extension) {

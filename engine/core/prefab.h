@@ -47,6 +47,10 @@ void SetAssetRoot(std::string dir);
 /// relative path is absolute or climbs out of the resource folder.
 std::string FullPath(const std::string& relative, const std::string& extension = "");
 bool Exists(const std::string& relative, const std::string& extension = "");
+/// Lays a folder of resources over the resource folder (a loaded asset bundle): FullPath finds a file there first,
+/// the folder mounted last winning. Both clear the caches.
+void Mount(const std::string& folder);
+void Unmount(const std::string& folder);
 
 /// Loads and checks a prefab ("UI/MainPanel" → assets/UI/MainPanel.json). Cached. On failure logs an error naming
 /// the file and returns nullptr.

@@ -90,7 +90,7 @@ class TypeRegistry {
     info.baseName = base ? base : "";
     info.type = typeid(T);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-      info.create = [] { return std::unique_ptr<Component>(new T()); };
+      info.create = [] { return std::unique_ptr<Component>(ComponentHooks::Mark(new T())); };
     info.fields = std::move(fields);
     Add(std::move(info));
     return true;

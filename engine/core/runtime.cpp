@@ -89,7 +89,18 @@ GameObject* Runtime::Impl::NewObject(const std::string& name, bool rect) {
   return raw;
 }
 
-void Runtime::Impl::Register(Component* c) { behaviours.push_back(c); }
+void Runtime::Impl::Register(Component* c) {
+  const uint8_t hooks = ComponentHooks::Get(*c);
+  if (hooks & ComponentHooks::kFixedUpdate) fixedUpdates.push_back(c);
+  if (hooks & ComponentHooks::kUpdate) updates.push_back(c);
+  if (hooks & ComponentHooks::kLateUpdate) lateUpdates.push_back(c);
+}
+
+void Runtime::Impl::Unregister(Component* c) {
+  for (auto* list : {&fixedUpdates, &updates, &lateUpdates})
+    for (auto& b : *list)
+      if (b == c) b = nullptr;
+}
 
 void Runtime::Impl::Awaken(Component* c) {
   if (lifecycleSuspended > 0) return;  // the prefab being built gets its Awake pass when it is complete
@@ -157,8 +168,7 @@ void Runtime::Impl::DestroyComponentNow(Component* c) {
   if (c->awoken_) c->OnDestroy();
   StopRoutinesOf(c);
   CancelInvokesOf(c, nullptr);
-  for (auto& b : behaviours)
-    if (b == c) b = nullptr;
+  Unregister(c);
   objectsDirty = true;
   auto& v = g->components_;
   for (auto it = v.begin(); it != v.end(); ++it)
@@ -191,13 +201,15 @@ void Runtime::Impl::DestroyNow(GameObject* g) {
   }
   std::vector<Component*> dying;
   for (auto& c : g->components_) dying.push_back(c.get());
-  for (auto& b : behaviours)
-    if (b && std::find(dying.begin(), dying.end(), b) != dying.end()) b = nullptr;
+  for (auto* list : {&fixedUpdates, &updates, &lateUpdates})
+    for (auto& b : *list)
+      if (b && std::find(dying.begin(), dying.end(), b) != dying.end()) b = nullptr;
   if (Transform* p = g->transform().parent()) {
     auto& c = p->children_;
     c.erase(std::remove(c.begin(), c.end(), &g->transform()), c.end());
   }
   g->transform_->parent_ = nullptr;
+  g->transform_->PoseChanged();
   for (auto& o : objects)
     if (o.get() == g) {
       std::unique_ptr<GameObject> doomed = std::move(o);
@@ -209,7 +221,8 @@ void Runtime::Impl::DestroyNow(GameObject* g) {
 void Runtime::Impl::Compact() {
   if (!objectsDirty) return;
   objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
-  behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
+  for (auto* list : {&fixedUpdates, &updates, &lateUpdates})
+    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
   objectsDirty = false;
 }
 
@@ -445,10 +458,10 @@ void RunInvokes(Runtime::Impl& im) {
 }
 
 template <class F>
-void ForEachBehaviour(Runtime::Impl& im, F&& f) {
-  size_t n = im.behaviours.size();
+void ForEachBehaviour(const std::vector<Component*>& list, F&& f) {
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = im.behaviours[i];
+    Component* c = list[i];
     if (!c || !c->enabled() || c->gameObject().destroyRequested()) continue;
     f(c);
   }
@@ -471,8 +484,16 @@ void Runtime::RunFrame(double realDt) {
   if (!im.messages.empty()) {
     std::vector<QueuedMessage> batch;
     batch.swap(im.messages);
+    // A scene that is about to load may hold the object (the host answering before the first scene exists): such
+    // a message waits for the load instead of being lost.
+    const bool sceneComing = im.pendingScene.has_value() || !im.asyncLoads.empty();
+    std::vector<QueuedMessage> waiting;
     for (auto& m : batch) {
       GameObject* g = Objects::Find(m.object);
+      if (!g && sceneComing) {
+        waiting.push_back(std::move(m));
+        continue;
+      }
       if (!g) {
         Debug::LogWarning("SendMessage: no live object named '" + m.object + "' for " + m.method);
         continue;
@@ -482,6 +503,8 @@ void Runtime::RunFrame(double realDt) {
       if (!received)
         Debug::LogWarning("SendMessage: '" + m.object + "' has no receiver for " + m.method);
     }
+    if (!waiting.empty()) im.messages.insert(im.messages.begin(), std::make_move_iterator(waiting.begin()),
+                                             std::make_move_iterator(waiting.end()));
   }
 
   // 2 Start.
@@ -507,7 +530,7 @@ void Runtime::RunFrame(double realDt) {
     im.inFixedStep = true;
     im.deltaTime = static_cast<float>(kFixedDt);
     im.fixedTime += kFixedDt;
-    ForEachBehaviour(im, [](Component* c) {
+    ForEachBehaviour(im.fixedUpdates, [](Component* c) {
       if (c->started_ && c->gameObject().activeInHierarchy()) Guarded("FixedUpdate", c, [c] { c->FixedUpdate(); });
     });
     for (size_t i = 0; i < im.systems.size(); ++i) im.systems[i]->OnFixedStep(static_cast<float>(kFixedDt));
@@ -521,7 +544,7 @@ void Runtime::RunFrame(double realDt) {
   for (size_t i = 0; i < im.systems.size(); ++i) im.systems[i]->OnInput();
 
   // 5 Update, routines, delayed calls, tweens.
-  ForEachBehaviour(im, [](Component* c) {
+  ForEachBehaviour(im.updates, [](Component* c) {
     if (c->started_ && c->gameObject().activeInHierarchy()) Guarded("Update", c, [c] { c->Update(); });
   });
   RunRoutines(im, Phase::Frame);
@@ -530,7 +553,7 @@ void Runtime::RunFrame(double realDt) {
     im.systems[i]->OnAfterUpdate(im.deltaTime, im.unscaledDeltaTime);
 
   // 6 LateUpdate, end-of-frame work.
-  ForEachBehaviour(im, [](Component* c) {
+  ForEachBehaviour(im.lateUpdates, [](Component* c) {
     if (c->started_ && c->gameObject().activeInHierarchy()) Guarded("LateUpdate", c, [c] { c->LateUpdate(); });
   });
   for (size_t i = 0; i < im.systems.size(); ++i) im.systems[i]->OnEndOfFrame();

@@ -45,8 +45,8 @@ struct Runtime::Impl {
   // Objects in creation order; destroyed slots are null until the end-of-frame compaction.
   std::vector<std::unique_ptr<GameObject>> objects;
   bool objectsDirty = false;
-  // Every component, for the per-frame callbacks; null entries are removed at compaction.
-  std::vector<Component*> behaviours;
+  // The components that declare each per-frame hook, in creation order; null entries are removed at compaction.
+  std::vector<Component*> fixedUpdates, updates, lateUpdates;
   std::vector<Ref<Component>> pendingStart;
   std::vector<Ref<GameObject>> pendingDestroy;
   std::vector<Ref<Component>> pendingComponentDestroy;
@@ -88,6 +88,7 @@ struct Runtime::Impl {
   // Lifecycle helpers (object.cpp / runtime.cpp).
   GameObject* NewObject(const std::string& name, bool rect);
   void Register(Component* c);
+  void Unregister(Component* c);
   void Awaken(Component* c);            // Awake + OnEnable if due
   void EnableCallbacks(Component* c);   // OnEnable + queue Start
   void DisableCallbacks(Component* c);  // OnDisable + stop routines

@@ -1,6 +1,8 @@
 #include "engine/core/time.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <ctime>
 
 #include "engine/core/runtime.h"
@@ -46,6 +48,26 @@ int DaysInMonth(int y, int m) {
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second) {
   int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysTo1970;
   ticks_ = days * kTicksPerDay + (static_cast<int64_t>(hour) * 3600 + minute * 60 + second) * TimeSpan::TicksPerSecond;
+}
+
+TimeSpan TimeSpan::FromSeconds(double s) {
+  const double ticks = s * TicksPerSecond;
+  if (std::isnan(ticks)) return {0};
+  // 2^63 as a double; anything at or beyond it does not fit.
+  if (ticks >= 9223372036854775807.0) return {std::numeric_limits<int64_t>::max()};
+  if (ticks <= -9223372036854775807.0) return {std::numeric_limits<int64_t>::min()};
+  return {static_cast<int64_t>(ticks)};
+}
+
+DateTime DateTime::AddSeconds(double s) const {
+  if (std::isnan(s)) return *this;
+  return *this + TimeSpan::FromSeconds(s);
+}
+
+DateTime DateTime::operator+(TimeSpan s) const {
+  int64_t sum;
+  if (__builtin_add_overflow(ticks_, s.ticks, &sum)) sum = s.ticks > 0 ? MaxTicks : 0;
+  return FromTicks(sum);
 }
 
 DateTime DateTime::Now() {

@@ -34,7 +34,8 @@ bool inFixedTimeStep();
 struct TimeSpan {
   int64_t ticks = 0;
   static constexpr int64_t TicksPerSecond = 10'000'000;
-  static TimeSpan FromSeconds(double s) { return {static_cast<int64_t>(s * TicksPerSecond)}; }
+  /// Saturates at the int64 range (NaN is zero): no number of seconds is undefined.
+  static TimeSpan FromSeconds(double s);
   double TotalSeconds() const { return static_cast<double>(ticks) / TicksPerSecond; }
   double TotalMinutes() const { return TotalSeconds() / 60.0; }
   double TotalHours() const { return TotalSeconds() / 3600.0; }
@@ -47,12 +48,19 @@ struct TimeSpan {
   auto operator<=>(const TimeSpan&) const = default;
 };
 
-/// A local calendar date and time (no time zone), to the 100-ns tick.
+/// A local calendar date and time (no time zone), to the 100-ns tick, from 0001-01-01 to 9999-12-31 23:59:59.9999999.
+/// Arithmetic past either end stops at that end, so a wild clock jump can never store an impossible date.
 class DateTime {
  public:
+  static constexpr int64_t MaxTicks = 3155378975999999999;
   DateTime() = default;
   DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-  static DateTime FromTicks(int64_t ticks) { DateTime d; d.ticks_ = ticks; return d; }
+  /// Ticks outside the calendar's range stop at its ends.
+  static DateTime FromTicks(int64_t ticks) {
+    DateTime d;
+    d.ticks_ = ticks < 0 ? 0 : ticks > MaxTicks ? MaxTicks : ticks;
+    return d;
+  }
 
   /// The current local time from the injected wall clock of the current Runtime (real time when none).
   static DateTime Now();
@@ -70,12 +78,13 @@ class DateTime {
   DateTime Date() const;
   int64_t Ticks() const { return ticks_; }
 
-  DateTime AddSeconds(double s) const { return FromTicks(ticks_ + static_cast<int64_t>(s * TimeSpan::TicksPerSecond)); }
+  /// NaN leaves the date as it is.
+  DateTime AddSeconds(double s) const;
   DateTime AddMinutes(double m) const { return AddSeconds(m * 60.0); }
   DateTime AddHours(double h) const { return AddSeconds(h * 3600.0); }
   DateTime AddDays(double d) const { return AddSeconds(d * 86400.0); }
   TimeSpan operator-(const DateTime& o) const { return {ticks_ - o.ticks_}; }
-  DateTime operator+(TimeSpan s) const { return FromTicks(ticks_ + s.ticks); }
+  DateTime operator+(TimeSpan s) const;
   auto operator<=>(const DateTime&) const = default;
 
   /// "yyyy-MM-dd HH:mm:ss" — the general form this game writes and reads back to the second.

@@ -63,6 +63,7 @@ struct ChainCache {
   enum class Result { Same, Moved, Reparented };
   struct Link {
     const Transform* t;
+    uint64_t version;  // Transform::poseVersion() when captured: the same version needs no comparison
     Vector3 p;
     Quaternion r;
     Vector3 s;

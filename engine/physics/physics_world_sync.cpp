@@ -74,21 +74,25 @@ ChainCache::Result ChainCache::Check(const Transform* t, const Transform* stopAt
   Result result = Result::Same;
   size_t i = 0;
   for (const Transform* x = t; x && x != stopAt; x = x->parent(), ++i) {
+    const uint64_t version = x->poseVersion();
+    if (i < links.size() && links[i].t == x && links[i].version == version && x->poseTracked()) continue;
     Vector3 p = x->localPosition();
     Quaternion r = x->localRotation();
     Vector3 s = x->localScale();
     if (i >= links.size()) {
-      links.push_back({x, p, r, s});
+      links.push_back({x, version, p, r, s});
       result = Result::Reparented;
       continue;
     }
     Link& l = links[i];
     if (l.t != x) {
-      l = {x, p, r, s};
+      l = {x, version, p, r, s};
       result = Result::Reparented;
     } else if (!(l.p == p) || !(l.r == r) || !(l.s == s)) {
-      l = {x, p, r, s};
+      l = {x, version, p, r, s};
       if (result == Result::Same) result = Result::Moved;
+    } else {
+      l.version = version;  // written with the same values
     }
   }
   if (i != links.size()) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/file_util.h"
+#include "engine/core/picture_limits.h"
 
 // The stb implementations are compiled here, once, and kept private to this file: other modules link Debian's
 // libstb, whose exported symbols must not meet a second copy.
@@ -24,12 +25,20 @@
 namespace engine {
 
 bool LoadPng(const std::string& path, Image* out, std::string* error) {
-  auto bytes = files::Read(path);
+  std::string why;
+  auto bytes = files::ReadLimited(path, pictures::kMaxFileBytes, &why);
   if (!bytes) {
-    if (error) *error = path + ": cannot read the file";
+    if (error) *error = why;
     return false;
   }
   int w = 0, h = 0, channels = 0;
+  const auto* raw = reinterpret_cast<const stbi_uc*>(bytes->data());
+  if (stbi_info_from_memory(raw, static_cast<int>(bytes->size()), &w, &h, &channels)) {
+    if (std::string problem = pictures::SizeProblem(path, w, h); !problem.empty()) {
+      if (error) *error = problem;
+      return false;
+    }
+  }
   stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
                                         static_cast<int>(bytes->size()), &w, &h, &channels, 4);
   if (!data) {

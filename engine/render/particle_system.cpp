@@ -231,11 +231,17 @@ void ParticleSystem::Simulate(float dt) {
   Vector3 accel = down * (gravity * 9.81f) - down * m.buoyancy;
   float dragKeep = m.drag > 0 ? std::exp(-m.drag * dt) : 1.0f;
 
+  const RenderWorld* world = RenderWorld::Find();
+  const bool fly = world && world->drawn;  // nobody sees where particles are in a headless run
   for (int i = 0; i < alive_;) {
     Particle& p = pool_[static_cast<size_t>(i)];
     p.age += dt;
     if (p.age >= p.lifetime) {
       p = pool_[static_cast<size_t>(--alive_)];  // the last one takes its place
+      continue;
+    }
+    if (!fly) {
+      ++i;
       continue;
     }
     p.velocity = (p.velocity + accel * dt) * dragKeep;

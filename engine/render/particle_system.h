@@ -1,7 +1,8 @@
 // Vaulter render — billboard particle effects: smoke, rain, sparks, snow, explosions, dust.
 //
 // Particles are simulated on game time in Update, with or without a window (a paused game freezes them, and
-// isPlaying() reads the same headless as on screen); the renderer only draws them. Storage is a fixed pool of
+// isPlaying() and particleCount() read the same headless as on screen); the renderer only draws them. Without a
+// window they age and die but do not fly (RenderWorld::drawn): a headless rain costs next to nothing. Storage is a fixed pool of
 // maxParticles: a steady effect allocates nothing per frame.
 //
 // Lifecycle, as the game expects it: Play() starts emitting (and emits burstCount at once); a looping system emits

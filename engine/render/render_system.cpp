@@ -314,9 +314,10 @@ void RenderSystem::Impl::RestoreState(int width, int height) {
 
 // ---------------------------------------------------------------------------------------------------------------------
 
-RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {}
+RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) { RenderWorld::Get().drawn = true; }
 
 RenderSystem::~RenderSystem() {
+  if (RenderWorld* world = RenderWorld::Find()) world->drawn = false;
   if (impl_->initTried && render_detail::ContextAlive() && SDL_GL_GetCurrentContext()) impl_->Release();
 }
 

@@ -3,7 +3,7 @@
 // Cameras, lights, renderers, particle systems, dynamic meshes and render settings enter their list when they wake
 // and leave it when they are destroyed; each list is walked in wake order and skips what is disabled or inactive.
 // This is the renderer's "null twin": headless runs and tests get the same lists, the same Camera::main(), the same
-// dynamic-mesh rebuilds and particle simulation, only nothing is drawn. The RenderSystem (render_system.h) reads
+// dynamic-mesh rebuilds and particle lifetimes, only nothing is drawn (and particles do not fly, see `drawn`). The RenderSystem (render_system.h) reads
 // these lists when a window exists.
 #pragma once
 
@@ -64,6 +64,9 @@ class RenderWorld : public RuntimeSystem {
   List<RenderSettings> settings;
   List<ParticleSystem> particles;
   List<DynamicMesh> dynamicMeshes;
+  /// A RenderSystem draws this world (a window exists). Particles only move where something draws them: a
+  /// headless run ages them, so effects start and end as on screen, but skips their flight.
+  bool drawn = false;
 
   /// Frame step 6: dynamic meshes that changed this frame rebuild their triangles.
   void OnEndOfFrame() override;

@@ -36,14 +36,26 @@ const PointerEventData* EventSystem::pointer(int pointerId) const {
   return it == pointers_.end() ? nullptr : &it->second.data;
 }
 
+void EventSystem::Rebuild() {
+  tree_.Build();
+  treeFresh_ = true;
+}
+
 GameObject* EventSystem::Hit(Vector2 p) {
+  if (!treeFresh_) {
+    tree_.Collect();  // OnInput laid the UI out already
+    treeFresh_ = true;
+  }
   int i = tree_.Raycast(p);
   return i >= 0 ? tree_.nodes()[static_cast<size_t>(i)].object : nullptr;
 }
 
 // ---- The frame --------------------------------------------------------------------------------------------------
 void EventSystem::OnInput() {
-  tree_.Build();
+  // Laid out every frame (game code reads element positions); the nodes are collected at the first look this
+  // frame, so a frame without a pointer (a headless run) never walks the UI.
+  UITree::Layout();
+  treeFresh_ = false;
 
   // Mouse: only changes count, so a test or script driving the pointer directly is never overridden by a mouse
   // that merely sits still.
@@ -225,12 +237,12 @@ void EventSystem::Release(PointerState& s, Vector2 /*p*/, GameObject* hit) {
 
 // ---- Direct driving ----------------------------------------------------------------------------------------------
 void EventSystem::PointerMove(Vector2 p, int id) {
-  tree_.Build();
+  Rebuild();
   Move(State(id), p, Hit(p));
 }
 
 void EventSystem::PointerDown(Vector2 p, int id) {
-  tree_.Build();
+  Rebuild();
   PointerState& s = State(id);
   GameObject* hit = Hit(p);
   Move(s, p, hit);
@@ -238,7 +250,7 @@ void EventSystem::PointerDown(Vector2 p, int id) {
 }
 
 void EventSystem::PointerUp(Vector2 p, int id) {
-  tree_.Build();
+  Rebuild();
   PointerState& s = State(id);
   GameObject* hit = Hit(p);
   Move(s, p, hit);
@@ -251,7 +263,7 @@ void EventSystem::EndTouch(Vector2 p, int id) {
 }
 
 void EventSystem::Scroll(Vector2 p, Vector2 delta) {
-  tree_.Build();
+  Rebuild();
   GameObject* target = FindHandler<IScrollHandler>(Hit(p));
   if (!target) return;
   PointerState& s = State(-1);
@@ -261,7 +273,7 @@ void EventSystem::Scroll(Vector2 p, Vector2 delta) {
 }
 
 GameObject* EventSystem::RaycastTop(Vector2 p) {
-  tree_.Build();
+  Rebuild();
   return Hit(p);
 }
 

@@ -45,7 +45,7 @@ class EventSystem : public RuntimeSystem {
   bool IsPointerOverUI(int pointerId = -1) const;
   /// The state of a pointer, or null when it has never been seen.
   const PointerEventData* pointer(int pointerId) const;
-  /// The latest layout (rebuilt by every pointer call and once per frame).
+  /// The latest layout (rebuilt by every pointer call, and once in a frame where a pointer looks at the UI).
   const UITree& tree() const { return tree_; }
 
   /// Wheel movement from the window backend, delivered at the mouse position on the next frame.
@@ -57,6 +57,7 @@ class EventSystem : public RuntimeSystem {
     std::vector<Ref<GameObject>> hovered;  // objects that got enter and not yet exit
   };
   PointerState& State(int pointerId);
+  void Rebuild();
   GameObject* Hit(Vector2 p);
   void Move(PointerState& s, Vector2 p, GameObject* hit);
   void Press(PointerState& s, Vector2 p, GameObject* hit);
@@ -64,6 +65,7 @@ class EventSystem : public RuntimeSystem {
   void EnterExit(PointerState& s, GameObject* newEnter);
 
   UITree tree_;
+  bool treeFresh_ = false;  // tree_ was laid out this frame
   std::unordered_map<int, PointerState> pointers_;
   Vector2 lastMouse_{-1e9f, -1e9f};
   bool mouseSeen_ = false;

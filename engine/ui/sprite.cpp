@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/debug.h"
+#include "engine/core/file_util.h"
+#include "engine/core/picture_limits.h"
 #include "engine/core/prefab.h"
 
 namespace engine::ui {
@@ -77,7 +80,17 @@ void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomUp)
 std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutExtension, std::string* error) {
   const std::string png = fullPathWithoutExtension + ".png";
   int w = 0, h = 0, comp = 0;
-  stbi_uc* data = stbi_load(png.c_str(), &w, &h, &comp, 4);
+  auto bytes = files::ReadLimited(png, pictures::kMaxFileBytes, error);
+  if (!bytes) return nullptr;
+  const auto* raw = reinterpret_cast<const stbi_uc*>(bytes->data());
+  const int size = static_cast<int>(bytes->size());
+  if (stbi_info_from_memory(raw, size, &w, &h, &comp)) {
+    if (std::string problem = pictures::SizeProblem(png, w, h); !problem.empty()) {
+      *error = problem;
+      return nullptr;
+    }
+  }
+  stbi_uc* data = stbi_load_from_memory(raw, size, &w, &h, &comp, 4);
   if (!data) {
     *error = png + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read the picture");
     return nullptr;
@@ -135,7 +148,12 @@ void FieldCodec<std::shared_ptr<ui::Sprite>>::Read(const Json& j, std::shared_pt
   std::string path = j.get<std::string>();
   if (path.empty()) return;
   v = Resources::LoadAsset<ui::Sprite>(path);
-  if (!v) ctx.Fail("the sprite \"" + path + "\" does not load (see the log line above)");
+  if (v) return;
+  // A picture that is not there is a gap in the content and fails the file. One that is there but cannot be read
+  // (damaged, or far too large) costs only itself: the element shows without its picture and the log names it.
+  if (!Resources::Exists(path, ".png")) ctx.Fail("the sprite \"" + path + "\" does not load (see the log line above)");
+  Debug::LogError(ctx.file + ": " + (ctx.where.empty() ? std::string("(root)") : ctx.where) + ": the sprite \"" + path +
+                  "\" cannot be read; shown without its picture");
 }
 
 }  // namespace engine

@@ -99,13 +99,17 @@ Affine2 Affine2::FromMatrix(const Matrix4x4& m) {
   return {m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.m[3][0], m.m[3][1]};
 }
 
-void UITree::Build() {
-  nodes_.clear();
+void UITree::Layout() {
   for (Canvas* c : Canvas::RootCanvases()) {
     c->ApplyScreenLayout();
     if (AnyLayoutComponents()) RebuildLayout(c->gameObject());
-    Walk(c->gameObject(), -1, c->RootToScreen(), 1.0f, true, true, false, Rect(), -1, c->sortingOrder);
   }
+}
+
+void UITree::Collect() {
+  nodes_.clear();
+  for (Canvas* c : Canvas::RootCanvases())
+    Walk(c->gameObject(), -1, c->RootToScreen(), 1.0f, true, true, false, Rect(), -1, c->sortingOrder);
 }
 
 void UITree::Walk(GameObject& go, int parent, const Affine2& m, float alpha, bool blocks, bool interactable,

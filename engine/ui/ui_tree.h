@@ -55,7 +55,14 @@ struct UINode {
 class UITree {
  public:
   /// Sizes the root canvases to Input::screenSize() and lays out every active element.
-  void Build();
+  void Build() {
+    Layout();
+    Collect();
+  }
+  /// The first half of Build: sizes the root canvases and runs the layout groups (element positions are final).
+  static void Layout();
+  /// The second half: the nodes of the UI as it is laid out now.
+  void Collect();
   const std::vector<UINode>& nodes() const { return nodes_; }
   /// Node index of `obj`, or -1 when it is not laid out (inactive or outside a canvas).
   int IndexOf(const GameObject* obj) const;

@@ -12,7 +12,7 @@ namespace engine {
 
 REFLECT(CarController, wheels, maxSpeed, maxReverseSpeed, engineTorque, enginePower, brakeTorque, handbrakeTorque,
         maxSteerAngle, highSpeedSteerAngle, highSpeedSteerAngleAtSpeed, steerSpeed, airDrag, downforce, antiRoll,
-        handbrakeSideGrip, gears, idleRPM, maxRPM, steeringHelper, tractionHelper, useABS, useTCS, counterSteering,
+        handbrakeSideGrip, gripScale, nitroForce, nitroCapacity, nitroRefill, nitroSpeedBonus, gears, idleRPM, maxRPM, steeringHelper, tractionHelper, useABS, useTCS, counterSteering,
         canControl, externalInput);
 
 namespace {
@@ -65,6 +65,7 @@ CarController::Raw CarController::ReadPlayer() const {
   r.throttle = up ? 1.0f : 0.0f;
   r.brake = down ? 1.0f : 0.0f;
   r.handbrake = Input::GetKey(KeyCode::Space) ? 1.0f : 0.0f;
+  r.nitro = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::N) ? 1.0f : 0.0f;
   float keys = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
 
   float stick = 0;
@@ -72,6 +73,7 @@ CarController::Raw CarController::ReadPlayer() const {
     r.throttle = std::max(r.throttle, Mathf::Clamp01(Input::GetGamepadAxis("TriggerR")));
     r.brake = std::max(r.brake, Mathf::Clamp01(Input::GetGamepadAxis("TriggerL")));
     if (Input::GetKey(KeyCode::JoystickA)) r.handbrake = 1.0f;
+    if (Input::GetKey(KeyCode::JoystickX)) r.nitro = 1.0f;
     stick = DeadZone(Input::GetGamepadAxis("LeftX"));
   }
 
@@ -80,6 +82,7 @@ CarController::Raw CarController::ReadPlayer() const {
     r.throttle = std::max(r.throttle, b->gas());
     r.brake = std::max(r.brake, b->brake());
     r.handbrake = std::max(r.handbrake, b->handbrake());
+    r.nitro = std::max(r.nitro, b->nitro());
     buttons = b->steer();
   }
 
@@ -200,7 +203,8 @@ void CarController::FixedUpdate() {
       radius = w.collider->radius;
     }
   const float drive = std::min(engineTorque / std::max(radius, 0.05f), enginePower * 1000.0f / std::max(std::fabs(vf), 1.0f));
-  const float limit = reversing ? maxReverseSpeed : maxSpeed;
+  nitroBurning = BurnNitro(in, *rb, dt);
+  const float limit = reversing ? maxReverseSpeed : maxSpeed * (nitroBurning ? 1.0f + nitroSpeedBonus : 1.0f);
   const float fade = Mathf::Clamp01((limit - kmh) / 4.0f);
   const float wheelTorque = motors > 0 ? gas * drive * radius / static_cast<float>(motors) * fade : 0.0f;
   const bool hold = std::fabs(gas) < 0.05f && pedal < 0.05f && in.handbrake < 0.05f && v.magnitude() < kHoldSpeed;
@@ -230,7 +234,7 @@ void CarController::FixedUpdate() {
     w->motorTorque = torque;
     w->brakeTorque = brake;
     w->steerAngle = cw.steer ? steerAngle : 0.0f;
-    float grip = cw.steer ? aid.frontGrip : aid.rearGrip;
+    float grip = (cw.steer ? aid.frontGrip : aid.rearGrip) * gripScale;
     if (cw.handbrake) grip *= 1.0f - (1.0f - handbrakeSideGrip) * in.handbrake;
     if (i < baseSideStiffness_.size()) w->sidewaysFriction.stiffness = baseSideStiffness_[i] * grip;
   }
@@ -250,6 +254,21 @@ void CarController::FixedUpdate() {
   const float inGear = reversing ? kmh / std::max(maxReverseSpeed, 1.0f) : std::fmod(kmh, gearSpan) / gearSpan;
   const float wantRPM = idleRPM + (maxRPM - idleRPM) * Mathf::Clamp01(0.25f + 0.75f * inGear) * std::max(0.35f, std::fabs(gas));
   engineRPM = Mathf::MoveTowards(engineRPM, wantRPM, (maxRPM - idleRPM) * 3.0f * dt);
+}
+
+bool CarController::BurnNitro(const Raw& in, Rigidbody& rb, float dt) {
+  const bool held = in.nitro > 0.5f;
+  // A tank burnt empty waits for the button to be let go, so the trickle of refill does not stutter on and off.
+  if (!held) nitroEmptied_ = false;
+  const bool burn = held && !nitroEmptied_ && nitroForce > 0 && nitroFuel > 0 && !reversing && isGrounded();
+  if (!burn) {
+    nitroFuel = std::min(nitroCapacity, nitroFuel + nitroRefill * dt);
+    return false;
+  }
+  nitroFuel = std::max(0.0f, nitroFuel - dt);
+  if (nitroFuel == 0) nitroEmptied_ = true;
+  rb.AddForce(transform().forward() * nitroForce);
+  return true;
 }
 
 void CarController::ApplyAntiRoll(Rigidbody& rb) {

@@ -9,6 +9,7 @@
 //   - otherwise the player: keyboard (W/S/A/D or the arrows, Space for the handbrake), gamepad (right trigger, left
 //     trigger, left stick, A), the on-screen DrivingButtons, and — chosen by VehicleSettings' two steering switches —
 //     tilt (gamepad stick, else the mouse's sideways position) or the on-screen SteeringWheel.
+//   Nitro (Left Shift or N, gamepad X, the on-screen "Nitro" button) burns the tank while held.
 // Holding the brake at a standstill engages reverse; the throttle then brakes until the car stops.
 //
 // Handling: torque is the engine's up to the speed where its power runs out, split over the driven wheels; air drag
@@ -57,6 +58,7 @@ class CarController : public Component {
   float downforce = 1.5f;                     // N per (m/s)², pressing the car down
   float antiRoll = 9000.0f;                   // N per unit of left-right suspension difference
   float handbrakeSideGrip = 0.45f;            // sideways grip of the handbrake wheels while it is pulled
+  float gripScale = 1.0f;                     // multiplies every tyre's sideways grip (a car's handling rating)
   int gears = 5;                              // for the engine sound only
   float idleRPM = 900.0f, maxRPM = 6500.0f;
 
@@ -67,6 +69,12 @@ class CarController : public Component {
   bool useTCS = true;
   float counterSteering = 0.0f;
 
+  // ---- nitro: a push forward while held, from a tank that refills slowly; none with an empty tank ----
+  float nitroForce = 0;          // N along the car while it burns (0: the car has no nitro)
+  float nitroCapacity = 0;       // seconds of burn in a full tank
+  float nitroRefill = 0.1f;      // tank seconds regained per second while not burning
+  float nitroSpeedBonus = 0.2f;  // the limiter's top speed rises by this fraction while it burns
+
   // ---- state ----
   /// The player (or SetInputs) drives this car; off, it coasts and holds still once slow.
   bool canControl = false;
@@ -76,6 +84,9 @@ class CarController : public Component {
   /// (smoothed), handbrake 0 … 1.
   float throttleInput = 0, brakeInput = 0, steerInput = 0, handbrakeInput = 0;
   bool reversing = false;
+  /// Seconds of nitro left, and whether it burns this step.
+  float nitroFuel = 0;
+  bool nitroBurning = false;
   int currentGear = 1;
   float engineRPM = 900.0f;
 
@@ -91,6 +102,10 @@ class CarController : public Component {
   /// Inputs for `externalInput`: throttle and brake 0 … 1, steer −1 … 1, handbrake 0 … 1. Brake at a standstill
   /// reverses, exactly as for the player.
   void SetInputs(float throttle, float brake, float steer, float handbrake);
+  /// Nitro held (for `externalInput`; the player's keys and button are read otherwise).
+  void SetNitroInput(bool held) { external_.nitro = held ? 1.0f : 0.0f; }
+  /// A full tank.
+  void FillNitro() { nitroFuel = nitroCapacity; }
 
   void Awake() override;
   void FixedUpdate() override;
@@ -98,17 +113,20 @@ class CarController : public Component {
 
  private:
   struct Raw {
-    float throttle = 0, brake = 0, steer = 0, handbrake = 0;
+    float throttle = 0, brake = 0, steer = 0, handbrake = 0, nitro = 0;
   };
   Raw ReadPlayer() const;
   BehaviorPreset Aids() const;
   void Prepare();
   void ApplyAids(const BehaviorPreset& aid, Rigidbody& rb, float dt);
   void ApplyAntiRoll(Rigidbody& rb);
+  /// Burns or refills the tank; true while it pushes.
+  bool BurnNitro(const Raw& in, Rigidbody& rb, float dt);
 
   Raw external_;
   Ref<Rigidbody> rb_;
   bool prepared_ = false;
+  bool nitroEmptied_ = false;  // burnt empty while held: no burn until released
   std::vector<float> baseSideStiffness_;       // each wheel's sideways stiffness from the prefab
   std::vector<std::pair<int, int>> axles_;     // left and right wheel of each axle, for the anti-roll bars
   std::vector<Vector3> wheelLocal_;            // each wheel's mount in the car's frame

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/reflect.h"
 #include "engine/vehicle/vehicle_settings.h"
 
 namespace engine {
 
-REFLECT(DrivingButtons, gasButton, brakeButton, leftButton, rightButton, handbrakeButton, steeringWheel);
+REFLECT(DrivingButtons, gasButton, brakeButton, leftButton, rightButton, handbrakeButton, steeringWheel, touchOnly,
+        nitroButton);
 REFLECT(DrivingButton, button, buttons);
 
 namespace {
@@ -33,6 +35,7 @@ void DrivingButtons::SetButton(const std::string& name, bool pressed) {
   else if (name == "Left") left_ = pressed;
   else if (name == "Right") right_ = pressed;
   else if (name == "Handbrake") handbrake_ = pressed;
+  else if (name == "Nitro") nitro_ = pressed;
 }
 
 bool DrivingButtons::IsPressed(const std::string& name) const {
@@ -41,12 +44,14 @@ bool DrivingButtons::IsPressed(const std::string& name) const {
   if (name == "Left") return left_;
   if (name == "Right") return right_;
   if (name == "Handbrake") return handbrake_;
+  if (name == "Nitro") return nitro_;
   return false;
 }
 
 float DrivingButtons::gas() const { return isActiveAndEnabled() && gas_ ? 1.0f : 0.0f; }
 float DrivingButtons::brake() const { return isActiveAndEnabled() && brake_ ? 1.0f : 0.0f; }
 float DrivingButtons::handbrake() const { return isActiveAndEnabled() && handbrake_ ? 1.0f : 0.0f; }
+float DrivingButtons::nitro() const { return isActiveAndEnabled() && nitro_ ? 1.0f : 0.0f; }
 float DrivingButtons::steer() const {
   if (!isActiveAndEnabled()) return 0.0f;
   return (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
@@ -54,7 +59,7 @@ float DrivingButtons::steer() const {
 
 void DrivingButtons::HideButtons() {
   shown_ = false;
-  gas_ = brake_ = left_ = right_ = handbrake_ = false;
+  gas_ = brake_ = left_ = right_ = handbrake_ = nitro_ = false;
   ApplyVisibility();
   enabled(false);
 }
@@ -71,13 +76,16 @@ void DrivingButtons::ApplyVisibility() {
   auto show = [](const Ref<GameObject>& g, bool on) {
     if (GameObject* o = g.get(); o && o->activeSelf() != on) o->SetActive(on);
   };
-  bool steerButtons = shown_ && !tiltScheme_ && !wheelScheme_;
-  show(gasButton, shown_);
-  show(brakeButton, shown_);
-  show(handbrakeButton, shown_);
+  touch_ = Input::touchLastUsed();
+  bool visible = shown_ && (!touchOnly || touch_);
+  bool steerButtons = visible && !tiltScheme_ && !wheelScheme_;
+  show(gasButton, visible);
+  show(brakeButton, visible);
+  show(handbrakeButton, visible);
+  show(nitroButton, visible);
   show(leftButton, steerButtons);
   show(rightButton, steerButtons);
-  show(steeringWheel, shown_ && wheelScheme_);
+  show(steeringWheel, visible && wheelScheme_);
   if (!steerButtons) left_ = right_ = false;
 }
 
@@ -88,7 +96,7 @@ void DrivingButtons::OnEnable() {
 
 void DrivingButtons::OnDisable() {
   // A finger still on a button when the buttons stop being read must not hold the gas down later.
-  gas_ = brake_ = left_ = right_ = handbrake_ = false;
+  gas_ = brake_ = left_ = right_ = handbrake_ = nitro_ = false;
   auto& live = Live();
   live.erase(std::remove_if(live.begin(), live.end(), [this](const Ref<DrivingButtons>& r) { return !r || r.get() == this; }),
              live.end());
@@ -97,7 +105,7 @@ void DrivingButtons::OnDisable() {
 void DrivingButtons::Update() {
   bool tilt = VehicleSettings::useAccelerometerForSteering;
   bool wheel = VehicleSettings::useSteeringWheelForSteering && !tilt;
-  if (tilt != tiltScheme_ || wheel != wheelScheme_) ApplyVisibility();
+  if (tilt != tiltScheme_ || wheel != wheelScheme_ || touch_ != Input::touchLastUsed()) ApplyVisibility();
 }
 
 // ---- DrivingButton ------------------------------------------------------------------------------------------

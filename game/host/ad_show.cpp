@@ -44,12 +44,13 @@ std::string AdShow::AdFanYi(const std::string& ch, const std::string& en) {
   return CurrentLanguage::value == Language::Chinese ? ch : en;
 }
 
-void AdShow::AdQuitFrom(std::function<void()> action) {
-  ClientIdeSystem::Control(ClientIde::ChannelInfo, ClientIdeSystem::ChannelCallback([action](ChannelObj obj) {
+void AdShow::AdQuitFrom(std::function<void()> action, std::function<void()> refused) {
+  ClientIdeSystem::Control(ClientIde::ChannelInfo, ClientIdeSystem::ChannelCallback([action, refused](ChannelObj obj) {
                              if (obj.showExit()) {
                                if (action) action();
                              } else {
                                AdQuit();
+                               if (refused) refused();
                              }
                            }));
 }

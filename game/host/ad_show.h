@@ -47,7 +47,7 @@ class AdShow {
 
   // ---- Decisions that need the channel configuration ----
   /// Runs `action` (the game's own exit dialog) when the channel says showExit, else hands quitting to the host.
-  static void AdQuitFrom(std::function<void()> action);
+  static void AdQuitFrom(std::function<void()> action, std::function<void()> refused = nullptr);
   /// Runs `action` when the channel is oppo.
   static void AdIsOppo(std::function<void()> action);
 

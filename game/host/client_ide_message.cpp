@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/bridge/host_activity.h"
+#include "engine/core/json_input.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
 
@@ -79,7 +80,7 @@ void ClientIdeMessage::callMsg(const std::string& info) {
 }
 
 void ClientIdeMessage::callFail(const std::string& info) {
-  Log("err：" + info);
+  Log("err：" + engine::Excerpt(info, kMaxLoggedAnswer));
   if (!Action) return;
   auto callback = std::move(Action);
   Action = nullptr;
@@ -104,10 +105,14 @@ void ClientIdeMessage::ServeOldestChannelRequest() {
 
 namespace {
 
-std::string Describe(const Json& v) {
-  std::string text = v.dump();
-  if (text.size() > 60) text = text.substr(0, 57) + "...";
-  return text;
+std::string Describe(const Json& v) { return engine::Excerpt(v); }
+
+// What the host sends is read within these bounds: a broken host must not take the game's memory or stack.
+std::optional<Json> ReadAnswer(const std::string& text, std::string* why) {
+  engine::JsonLimits limits;
+  limits.maxBytes = ClientIdeMessage::kMaxAnswerBytes;
+  limits.maxDepth = 16;
+  return engine::ParseJsonInput(text, limits, why);
 }
 
 // One key of the channel answer: reads it into its field, or explains why it cannot. Absent keys give the default.
@@ -196,14 +201,14 @@ bool ClientIdeMessage::ApplyChannelAnswer(const std::string& info) {
   auto waiting = [this] {
     return std::to_string(ActionCh.size()) + " waiting channel request(s) stay queued";
   };
-  Json answer;
-  try {
-    answer = Json::parse(info);
-  } catch (const Json::parse_error& e) {
-    LogError("ClientIdeMessage.callChannel: the answer is not JSON (" + std::string(e.what()) +
+  std::string why;
+  std::optional<Json> parsed = ReadAnswer(info, &why);
+  if (!parsed) {
+    LogError("ClientIdeMessage.callChannel: the answer is not JSON (" + why +
              "); the configuration is unchanged and " + waiting());
     return false;
   }
+  const Json& answer = *parsed;
   if (!answer.is_object()) {
     LogError("ClientIdeMessage.callChannel: the answer is not a JSON object but " + Describe(answer) +
              "; the configuration is unchanged and " + waiting());
@@ -232,16 +237,17 @@ void ClientIdeMessage::callYSVal(const std::string& text) {
 void ClientIdeMessage::callAbPath(const std::string& paths) {
   std::vector<std::string> list;
   if (!paths.empty()) {
-    Json j = Json::parse(paths, nullptr, false);
-    bool ok = !j.is_discarded() && j.is_array();
+    std::string why;
+    std::optional<Json> j = ReadAnswer(paths, &why);
+    bool ok = j && j->is_array();
     if (ok)
-      for (const Json& e : j) ok = ok && e.is_string();
+      for (const Json& e : *j) ok = ok && e.is_string();
     if (!ok) {
-      LogError("ClientIdeMessage.callAbPath: expected a JSON array of paths, got \"" +
-               (paths.size() > 60 ? paths.substr(0, 57) + "..." : paths) + "\"; the request keeps waiting");
+      LogError("ClientIdeMessage.callAbPath: expected a JSON array of paths, got \"" + engine::Excerpt(paths) + "\"" +
+               (why.empty() ? "" : " (" + why + ")") + "; the request keeps waiting");
       return;
     }
-    for (const Json& e : j) list.push_back(e.get<std::string>());
+    for (const Json& e : *j) list.push_back(e.get<std::string>());
   }
   callAbPath(list);
 }
@@ -265,10 +271,11 @@ namespace {
 // The native advertisement record as JSON, or nothing (logged) when the text holds no record.
 std::optional<Json> ReadNativeRecord(const std::string& method, const std::string& ad) {
   if (ad.empty()) return std::nullopt;
-  Json j = Json::parse(ad, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    LogError("ClientIdeMessage." + method + ": the advertisement is not a JSON object: \"" +
-             (ad.size() > 60 ? ad.substr(0, 57) + "..." : ad) + "\"");
+  std::string why;
+  std::optional<Json> j = ReadAnswer(ad, &why);
+  if (!j || !j->is_object()) {
+    LogError("ClientIdeMessage." + method + ": the advertisement is not a JSON object: \"" + engine::Excerpt(ad) + "\"" +
+             (why.empty() ? "" : " (" + why + ")"));
     return std::nullopt;
   }
   return j;

@@ -26,6 +26,13 @@ class ClientIdeMessage : public engine::Component {
   /// The one live receiver (empty before the first is created and after it is destroyed).
   static engine::Ref<ClientIdeMessage> Instance;
 
+  /// Bounds on what a host can make the game hold: answers longer than this are refused unread, at most this many
+  /// channel requests wait for answers (the oldest are dropped, with a log line, when a host never answers), and a
+  /// failure text is logged up to this length.
+  static constexpr size_t kMaxAnswerBytes = 256 * 1024;
+  static constexpr size_t kMaxWaitingChannelRequests = 64;
+  static constexpr size_t kMaxLoggedAnswer = 200;
+
   // ---- Callback slots (written by ClientIdeSystem's requests) ----
   /// Pending rewarded-video result; a new video request replaces it.
   std::function<void(bool)> Action;

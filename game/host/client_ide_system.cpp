@@ -44,7 +44,15 @@ void ClientIdeSystem::IS_VESTA_CLIENT(const std::string& name, const std::string
 void ClientIdeSystem::IS_VESTA_CLIENT_CHANNEL(const std::string& name, const std::string& parameter,
                                               ChannelCallback callback) {
   LogCell("#fbff00", name, ParamePart(parameter));
-  if (ClientIdeMessage* r = Receiver(name)) r->ActionCh.push_back(std::move(callback));
+  if (ClientIdeMessage* r = Receiver(name)) {
+    r->ActionCh.push_back(std::move(callback));
+    // A host that never answers must not make the queue grow for the rest of the run.
+    while (r->ActionCh.size() > ClientIdeMessage::kMaxWaitingChannelRequests) {
+      r->ActionCh.pop_front();
+      engine::Debug::LogError("ClientIdeSystem: " + std::to_string(ClientIdeMessage::kMaxWaitingChannelRequests) +
+               " channel requests are waiting for the host; the oldest is dropped unanswered");
+    }
+  }
   ClientCell(name, parameter);
 }
 

@@ -12,7 +12,8 @@ REFLECT(CollisionDamage, cooldown, sound);
 
 void CollisionDamage::OnCollisionEnter(const engine::Collision& collision) {
   engine::Collider* other = collision.collider.get();
-  if (!other || !other->CompareTag("PlayerCollider") || MConstants::isGameOver) return;
+  // Nothing hurts the car before the run is released (mission card, story camera) or after it has ended.
+  if (!other || !other->CompareTag("PlayerCollider") || MConstants::isGameOver || !MConstants::isGameStarted) return;
   const float now = engine::Time::time();
   if (now - lastHit_ < cooldown) return;
   lastHit_ = now;

@@ -1,10 +1,12 @@
 #include "game/level/congrats_popup.h"
 
+#include "engine/core/callable.h"
 #include "game/state/player_data_controller.h"
 
 namespace game {
 
 REFLECT(CongratsPopup, Reward, requiredCoins);
+REFLECT_METHODS(CongratsPopup, giveReward);
 
 void CongratsPopup::Awake() {
   RegisterMessage("giveReward", [this](const std::string&) { giveReward(); });

@@ -1,8 +1,9 @@
 #include "game/level/game_over_menu_manager.h"
 
+#include "engine/core/callable.h"
 #include "engine/bridge/host_activity.h"
 #include "engine/tween/tween.h"
-#include "game/level/garage_request.h"
+#include "game/state/garage_request.h"
 #include "game/level/hud_menu_manager.h"
 #include "game/level/timer.h"
 #include "game/panels/lost_panel.h"
@@ -17,6 +18,7 @@ using engine::Debug::LogError;
 
 REFLECT(GameOverMenuManager, WinUI, FailUI, SkipUI, skipButton, starsCount, goldReward, freeMode, starsList,
         starsSpriteList, lastLevel);
+REFLECT_METHODS(GameOverMenuManager, Retry, NextLevel, Continue, skipButtonClick, skipLevelYesClick, skipLevelNoClick);
 
 void GameOverMenuManager::Awake() {
   // The classic buttons of the menu call these by name.

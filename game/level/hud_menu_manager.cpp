@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/rigidbody.h"
+#include "game/level/revive_menu_manager.h"
 #include "game/level/timer.h"
 #include "game/state/m_constants.h"
 
@@ -14,7 +15,9 @@ engine::Ref<HudMenuManager> HudMenuManager::instance;
 
 void HudMenuManager::Awake() {
   instance = this;
+  // A new run: nothing of the previous run's result may decide this one.
   MConstants::isGameOver = false;
+  MConstants::isPlayerWin = false;
   DrawHealth();
   // Bindings of the level scene (collision and animation events, the revive offer).
   RegisterMessage("doDamage", [this](const std::string&) { doDamage(); });
@@ -45,6 +48,10 @@ void HudMenuManager::GameOver() { GameOverByNoRevive(); }
 
 void HudMenuManager::GameOverByNoRevive() {
   MConstants::isGameOver = true;
+  // A run that ends under the revive offer (its slowed clock ran out) takes the offer down with it, or the level
+  // end would open beneath it and leave the game slowed and silent.
+  if (engine::GameObject* offer = reviveMenu.get(); offer && offer->activeSelf())
+    if (auto* revive = offer->GetComponent<ReviveMenuManager>()) revive->Dismiss();
   if (engine::GameObject* menu = gameOverMenu.get()) menu->SetActive(true);
 }
 

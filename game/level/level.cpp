@@ -8,7 +8,7 @@ REFLECT(Level, smartCarList, LastKnownPosition, CamerasList, isTimedMission, isS
 
 void Level::OnEnable() {
   PlayerDataController* pdc = PlayerDataController::Instance.get();
-  if (!pdc || pdc->playerData.CurrentMode != 1) return;
+  if (!pdc || pdc->playerData.CurrentMode != kModeWithoutOpponents) return;
   for (auto& car : smartCarList)
     if (auto* g = car.get()) g->SetActive(false);
 }

@@ -27,6 +27,8 @@ class Level : public engine::Component {
   /// Optional intro ("story") camera object.
   engine::Ref<engine::GameObject> storyCamera;
 
+  /// The save record's CurrentMode without and with opponents on the track.
+  static constexpr int kModeWithoutOpponents = 1, kModeWithOpponents = 2;
   /// The component type that drives an opponent car; activeCars enables that component.
   static inline std::string opponentComponentType = "TavikSmartAICar";
 

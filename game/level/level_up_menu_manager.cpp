@@ -1,10 +1,12 @@
 #include "game/level/level_up_menu_manager.h"
 
+#include "engine/core/callable.h"
 #include "game/state/player_data_controller.h"
 
 namespace game {
 
 REFLECT(LevelUpMenuManager, Reward, requiredCoins, rankText);
+REFLECT_METHODS(LevelUpMenuManager, giveReward);
 
 void LevelUpMenuManager::Awake() {
   RegisterMessage("giveReward", [this](const std::string&) { giveReward(); });

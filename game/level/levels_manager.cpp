@@ -1,6 +1,7 @@
 #include "game/level/levels_manager.h"
 
 #include "game/state/m_constants.h"
+#include "game/state/player_data_controller.h"
 
 namespace game {
 
@@ -16,11 +17,17 @@ void LevelsManager::Awake() {
     greenCheckPointMaterial->color = engine::Color::FromHex("#3ddc6a");
     greenCheckPointMaterial->emission = engine::Color{0.1f, 0.45f, 0.15f, 1};
   }
+  PlayerDataController* pdc = PlayerDataController::Instance.get();
   if (MConstants::CurrentGameMode == GAME_MODES::FREE) {
+    if (pdc) pdc->playerData.CurrentMode = Level::kModeWithoutOpponents;
     if (auto* free = freeModeLevel.get()) free->SetActive(true);
     return;
   }
   if (Level* level = CurrentLevel()) {
+    // A race level brings its opponents, any other level runs without: the record's mode says which before the
+    // level turns on (Level::OnEnable switches the opponents off in the mode without them).
+    if (pdc)
+      pdc->playerData.CurrentMode = level->smartCarList.empty() ? Level::kModeWithoutOpponents : Level::kModeWithOpponents;
     level->gameObject().SetActive(true);
   } else {
     engine::Debug::LogError("LevelsManager: level " + std::to_string(MConstants::CurrentLevelNumber) +

@@ -1,5 +1,6 @@
 #include "game/level/lost_collider.h"
 
+#include "game/ai/tavik_smart_ai_car.h"
 #include "game/level/explosion_controller.h"
 #include "game/level/player_car_spawner.h"
 
@@ -12,6 +13,12 @@ void LostCollider::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject().layer() == ExplosionController::kDebrisLayer) return;
   // A car falls in once, whichever of its colliders arrives first.
   if (!presence_.Enter(other)) return;
+  // An opponent that falls is put back on its own loop; the player's car stays where it is.
+  // (Any part of it: a seat or a spoiler is no more the player's car than its body.)
+  if (auto* car = other.GetComponentInParent<TavikSmartAICar>()) {
+    car->PutBackOnLoop();
+    return;
+  }
   PlayerCarSpawner* spawner = nullptr;
   if (engine::GameObject* holder = carSpawner.get()) spawner = holder->GetComponent<PlayerCarSpawner>();
   if (!spawner) spawner = PlayerCarSpawner::instance.get();

@@ -2,6 +2,7 @@
 
 #include "engine/vehicle/driving_camera.h"
 #include "engine/vehicle/vehicle_settings.h"
+#include "game/level/car_upgrades.h"
 #include "game/level/check_point_controller.h"
 #include "game/level/levels_manager.h"
 #include "game/panels/car_look.h"
@@ -34,7 +35,18 @@ void PlayerCarSpawner::OnDestroy() {
 }
 
 void PlayerCarSpawner::Start() {
-  if (PlayerDataController::Instance.get()) selectedCarIndex = CarSelection::Current() - 1;
+  if (PlayerDataController::Instance.get()) {
+    // A hand-edited or damaged record may select a car that does not exist (0, negative, past the last): car 1 starts.
+    const int chosen = CarSelection::Current();
+    if (chosen >= 1 && chosen <= static_cast<int>(selectableVehicles.size())) {
+      selectedCarIndex = chosen - 1;
+    } else {
+      engine::Debug::LogError("PlayerCarSpawner: the save record selects car " + std::to_string(chosen) +
+                              ", which does not exist (" + std::to_string(selectableVehicles.size()) +
+                              " cars); car 1 starts");
+      selectedCarIndex = 0;
+    }
+  }
   engine::VehicleSettings::SetBehavior(static_cast<int>(engine::BehaviorType::Racing));
   Spawn();
 }
@@ -85,11 +97,17 @@ void PlayerCarSpawner::Spawn() {
   for (engine::CarController* car : cars)
     if (car->canControl) engine::Destroy(&car->gameObject());
 
-  if (selectedCarIndex < 0 || selectedCarIndex >= static_cast<int>(selectableVehicles.size()) ||
-      !selectableVehicles[static_cast<size_t>(selectedCarIndex)]) {
-    engine::Debug::LogError("PlayerCarSpawner: there is no car template " + std::to_string(selectedCarIndex + 1) +
-                            " (" + std::to_string(selectableVehicles.size()) + " templates); no car is spawned");
-    return;
+  auto usable = [&](int index) {
+    return index >= 0 && index < static_cast<int>(selectableVehicles.size()) &&
+           selectableVehicles[static_cast<size_t>(index)];
+  };
+  if (!usable(selectedCarIndex)) {
+    const bool fallBack = usable(0);
+    engine::Debug::LogError("PlayerCarSpawner: there is no car template " + std::to_string(selectedCarIndex + 1LL) +
+                            " (" + std::to_string(selectableVehicles.size()) + " templates); " +
+                            (fallBack ? "car 1 starts" : "no car is spawned"));
+    if (!fallBack) return;
+    selectedCarIndex = 0;
   }
   engine::GameObject* spawned =
       engine::Instantiate(*selectableVehicles[static_cast<size_t>(selectedCarIndex)].prefab, p + Vector3{0, 1, 0}, q);
@@ -106,6 +124,9 @@ void PlayerCarSpawner::Spawn() {
     return;
   }
   controller->canControl = true;
+  if (PlayerDataController* pdc = PlayerDataController::Instance.get())
+    if (selectedCarIndex < static_cast<int>(pdc->playerData.CarsList.size()))
+      CarUpgrades::Apply(pdc->playerData.CarsList[static_cast<size_t>(selectedCarIndex)], *controller);
   playerCar = controller;
   if (camera) camera->SetPlayerCar(controller);
   // The skin and wear the player chose in the shops.

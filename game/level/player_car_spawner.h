@@ -1,8 +1,10 @@
 // Vaulter — puts the player's car at the level's start point when the gameplay scene starts.
 //
 // The selected car (CarSelection: the car shop's choice, else the save record's CurrentSelectedVehicle) is built
-// from its template one unit above the start point of the current level, in the skin and wear chosen in the shops. A car already placed in the scene under player control gives its own position and is
-// replaced. The spawned car takes the controls, and the driving camera and the follow target turn to it.
+// from its template one unit above the start point of the current level, in the skin and wear chosen in the shops,
+// and tuned by its garage upgrades (CarUpgrades). A car already placed in the scene under player control gives its
+// own position and is replaced. The spawned car takes the controls, and the driving camera and the follow target
+// turn to it.
 // A fallen car is put back on the checkpoint controller's reset point (ResetCar); a car-swap trigger hands the
 // controls to a car standing in the level (switchVehicle).
 // One spawner lives per gameplay scene, reached through PlayerCarSpawner::instance.

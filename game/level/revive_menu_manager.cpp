@@ -1,5 +1,6 @@
 #include "game/level/revive_menu_manager.h"
 
+#include "engine/core/callable.h"
 #include "engine/audio/audio_listener.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
@@ -14,6 +15,7 @@
 namespace game {
 
 REFLECT(ReviveMenuManager, playerCarSpawner);
+REFLECT_METHODS(ReviveMenuManager, YesRevive, NoRevive);
 
 void ReviveMenuManager::Awake() {
   RegisterMessage("YesRevive", [this](const std::string&) { YesRevive(); });
@@ -40,9 +42,13 @@ void ReviveMenuManager::ResumeGame() {
   if (!pdc || pdc->playerData.isSoundOn) engine::AudioListener::volume(1);
 }
 
-void ReviveMenuManager::NoRevive() {
+void ReviveMenuManager::Dismiss() {
   gameObject().SetActive(false);
   ResumeGame();
+}
+
+void ReviveMenuManager::NoRevive() {
+  Dismiss();
   if (HudMenuManager* hud = HudMenuManager::instance.get()) hud->GameOverByNoRevive();
 }
 

@@ -23,6 +23,8 @@ class ReviveMenuManager : public engine::Component {
   void YesRevive();
   /// Closes the offer and ends the run.
   void NoRevive();
+  /// Closes the offer and sets the game going again, without ending the run (the run is ending anyway).
+  void Dismiss();
 
   /// The game at normal speed, the in-level panel back, and the master volume back (1 when the sound setting is on).
   static void ResumeGame();

@@ -8,6 +8,10 @@ REFLECT(Rotator, _Angle, _Period, _Time);
 
 void Rotator::Update() {
   _Time += engine::Time::deltaTime();
+  ApplySwing();
+}
+
+void Rotator::ApplySwing() {
   if (_Period == 0) return;  // no period, no swing (and no broken rotation)
   transform().localEulerAngles({0, 0, std::sin(_Time / _Period) * _Angle});
 }

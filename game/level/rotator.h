@@ -15,6 +15,8 @@ class Rotator : public engine::Component {
   float _Time = 0;
 
   void Update() override;
+  /// Sets the rotation for the current _Time (what Update does after advancing it).
+  void ApplySwing();
 };
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "game/level/start_scene.h"
 
+#include <fstream>
+
 #include "game/level/start_panel.h"
+#include "game/state/brawn_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -10,6 +13,32 @@ REFLECT(StartScene);
 void StartScene::Start() {
   engine::Time::timeScale(1);
   UIManager::Instance().ShowPanel<StartPanel>();
+}
+
+bool StartScene::BootPersistentObjects(std::string* error) {
+  const std::string file = engine::Resources::FullPath("scenes/" + engine::SceneManager::NameOfBuildIndex(1), ".json");
+  std::ifstream in(file);
+  engine::Json scene = engine::Json::parse(in, nullptr, false);
+  if (!in || scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array()) {
+    if (error) *error = file + " cannot be read as a scene";
+    return false;
+  }
+  auto isStartFlow = [](const engine::Json& node) {
+    for (const engine::Json& c : node.value("components", engine::Json::array()))
+      if (c.is_object() && c.value("type", "") == "StartScene") return true;
+    return false;
+  };
+  try {
+    for (const engine::Json& node : scene["objects"]) {
+      if (isStartFlow(node)) continue;
+      if (engine::GameObject* g = engine::InstantiateNode(node, file, nullptr, false)) engine::DontDestroyOnLoad(g);
+    }
+  } catch (const engine::AssetError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  BrawnManager::Instance().FirstRunSetUp();
+  return true;
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 // Vaulter — root of the start scene: shows the start panel with its loading bar.
 #pragma once
 
+#include <string>
+
 #include "engine/core/core.h"
 
 namespace game {
@@ -9,6 +11,11 @@ class StartScene : public engine::Component {
  public:
   /// Time scale back to 1, then the start panel.
   void Start() override;
+
+  /// What a start straight into a level needs of the start scene (build index 1): every object of it but the
+  /// start flow itself (the save records, the host's receiver, language, music), kept across scene loads, and the
+  /// first-run set-up the hub would run. False (with a message naming the file) when the scene cannot be read.
+  static bool BootPersistentObjects(std::string* error);
 };
 
 }  // namespace game

@@ -29,7 +29,6 @@ void SetFill(engine::ui::Image* bar, float value, float full) {
 
 void CarShopPanel::Awake() {
   BasePanel::Awake();
-  RegisterMessage("ChangeCoins", [this](const std::string&) { ChangeCoins(); });
 }
 
 void CarShopPanel::Init() {

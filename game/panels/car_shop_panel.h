@@ -15,12 +15,13 @@
 #include "engine/ui/text.h"
 #include "game/state/player_data_serializeable.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/wallet_display.h"
 
 namespace game {
 
 class CarShopPreview;
 
-class CarShopPanel : public BasePanel {
+class CarShopPanel : public BasePanel, public WalletDisplay {
  public:
   // Full bars: the garage's scale of the ratings.
   static constexpr float kFullSpeed = 220, kFullAcceleration = 50, kFullControl = 100, kFullN2O = 100;
@@ -65,7 +66,7 @@ class CarShopPanel : public BasePanel {
   /// Redraws the car shown.
   void Refresh();
   /// The coin counter shows the balance.
-  void ChangeCoins();
+  void ChangeCoins() override;
   void BuyCar();
   void SelectCar();
   void PagePrev();

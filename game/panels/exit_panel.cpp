@@ -1,5 +1,6 @@
 #include "game/panels/exit_panel.h"
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/panels/click_sound.h"
 #include "game/panels/panel_buttons.h"
@@ -8,6 +9,7 @@
 namespace game {
 
 REFLECT_DERIVED(ExitPanel, BasePanel, noBtn, yesBtn);
+REFLECT_METHODS(ExitPanel, ExitGame);
 
 void ExitPanel::Init() {
   WireButton(*this, noBtn.get(), "noBtn", [] {
@@ -26,19 +28,32 @@ void ExitPanel::ShowPanel() {
     whole->alpha = 0;
     whole->blocksRaycasts = false;
   }
+  waitingForChannel = true;
   engine::Ref<ExitPanel> self(this);
-  AdShow::AdQuitFrom([self] {
-    ExitPanel* panel = self.get();
-    if (!panel) return;
-    AdShow::AdCom();
-    if (auto* whole = panel->panelCanvasGroup.get()) whole->blocksRaycasts = true;
-    panel->PanelFadeIn();
-  });
+  AdShow::AdQuitFrom(
+      [self] {
+        ExitPanel* panel = self.get();
+        if (!panel || !panel->waitingForChannel) return;
+        panel->waitingForChannel = false;
+        panel->shown = true;
+        AdShow::AdCom();
+        if (auto* whole = panel->panelCanvasGroup.get()) whole->blocksRaycasts = true;
+        panel->PanelFadeIn();
+      },
+      [self] {
+        // The host shows its own quit dialog instead: this one goes, so that the next press asks again.
+        if (ExitPanel* panel = self.get()) panel->GiveUp();
+      });
+}
+
+void ExitPanel::GiveUp() {
+  waitingForChannel = false;
+  if (!shown) UIManager::Instance().HidePanel<ExitPanel>();
 }
 
 void ExitPanel::HidePanel(std::function<void()> cellBack) {
   BasePanel::HidePanel(std::move(cellBack));
-  AdShow::AdHome();
+  if (shown) AdShow::AdHome();  // a dialog that never showed has no placement to leave
 }
 
 void ExitPanel::ExitGame() { AdShow::AdQuit(); }

@@ -2,7 +2,8 @@
 //
 // Opening it asks the channel first: only when the answer allows the game's exit dialog does it appear (with its
 // advertisement); otherwise the host's quit dialog is asked instead and this one never shows. Until the answer it
-// stays invisible and lets every click through.
+// stays invisible and lets every click through. A refusal removes it again, and a press of the settings' exit while the
+// answer is still awaited hands quitting to the host's dialog, so the exit never goes dead.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,13 @@ class ExitPanel : public BasePanel {
 
   /// The host quits the game.
   void ExitGame();
+  /// Stops waiting for the channel: a dialog that has not shown goes away (a late answer then changes nothing).
+  void GiveUp();
+
+  /// A channel request is out and the dialog is still invisible.
+  bool waitingForChannel = false;
+  /// The dialog faded in (the channel allowed it).
+  bool shown = false;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/panels/get_coins_panel.h"
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
@@ -12,6 +13,7 @@
 namespace game {
 
 REFLECT_DERIVED(GetCoinsPanel, BasePanel, noBtn, freeBtn);
+REFLECT_METHODS(GetCoinsPanel, GetCoins);
 
 void GetCoinsPanel::Init() {
   WireButton(*this, noBtn.get(), "noBtn", [] {

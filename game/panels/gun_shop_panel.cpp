@@ -25,7 +25,6 @@ std::string GunKey(int id) { return "KestraShootGun" + std::to_string(id); }
 
 void GunShopPanel::Awake() {
   BasePanel::Awake();
-  RegisterMessage("ChangeCoins", [this](const std::string&) { ChangeCoins(); });
 }
 
 void GunShopPanel::Init() {

@@ -10,12 +10,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/wallet_display.h"
 
 namespace game {
 
 class GunsItem;
 
-class GunShopPanel : public BasePanel {
+class GunShopPanel : public BasePanel, public WalletDisplay {
  public:
   std::vector<engine::Ref<GunsItem>> gunsItems;
   engine::Ref<engine::ui::Button> buyBtn;
@@ -43,7 +44,7 @@ class GunShopPanel : public BasePanel {
   /// Shows gun `id`: its object, name, bars, and price or "Owned".
   void GetGun(int id);
   void BuyGun(int id);
-  void ChangeCoins();
+  void ChangeCoins() override;
   /// Fills `img` from 0 up to `amount` in steps of 0.01 every 0.01 s of game time.
   engine::Routine SetFiller(engine::Ref<engine::ui::Image> img, float amount);
 

@@ -1,9 +1,14 @@
 #include "game/panels/level_panel.h"
 
+#include "engine/core/callable.h"
 #include <charconv>
 
+#include "engine/ui/image.h"
+
 #include "game/host/ad_show.h"
+#include "game/panels/brawn_panel.h"
 #include "game/panels/click_sound.h"
+#include "game/panels/unlock_panel.h"
 #include "game/state/brawn_manager.h"
 #include "game/state/m_constants.h"
 #include "game/state/player_data_controller.h"
@@ -12,6 +17,7 @@
 namespace game {
 
 REFLECT_DERIVED(LevelPanel, BasePanel, levelButtons, pages, CloseBtn, PrevBtn, NextBtn);
+REFLECT_METHODS(LevelPanel, GetClickLevelID, UnLocked, PagePrev, PageNext);
 
 namespace {
 engine::ui::Button* ButtonOf(engine::GameObject* g) { return g ? g->GetComponent<engine::ui::Button>() : nullptr; }
@@ -78,26 +84,46 @@ void LevelPanel::SetUnLockingStatus() {
     if (auto* b = ButtonOf(g)) b->interactable = true;
     if (auto* lock = LockOf(g)) lock->SetActive(false);
   }
+  ShowStars();
+}
+
+void LevelPanel::ShowStars() {
+  auto row = engine::Resources::Load(kStarsRow);
+  if (!row) return;
+  const int unlocked = BrawnManager::Instance().Levels();
+  for (size_t i = 0; i < levelButtons.size(); ++i) {
+    engine::GameObject* button = levelButtons[i].get();
+    if (!button) continue;
+    engine::Transform* stars = button->transform().Find("Stars");
+    if (static_cast<int>(i) >= unlocked) {
+      if (stars) stars->gameObject().SetActive(false);
+      continue;
+    }
+    if (!stars) stars = &engine::Instantiate(*row, &button->transform())->transform();
+    stars->gameObject().SetActive(true);
+    int earned = 0;
+    if (playerData && i < playerData->StarsList.size()) earned = playerData->StarsList[i];
+    for (int k = 0; k < stars->childCount(); ++k)
+      if (auto* img = stars->GetChild(k)->gameObject().GetComponent<engine::ui::Image>())
+        img->color = k < earned ? engine::Color::white() : engine::Color(0.55f, 0.6f, 0.72f, 0.45f);
+  }
 }
 
 void LevelPanel::GetClickLevelID(int levelID) {
   BrawnManager& bm = BrawnManager::Instance();
   if (bm.Brawns() <= 0) {
-    UIManager::Instance().ShowPanel("BrawnPanel");
+    UIManager::Instance().ShowPanel<BrawnPanel>();
     return;
   }
   bm.Brawns(bm.Brawns() - 1);
   PlayButtonSound();
-  // The wallet keeps the chosen level as tempLevelId where it has that field; nothing reads it back.
-  [levelID](auto& wallet) {
-    if constexpr (requires { wallet.tempLevelId = levelID; }) wallet.tempLevelId = levelID;
-  }(bm);
+  bm.tempLevelId = levelID;
   if (playerData) playerData->currentSelectLevel = levelID;
   MConstants::CurrentLevelNumber = levelID;
   engine::SceneManager::LoadScene("LoadScene");
 }
 
-void LevelPanel::UnLocked() { UIManager::Instance().ShowPanel("UnlockPanel"); }
+void LevelPanel::UnLocked() { UIManager::Instance().ShowPanel<UnlockPanel>(); }
 
 void LevelPanel::PagePrev() {
   if (pages.empty()) return;

@@ -35,6 +35,11 @@ class LevelPanel : public BasePanel {
   void LockLevels();
   /// Unlocks the first Levels buttons (never locks). The unlock offer calls it after unlocking one more.
   void SetUnLockingStatus();
+  /// Puts the level's best stars (the save record's StarsList) under every unlocked level button: earned stars in
+  /// gold, the others dimmed. Locked buttons show none.
+  void ShowStars();
+  /// The row of three stars added under each level button.
+  static constexpr const char* kStarsRow = "UI/LevelStars";
   /// A level button was pressed; `levelID` is its 1-based level number.
   void GetClickLevelID(int levelID);
   /// Opens the level-unlock offer.

@@ -1,5 +1,6 @@
 #include "game/panels/logout_panel.h"
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/panels/click_sound.h"
 #include "game/panels/panel_buttons.h"
@@ -8,6 +9,7 @@
 namespace game {
 
 REFLECT_DERIVED(LogoutPanel, BasePanel, noBtn, yesBtn);
+REFLECT_METHODS(LogoutPanel, LogoutGame);
 
 void LogoutPanel::Init() {
   WireButton(*this, noBtn.get(), "noBtn", [] {

@@ -1,5 +1,6 @@
 #include "game/panels/lost_panel.h"
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
@@ -11,6 +12,7 @@
 namespace game {
 
 REFLECT_DERIVED(LostPanel, BasePanel, restartBtn, homeBtn);
+REFLECT_METHODS(LostPanel, Restart, GoHome);
 
 void LostPanel::Init() {
   WireButton(*this, restartBtn.get(), "restartBtn", [this] {

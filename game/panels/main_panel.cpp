@@ -7,17 +7,15 @@
 #include "game/panels/click_sound.h"
 #include "game/panels/level_panel.h"
 #include "game/state/brawn_manager.h"
+#include "game/state/garage_request.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
 
 using engine::DateTime;
-using engine::PlayerPrefs::GetInt;
-using engine::PlayerPrefs::Save;
-using engine::PlayerPrefs::SetInt;
 
 REFLECT_DERIVED(MainPanel, BasePanel, coins, brawns, brawnsTime, playBtn, privacyBtn, moveBtn, settingBtn, coinsBtn,
-                brawnBtn, signBtn, shopBtn, turnBtn, girdBtn, biggiftBtn, debugBtn);
+                brawnBtn, signBtn, shopBtn, turnBtn, girdBtn, biggiftBtn, debugBtn, garageBtn);
 
 namespace {
 /// Opens a panel by its class name; a panel whose template is not in the game yet only logs that.
@@ -26,15 +24,7 @@ void Open(const char* panel) { UIManager::Instance().ShowPanel(panel); }
 
 void MainPanel::Init() {
   BrawnManager& bm = BrawnManager::Instance();
-  if (GetInt("FirstKestraValue") == 0) {
-    bm.Brawns(bm.BrawnsMax);
-    bm.StartRefillPeriod();
-    bm.Levels(1);
-    SetInt("FirstKestraValue", 1);
-    Save();
-    SetInt("KestraShootGun0", 1);
-    Save();
-  }
+  bm.FirstRunSetUp();
 
   // The channel decides whether the more-games and privacy buttons exist; until it answers they keep the
   // template's visibility.
@@ -96,6 +86,10 @@ void MainPanel::Init() {
     PlayButtonSound();
   });
   Wire(debugBtn.get(), [] { Open("GirdPanel"); });
+  Wire(garageBtn.get(), [] {
+    GarageRequest::isGoToGrage = true;
+    PlayButtonSound();
+  });
 
   ChangeCoins();
   ChangeBrawn();

@@ -4,7 +4,7 @@
 // first gun. While it is open it refills stamina by wall-clock time, one point per BrawnsTime seconds since the
 // last grant. Other panels refresh its counters after they change coins or stamina:
 //
-//   if (auto* hub = UIManager::Instance().GetPanel<MainPanel>()) hub->ChangeCoins();
+//   UIManager::Instance().RefreshCoins();   // redraws the hub (and every other WalletDisplay panel)
 //
 // Buttons whose panel has no template yet only log the missing template (UIManager does).
 #pragma once
@@ -13,10 +13,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/wallet_display.h"
 
 namespace game {
 
-class MainPanel : public BasePanel {
+class MainPanel : public BasePanel, public WalletDisplay {
  public:
   engine::Ref<engine::ui::Text> coins;
   engine::Ref<engine::ui::Text> brawns;
@@ -34,15 +35,17 @@ class MainPanel : public BasePanel {
   engine::Ref<engine::ui::Button> girdBtn;
   engine::Ref<engine::ui::Button> biggiftBtn;
   engine::Ref<engine::ui::Button> debugBtn;
+  /// Opens the classic garage (the hub scene switches the classic menus on).
+  engine::Ref<engine::ui::Button> garageBtn;
   /// Time since the last stamina grant, recomputed every frame.
   engine::TimeSpan timeSpan;
 
   void Init() override;
   void Update() override;
   /// The coin counter shows the balance.
-  void ChangeCoins();
+  void ChangeCoins() override;
   /// The stamina counter shows current/maximum; the clock shows only below the maximum.
-  void ChangeBrawn();
+  void ChangeBrawn() override;
   /// The stamina clock and the refill by time.
   void GetBrawn();
   /// Shown at once, without the pop-in.

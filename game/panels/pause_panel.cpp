@@ -1,5 +1,6 @@
 #include "game/panels/pause_panel.h"
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/panels/click_sound.h"
 #include "game/panels/panel_buttons.h"
@@ -9,6 +10,7 @@
 namespace game {
 
 REFLECT_DERIVED(PausePanel, BasePanel, restartBtn, homeBtn, resumeBtn);
+REFLECT_METHODS(PausePanel, Restart, GoHome, Resume);
 
 void PausePanel::Init() {
   WireButton(*this, restartBtn.get(), "restartBtn", [this] {

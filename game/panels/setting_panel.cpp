@@ -16,6 +16,22 @@ namespace game {
 REFLECT_DERIVED(SettingPanel, BasePanel, closeBtn, musicOpenBtn, musicCloseBtn, soundOpenBtn, soundCloseBtn, exitBtn,
                 logoutBtn, email);
 
+bool SettingPanel::IsRealMailAddress(const std::string& mail) {
+  size_t at = mail.find('@');
+  if (at == std::string::npos || at == 0 || mail.find('@', at + 1) != std::string::npos) return false;
+  if (mail.find_first_of(" \t\r\n") != std::string::npos) return false;
+  std::string domain = mail.substr(at + 1);
+  size_t lastDot = domain.rfind('.');
+  if (lastDot == std::string::npos || lastDot == 0 || lastDot + 1 >= domain.size()) return false;
+  // The names kept for examples and tests never take mail (example.com, x.test, ...).
+  std::string top = domain.substr(lastDot + 1);
+  std::string rest = domain.substr(0, lastDot);
+  std::string second = rest.substr(rest.rfind('.') == std::string::npos ? 0 : rest.rfind('.') + 1);
+  for (const char* reserved : {"test", "invalid", "localhost", "example"})
+    if (top == reserved) return false;
+  return second != "example";
+}
+
 void SettingPanel::Init() {
   engine::Ref<SettingPanel> self(this);
   try {
@@ -23,7 +39,8 @@ void SettingPanel::Init() {
                                SettingPanel* panel = self.get();
                                if (!panel) return;  // the dialog closed before the host answered
                                SetShown(panel->logoutBtn.get(), c.showLogout());
-                               SetShown(panel->email.get(), c.showMail());
+                               // The line only for a real address: a placeholder or an empty one is no help.
+                               SetShown(panel->email.get(), c.showMail() && IsRealMailAddress(c.mail()));
                                if (auto* t = panel->email.get()) t->text = AdShow::AdFanYi("客服邮箱:", "Email:") + c.mail();
                                panel->exitbool = c.showExit();
                              }));
@@ -63,6 +80,13 @@ void SettingPanel::Init() {
   });
   WireButton(*this, exitBtn.get(), "exitBtn", [this] {
     if (exitbool) {
+      ExitPanel* waiting = UIManager::Instance().GetPanel<ExitPanel>();
+      if (waiting && waiting->waitingForChannel) {
+        // The channel never answered the dialog's question: quitting goes to the host's own dialog instead.
+        waiting->GiveUp();
+        AdShow::AdQuit();
+        return;
+      }
       UIManager::Instance().ShowPanel<ExitPanel>();
       PlayButtonSound();
     } else {

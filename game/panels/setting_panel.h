@@ -31,6 +31,9 @@ class SettingPanel : public BasePanel {
 
   /// Asks the channel configuration, then wires the buttons.
   void Init() override;
+  /// Whether a support address from the channel is one a player can write to: one "@", a dotted domain, and not
+  /// a placeholder of the names kept for examples (example.com, *.test, ...).
+  static bool IsRealMailAddress(const std::string& mail);
   /// Pop-in, the switches as the settings stand, then the dialog's advertisement.
   void ShowPanel() override;
   void HidePanel(std::function<void()> cellBack) override;

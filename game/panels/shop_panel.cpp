@@ -31,8 +31,6 @@ const ItemShelf& ShopPanel::WearShelf() {
 
 void ShopPanel::Awake() {
   BasePanel::Awake();
-  RegisterMessage("ChangeCoins", [this](const std::string&) { ChangeCoins(); });
-  RegisterMessage("ChangeBrawn", [this](const std::string&) { ChangeBrawn(); });
 }
 
 void ShopPanel::Init() {

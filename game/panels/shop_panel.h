@@ -13,13 +13,14 @@
 #include "engine/ui/text.h"
 #include "game/panels/item_shelf.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/wallet_display.h"
 
 namespace game {
 
 class SkinItem;
 class WearItem;
 
-class ShopPanel : public BasePanel {
+class ShopPanel : public BasePanel, public WalletDisplay {
  public:
   engine::Ref<engine::ui::Text> coins;
   engine::Ref<engine::ui::Button> CloseBtn;
@@ -41,9 +42,9 @@ class ShopPanel : public BasePanel {
   void ChangeRoleForm();
   /// The wear tab.
   void ChangeWearForm();
-  void ChangeCoins();
+  void ChangeCoins() override;
   /// Nothing: the shop shows no stamina.
-  void ChangeBrawn();
+  void ChangeBrawn() override;
   void Buy(int id);
   void Use(int id);
   void BuyWear(int id);

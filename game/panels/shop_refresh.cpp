@@ -2,27 +2,14 @@
 
 #include "engine/core/core.h"
 #include "game/panels/car_look.h"
-#include "game/panels/main_panel.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
 
-namespace {
-/// Each shop answers these messages with its own refresh.
-void Tell(const char* panel, const char* method) {
-  if (BasePanel* p = UIManager::Instance().GetPanel(panel)) p->gameObject().SendMessage(method);
-}
-}  // namespace
+// The hub and every shop show balances as WalletDisplay panels: the refresh reaches each by its type.
+void RefreshShopCoins() { UIManager::Instance().RefreshCoins(); }
 
-void RefreshShopCoins() {
-  if (auto* hub = UIManager::Instance().GetPanel<MainPanel>()) hub->ChangeCoins();
-  for (const char* shop : {"CarShopPanel", "SkinShopPanel", "ShopPanel", "GunShopPanel"}) Tell(shop, "ChangeCoins");
-}
-
-void RefreshShopBrawns() {
-  if (auto* hub = UIManager::Instance().GetPanel<MainPanel>()) hub->ChangeBrawn();
-  Tell("ShopPanel", "ChangeBrawn");
-}
+void RefreshShopBrawns() { UIManager::Instance().RefreshBrawns(); }
 
 void RefreshCarLooks() {
   for (CarLook* look : engine::Objects::FindObjectsOfType<CarLook>(true)) look->Refresh();

@@ -23,7 +23,6 @@ const ItemShelf& SkinShopPanel::Shelf() {
 
 void SkinShopPanel::Awake() {
   BasePanel::Awake();
-  RegisterMessage("ChangeCoins", [this](const std::string&) { ChangeCoins(); });
 }
 
 void SkinShopPanel::Init() {

@@ -12,12 +12,13 @@
 #include "engine/ui/text.h"
 #include "game/panels/item_shelf.h"
 #include "game/ui/base_panel.h"
+#include "game/ui/wallet_display.h"
 
 namespace game {
 
 class SkinItem;
 
-class SkinShopPanel : public BasePanel {
+class SkinShopPanel : public BasePanel, public WalletDisplay {
  public:
   engine::Ref<engine::ui::Text> coins;
   engine::Ref<engine::ui::Button> CloseBtn;
@@ -29,7 +30,7 @@ class SkinShopPanel : public BasePanel {
   void ShowPanel() override;
   void HidePanel(std::function<void()> cellBack) override;
 
-  void ChangeCoins();
+  void ChangeCoins() override;
   /// Buys the skin at `id` in skinItems.
   void Buy(int id);
   /// Puts the skin at `id` in use.

@@ -1,5 +1,6 @@
 #include "game/panels/unlock_panel.h"
 
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
@@ -12,6 +13,7 @@
 namespace game {
 
 REFLECT_DERIVED(UnlockPanel, BasePanel, unLockBtn, closeBtn);
+REFLECT_METHODS(UnlockPanel, UnLockLevel);
 
 void UnlockPanel::Init() {
   WireButton(*this, closeBtn.get(), "closeBtn", [] {

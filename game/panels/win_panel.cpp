@@ -1,5 +1,8 @@
 #include "game/panels/win_panel.h"
 
+#include <algorithm>
+
+#include "engine/core/callable.h"
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
@@ -7,17 +10,42 @@
 #include "game/panels/panel_buttons.h"
 #include "game/panels/run_exits.h"
 #include "game/state/brawn_manager.h"
+#include "game/state/level_catalog.h"
 #include "game/state/m_constants.h"
 #include "game/ui/bk_music.h"
+#include "game/ui/language_manager.h"
 
 namespace game {
 
-REFLECT_DERIVED(WinPanel, BasePanel, nextBtn, restartBtn, homeBtn);
+REFLECT_DERIVED(WinPanel, BasePanel, nextBtn, restartBtn, homeBtn, subtitle);
+REFLECT_METHODS(WinPanel, Next, Restart, GoHome);
+
+namespace {
+/// The level after `level`: there is none after the last one, so the tour starts over.
+int LevelAfter(int level) { return level >= LevelCatalog::LastLevel() ? 1 : level + 1; }
+}  // namespace
 
 void WinPanel::Init() {
-  BrawnManager::Instance().NextLevel();
-  // There is no level after the last one: the tour starts over.
-  if (MConstants::CurrentLevelNumber > LastLevel) MConstants::CurrentLevelNumber = 1;
+  wonLevel = MConstants::CurrentLevelNumber;
+  BrawnManager& bm = BrawnManager::Instance();
+  // A win on level k opens level k + 1, whatever was unlocked before; a replayed early level opens nothing new.
+  const int unlocks = std::min(wonLevel + 1, std::max(LevelCatalog::LastLevel(), 1));
+  if (bm.Levels() < unlocks) bm.Levels(unlocks);
+  MConstants::CurrentLevelNumber = LevelAfter(wonLevel);
+  // After the last level the tour starts over: the panel says so instead of promising a next level.
+  if (wonLevel >= LevelCatalog::LastLevel()) {
+    if (LanguageTextComponent* line = subtitle.get()) {
+      line->ChineseText = "全部关卡已通关！";
+      line->EnglishText = "Every level cleared!";
+      line->ChangLanguage(LanguageManager::mLanguage);
+    }
+    if (engine::ui::Button* next = nextBtn.get())
+      if (auto* caption = next->gameObject().GetComponentInChildren<LanguageTextComponent>()) {
+        caption->ChineseText = "第1关";
+        caption->EnglishText = "LEVEL 1";
+        caption->ChangLanguage(LanguageManager::mLanguage);
+      }
+  }
 
   WireButton(*this, nextBtn.get(), "nextBtn", [this] {
     Next();
@@ -40,9 +68,15 @@ void WinPanel::ShowPanel() {
   AdShow::AdWin();
 }
 
-void WinPanel::Next() { RunExits::StartRun("WinPanel", RunExits::LoadLevelThroughLoadScene); }
+void WinPanel::Next() {
+  MConstants::CurrentLevelNumber = LevelAfter(wonLevel);
+  RunExits::StartRun("WinPanel", RunExits::LoadLevelThroughLoadScene);
+}
 
-void WinPanel::Restart() { RunExits::StartRun("WinPanel", RunExits::LoadLevelThroughLoadScene); }
+void WinPanel::Restart() {
+  MConstants::CurrentLevelNumber = wonLevel;
+  RunExits::StartRun("WinPanel", RunExits::LoadLevelThroughLoadScene);
+}
 
 void WinPanel::GoHome() { RunExits::GoHome("WinPanel", /*selfFirst=*/true); }
 

@@ -1,11 +1,28 @@
 #include "game/state/brawn_manager.h"
 
+#include <limits>
+
 #include "engine/core/prefs.h"
 #include "game/state/m_constants.h"
 
 namespace game {
 
 namespace prefs = engine::PlayerPrefs;
+
+namespace {
+// A reward on top of a balance near the int limit stays at the limit instead of wrapping to a negative balance that
+// would be saved.
+int SaturatingSum(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+int SaturatingDifference(int a, int b) {
+  int difference;
+  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+  return b < 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+}  // namespace
 
 std::unique_ptr<BrawnManager>& BrawnManager::instance() {
   static std::unique_ptr<BrawnManager> the;
@@ -31,8 +48,8 @@ void BrawnManager::Coins(int value) {
   prefs::Save();
 }
 
-void BrawnManager::AddCoins(int coinsNum) { Coins(Coins() + coinsNum); }
-void BrawnManager::DelCoins(int coinsNum) { Coins(Coins() - coinsNum); }
+void BrawnManager::AddCoins(int coinsNum) { Coins(SaturatingSum(Coins(), coinsNum)); }
+void BrawnManager::DelCoins(int coinsNum) { Coins(SaturatingDifference(Coins(), coinsNum)); }
 
 int BrawnManager::Brawns() {
   if (brawns == -1) brawns = prefs::GetInt("Brawns", 0);
@@ -45,10 +62,10 @@ void BrawnManager::Brawns(int value) {
   prefs::Save();
 }
 
-void BrawnManager::AddBrawns(int brawnNum) { Brawns(Brawns() + brawnNum); }
+void BrawnManager::AddBrawns(int brawnNum) { Brawns(SaturatingSum(Brawns(), brawnNum)); }
 
 void BrawnManager::AddBrawnByTime(int brawnNum) {
-  const int s = Brawns() + brawnNum;
+  const int s = SaturatingSum(Brawns(), brawnNum);
   Brawns(s > BrawnsMax ? BrawnsMax : s);
 }
 
@@ -86,9 +103,21 @@ void BrawnManager::Levels(int value) {
   prefs::Save();
 }
 
+bool BrawnManager::FirstRunSetUp() {
+  if (engine::PlayerPrefs::GetInt("FirstKestraValue") != 0) return false;
+  Brawns(BrawnsMax);
+  StartRefillPeriod();
+  Levels(1);
+  engine::PlayerPrefs::SetInt("FirstKestraValue", 1);
+  engine::PlayerPrefs::Save();
+  engine::PlayerPrefs::SetInt("KestraShootGun0", 1);
+  engine::PlayerPrefs::Save();
+  return true;
+}
+
 void BrawnManager::NextLevel() {
-  Levels(Levels() + 1);
-  MConstants::CurrentLevelNumber = MConstants::CurrentLevelNumber + 1;
+  Levels(SaturatingSum(Levels(), 1));
+  MConstants::CurrentLevelNumber = SaturatingSum(MConstants::CurrentLevelNumber, 1);
 }
 
 }  // namespace game

@@ -2,7 +2,8 @@
 //
 // A plain object, one per run, created the first time it is used. Each value is cached and mirrored into the
 // preferences on every change (flushed at once), so the values survive restarts without the save file. Nothing here
-// checks bounds: callers compare Coins and Brawns against the price before spending.
+// checks prices: callers compare Coins and Brawns against the price before spending. Sums stop at the int limits
+// instead of wrapping round.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,7 @@ class BrawnManager {
   std::string getBrawnsTime;            ///< cached refill time text; empty means: not read yet
   std::string levelSaveName = "KestraLevels";
   int levels = 1;                       ///< cached unlocked-level count; 1 means: read the preference again
+  int tempLevelId = 0;                  ///< the level last chosen in the level selection
   /// Time since the last refill, as the hub measured it last.
   engine::TimeSpan nextGetBrawnsTime;
 
@@ -55,6 +57,9 @@ class BrawnManager {
   engine::DateTime LastRefillTime();
   /// Restarts the refill clock from now.
   void StartRefillPeriod();
+  /// The first start of the game (while "FirstKestraValue" reads 0): full stamina, the refill clock from now, one
+  /// unlocked level, and the first gun owned ("KestraShootGun0"). Does nothing once it has run. True when it ran.
+  bool FirstRunSetUp();
 
   // ---- unlocked levels of the level panel ("KestraLevels") ----
   int Levels();

@@ -32,9 +32,11 @@ void PlayerDataController::LoadSaveDeafultData() {
   engine::GameObject* holder = defaultPlayerDataObject.get();
   PlayerData* defaults = holder ? holder->GetComponent<PlayerData>() : nullptr;
   if (!defaults) {
-    // Without defaults the record would have no cars; better not to write such a record over a future run.
-    engine::Debug::LogError("PlayerDataController: the defaults object with PlayerData is missing on \"" +
-                            gameObject().name() + "\"; the fresh record is not saved");
+    // Without its defaults the record would be empty (no cars, no levels): nothing of it may reach the disk, in
+    // this save or any later one of the run.
+    noSave_ = "the defaults object with PlayerData is missing on \"" + gameObject().name() + "\"; " + FilePath() +
+              " is left as it is";
+    engine::Debug::LogError("PlayerDataController: " + noSave_);
     return;
   }
   playerData.PlayerCash = defaults->PlayerCash;

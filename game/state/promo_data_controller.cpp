@@ -32,8 +32,11 @@ void PromoDataController::LoadSaveDeafultData() {
   engine::GameObject* holder = defaultPlayerDataObject.get();
   PromoData* defaults = holder ? holder->GetComponent<PromoData>() : nullptr;
   if (!defaults) {
-    engine::Debug::LogError("PromoDataController: the defaults object with PromoData is missing on \"" +
-                            gameObject().name() + "\"; the fresh record is not saved");
+    // Without its defaults the record would be empty (no cars, no levels): nothing of it may reach the disk, in
+    // this save or any later one of the run.
+    noSave_ = "the defaults object with PromoData is missing on \"" + gameObject().name() + "\"; " + FilePath() +
+              " is left as it is";
+    engine::Debug::LogError("PromoDataController: " + noSave_);
     return;
   }
   for (const auto& ref : defaults->PromoListList) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "game/level/levels_manager.h"
+#include "game/level/race_standings.h"
 #include "game/level/ready_to_go.h"
 #include "game/level/revive_offer.h"
 #include "game/level/timer.h"
@@ -86,10 +88,12 @@ void AutoplayDriver::Update() {
 }
 
 std::string LevelRunResult::Json() const {
-  char buf[200];
-  std::snprintf(buf, sizeof buf, "{\"level\":%d,\"result\":\"%s\",\"time\":%.2f,\"stars\":%d,\"ratio\":%.1f}", level,
+  char buf[240];
+  std::snprintf(buf, sizeof buf, "{\"level\":%d,\"result\":\"%s\",\"time\":%.2f,\"stars\":%d,\"ratio\":%.1f", level,
                 win ? "win" : "loss", time, stars, ratio);
-  return buf;
+  std::string out = buf;
+  if (opponents > 0) out += ",\"opponents\":" + std::to_string(opponents) + ",\"place\":" + std::to_string(place);
+  return out + "}";
 }
 
 LevelRunResult RunLevelAutoplay(engine::Runtime& runtime, int level, double maxSeconds, double frameSeconds) {
@@ -119,6 +123,10 @@ LevelRunResult RunLevelAutoplay(engine::Runtime& runtime, int level, double maxS
     r.stars = t->getStars();
   }
   if (auto* pilot = engine::Objects::FindObjectOfType<LevelAutopilot>()) r.rejoins = pilot->rejoins();
+  if (RaceStandings* race = RaceStandings::instance.get()) {
+    r.opponents = static_cast<int>(race->opponents().size());
+    if (LevelsManager* levels = LevelsManager::instance.get()) r.place = levels->PlayerPosition;
+  }
   return r;
 }
 

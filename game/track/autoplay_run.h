@@ -5,6 +5,8 @@
 // has) until the run ends. In a window it simply plays; headless, the run goes as fast as the machine allows and
 // ends with one JSON line:
 //   {"level":3,"result":"win","time":52.41,"stars":3,"ratio":812.5}
+// and on a race against opponents also how many there were and the player's finishing place:
+//   {"level":9,"result":"win","time":91.9,"stars":3,"ratio":610.2,"opponents":4,"place":1}
 // (time: the race clock's seconds driven; stars as the level-end menu counts them; ratio: simulated seconds per
 // wall-clock second).
 #pragma once
@@ -16,7 +18,7 @@
 
 namespace game {
 
-/// Opens the gameplay scene on level `level` (1 … 7) in level mode, or on the free-drive level for 0.
+/// Opens the gameplay scene on level `level` (1 … 15) in level mode, or on the free-drive level for 0.
 bool StartLevel(int level);
 
 /// Keeps a driver alive across scene loads that takes over every run of the gameplay scene (window and scripts).
@@ -50,7 +52,9 @@ struct LevelRunResult {
   double wallSeconds = 0;
   double ratio = 0;         // simulated seconds per wall second
   int rejoins = 0;          // times the driver picked its line up again (falls, car swaps)
-  /// {"level":N,"result":"win"|"loss","time":..,"stars":..,"ratio":..}
+  int opponents = 0;        // opponents raced (0: not a race)
+  int place = 0;            // the player's finishing place in a race (0: not a race, or not finished)
+  /// {"level":N,"result":"win"|"loss","time":..,"stars":..,"ratio":..}, with "opponents":K,"place":P on races
   std::string Json() const;
 };
 

@@ -11,11 +11,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "game/track/environment_look.h"
 #include "game/level/level.h"
 #include "game/level/levels_manager.h"
 #include "game/level/mission_description.h"
 #include "game/track/story_camera_path.h"
 #include "game/track/track_decor.h"
+#include "game/track/track_world.h"
 #include "game/track/track_mesh.h"
 #include "game/track/track_wiring.h"
 #include "game/ui/language_manager.h"
@@ -140,6 +142,7 @@ bool TrackBuilder::BuildFrom(TrackData data) {
     return false;
   }
   data_ = std::move(data);
+  EnvironmentLook::ApplyCurrent(data_->look);
   path_ = TrackPath(*data_);
 
   // Everything goes under the level's "Track" child (made here when the scene has none), in the track's space.
@@ -160,6 +163,8 @@ bool TrackBuilder::BuildFrom(TrackData data) {
   BuildStoryCamera();
   PlaceStart();
   ApplyRules();
+  PlaceSkidmarks();
+  PlaceRace();
   built_ = true;
   if (isActiveAndEnabled()) {
     activeBuilder = this;
@@ -362,6 +367,7 @@ void TrackBuilder::BuildDecor() {
   Transform& parent = Child(*trackRoot(), "Scenery")->transform();
   SceneryBatch batch;
   BuildTrackScenery(batch, *data_, path_);
+  BuildTrackWorld(batch, *data_, path_);
   for (size_t i = 0; i < data_->props.size(); ++i)
     BuildProp(parent, batch, data_->props[i], *data_, path_, static_cast<int>(i));
   batch.Build(parent);

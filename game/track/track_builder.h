@@ -38,6 +38,8 @@ struct TrackPrefabs {
   std::string rain = "Level/Rain";
   std::string weather = "Level/Weather";
   std::string catchZone = "Level/LostCollider";
+  /// The place and lap corner of the HUD on raced levels.
+  std::string raceHud = "Level/RaceHUD";
 };
 
 class TrackBuilder : public engine::Component {
@@ -109,6 +111,12 @@ class TrackBuilder : public engine::Component {
   void PlaceObstacles();
   void PlaceWeather();
   void PlaceStartBanner();
+  void PlaceRace();
+  void PlaceSkidmarks();
+  /// Metres along the track of the lap line (0 without one).
+  float LapLineDistance() const;
+  /// The frame at a distance, wrapped round a circuit.
+  RoadFrame FrameAround(float distance) const;
   /// A prefab instance under the track at a pose; nullptr (logged with the prefab's name) when it is missing.
   engine::GameObject* Place(const std::string& prefab, const RoadFrame& at, const std::string& name);
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/file_util.h"
+#include "engine/core/json_input.h"
 #include "engine/core/prefab.h"
 #include "game/track/track_path.h"
 
@@ -15,6 +16,13 @@ using engine::Color;
 using engine::Json;
 
 namespace {
+
+// What one level may hold. The shipped levels use a small part of it; a file beyond it would only eat the memory.
+constexpr size_t kMaxSegments = 200, kMaxGates = 100, kMaxPickups = 100, kMaxSwaps = 20, kMaxObstacles = 100,
+                 kMaxProps = 500, kMaxSpawns = 50, kMaxStoryKeys = 50, kMaxBrakeZones = 64;
+constexpr float kMaxTrackLength = 20000;  // metres along the road
+constexpr float kMinSpacing = 5;          // metres between pillars, lamps or flags
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 struct FileError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -69,6 +77,8 @@ class Node {
     const Json* v = Raw(key);
     if (!v) return def;
     if (!v->is_number_integer()) Fail(key, "expected a whole number, got " + TypeOf(*v));
+    if (v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(hi))
+      Fail(key, "must be at most " + std::to_string(hi));
     long long n = v->get<long long>();
     if (n < lo) Fail(key, "must be at least " + std::to_string(lo));
     if (n > hi) Fail(key, "must be at most " + std::to_string(hi));
@@ -104,19 +114,22 @@ class Node {
       list += (i ? ", " : "") + std::string("\"") + w + "\"";
       ++i;
     }
-    Fail(key, "expected one of " + list + ", got " + (v->is_string() ? "\"" + v->get<std::string>() + "\"" : TypeOf(*v)));
+    Fail(key, "expected one of " + list + ", got " + (v->is_string() ? engine::Excerpt(*v, 40) : TypeOf(*v)));
   }
   Color ColorValue(const std::string& key, Color def) {
     const Json* v = Raw(key);
     if (!v) return def;
     return ParseColor(*v, key);
   }
-  engine::Vector3 Vec3(const std::string& key, engine::Vector3 def) {
+  engine::Vector3 Vec3(const std::string& key, engine::Vector3 def, float lo, float hi) {
     const Json* v = Raw(key);
     if (!v) return def;
     if (!v->is_array() || v->size() != 3) Fail(key, "expected an array of 3 numbers, got " + TypeOf(*v));
-    for (auto& e : *v)
+    for (auto& e : *v) {
       if (!e.is_number()) Fail(key, "expected an array of 3 numbers");
+      if (e.get<double>() < lo || e.get<double>() > hi)
+        Fail(key, "each number must lie between " + Short(lo) + " and " + Short(hi));
+    }
     return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
   }
   std::optional<Node> Child(const std::string& key) {
@@ -125,7 +138,7 @@ class Node {
     return Node(*v, file_, Join(key));
   }
   /// The elements of an array of objects.
-  std::vector<Node> Array(const std::string& key, bool required = false) {
+  std::vector<Node> Array(const std::string& key, size_t most, bool required = false) {
     const Json* v = Raw(key);
     std::vector<Node> out;
     if (!v) {
@@ -133,13 +146,15 @@ class Node {
       return out;
     }
     if (!v->is_array()) Fail(key, "expected an array, got " + TypeOf(*v));
+    if (v->size() > most)
+      Fail(key, "has " + std::to_string(v->size()) + " entries, at most " + std::to_string(most) + " are allowed");
     for (size_t i = 0; i < v->size(); ++i) out.emplace_back((*v)[i], file_, Join(key) + "[" + std::to_string(i) + "]");
     return out;
   }
   /// Fails on the first key that no getter asked for.
   void Done() const {
     for (auto it = j_.begin(); it != j_.end(); ++it)
-      if (!seen_.count(it.key())) Fail(it.key(), "unknown key");
+      if (!seen_.count(it.key())) Fail(engine::Excerpt(it.key(), 40), "unknown key");
   }
   const std::string& path() const { return path_; }
 
@@ -155,7 +170,7 @@ class Node {
       const std::string s = v.get<std::string>();
       bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
       for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
-      if (!ok) Fail(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+      if (!ok) Fail(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + engine::Excerpt(v, 40));
       return Color::FromHex(s.c_str());
     }
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
@@ -259,6 +274,14 @@ SegmentDef ReadSegment(Node& n) {
   return s;
 }
 
+// Decorations stand every `spacing` metres along the whole road: a tiny spacing would mean millions of them.
+float Spacing(Node& n, const std::string& key) {
+  float spacing = n.Number(key, 0, 0, 2000);
+  if (spacing > 0 && spacing < kMinSpacing)
+    n.Fail(key, "must be 0 (none) or at least " + std::to_string(static_cast<int>(kMinSpacing)) + " metres");
+  return spacing;
+}
+
 void ReadLook(Node& n, LookDef& look) {
   look.sky = n.String("sky", "");
   if (!look.sky.empty() && !engine::Resources::Exists(look.sky, ".png"))
@@ -289,10 +312,12 @@ void ReadLook(Node& n, LookDef& look) {
   look.weather = static_cast<Weather>(n.Choice("weather", {"clear", "rain", "snow"}, 0));
   look.randomRain = n.Bool("randomRain", false);
   if (look.randomRain && look.weather != Weather::Clear) n.Fail("randomRain", "only a clear level can turn rainy");
-  look.pillarSpacing = n.Number("pillars", 0, 0, 2000);
-  look.lampSpacing = n.Number("lamps", 0, 0, 2000);
-  look.flagSpacing = n.Number("flags", 0, 0, 2000);
+  look.pillarSpacing = Spacing(n, "pillars");
+  look.lampSpacing = Spacing(n, "lamps");
+  look.flagSpacing = Spacing(n, "flags");
   look.hazeHeight = n.Number("hazeHeight", look.hazeHeight, -2000, 0);
+  look.world = static_cast<World>(n.Choice("world", {"none", "sea", "city", "canyon", "peaks"}, 0));
+  look.ground = n.ColorValue("ground", look.ground);
   n.Done();
 }
 
@@ -324,16 +349,19 @@ TrackData Read(const Json& json, const std::string& file) {
   data.joins = root.Int("joins", -1, 0, 100000);
   data.catchDepth = root.Number("catchDepth", data.catchDepth, 3, 100);
 
-  for (Node& s : root.Array("segments", true)) data.segments.push_back(ReadSegment(s));
+  for (Node& s : root.Array("segments", kMaxSegments, true)) data.segments.push_back(ReadSegment(s));
   if (data.segments.empty()) root.Fail("segments", "a level needs at least one segment");
   if (data.segments.front().type == SegmentType::Gap) root.Fail("segments[0].type", "a level cannot start with a gap");
   if (data.segments.back().type == SegmentType::Gap) root.Fail("segments", "a level cannot end with a gap");
   for (size_t i = 1; i < data.segments.size(); ++i)
     if (data.segments[i].type == SegmentType::Gap && data.segments[i - 1].type == SegmentType::Gap)
       root.Fail("segments[" + std::to_string(i) + "].type", "two gaps in a row");
+  if (float length = TrackPath(data).length(); length > kMaxTrackLength)
+    root.Fail("segments", "the road is " + std::to_string(static_cast<long>(length)) + " m long, at most " +
+                              std::to_string(static_cast<long>(kMaxTrackLength)) + " m are allowed");
 
   float lastGate = -1;
-  for (Node& g : root.Array("gates")) {
+  for (Node& g : root.Array("gates", kMaxGates)) {
     GateDef gate;
     gate.place = ReadPlace(g, data);
     if (data.segments[gate.place.segment].type == SegmentType::Gap)
@@ -350,14 +378,14 @@ TrackData Read(const Json& json, const std::string& file) {
   if (data.mission.kind == MissionKind::Free && !data.gates.empty())
     root.Fail("gates", "free drive has no gates");
 
-  for (Node& p : root.Array("pickups")) {
+  for (Node& p : root.Array("pickups", kMaxPickups)) {
     PickupDef pick;
     pick.kind = static_cast<PickupKind>(p.Choice("kind", {"health"}, 0));
     pick.place = ReadPlace(p, data, 0.5f);
     p.Done();
     data.pickups.push_back(pick);
   }
-  for (Node& s : root.Array("swaps")) {
+  for (Node& s : root.Array("swaps", kMaxSwaps)) {
     SwapDef swap;
     swap.place = ReadPlace(s, data, 0.5f);
     swap.car = s.String("car", "");
@@ -372,7 +400,7 @@ TrackData Read(const Json& json, const std::string& file) {
     s.Done();
     data.swaps.push_back(swap);
   }
-  for (Node& o : root.Array("obstacles")) {
+  for (Node& o : root.Array("obstacles", kMaxObstacles)) {
     ObstacleDef ob;
     o.Choice("kind", {"pendulum"}, 0);
     ob.place = ReadPlace(o, data, 0.5f);
@@ -382,14 +410,14 @@ TrackData Read(const Json& json, const std::string& file) {
     o.Done();
     data.obstacles.push_back(ob);
   }
-  for (Node& p : root.Array("props")) {
+  for (Node& p : root.Array("props", kMaxProps)) {
     PropDef prop;
     prop.kind = static_cast<PropKind>(
         p.Choice("kind", {"arch", "flag", "pillar", "lamp", "cone", "crate", "ramp", "tower", "balloon", "ring"}, -1));
     if (!p.Has("kind")) p.Fail("kind", "is required");
     prop.place = ReadPlace(p, data, 0.5f);
-    prop.offset = p.Vec3("offset", {});
-    prop.scale = p.Vec3("scale", {1, 1, 1});
+    prop.offset = p.Vec3("offset", {}, -1000, 1000);
+    prop.scale = p.Vec3("scale", {1, 1, 1}, 0.01f, 100);
     prop.yaw = p.Number("yaw", 0, -360, 360);
     if (p.Has("color")) prop.color = p.ColorValue("color", {});
     p.Done();
@@ -401,7 +429,25 @@ TrackData Read(const Json& json, const std::string& file) {
   }
   if (data.mission.kind == MissionKind::Laps && !data.lapLine) root.Fail("lapLine", "a lap level needs its line");
   if (data.mission.kind != MissionKind::Laps && data.lapLine) root.Fail("lapLine", "only lap levels have a line");
-  for (Node& p : root.Array("spawns")) {
+  if (auto r = root.Child("race")) {
+    RaceDef race;
+    race.waypointSpacing = r->Number("waypointSpacing", race.waypointSpacing, 5, 60);
+    race.lookAhead = r->Int("lookAhead", race.lookAhead, 0, 5);
+    race.topSpeed = r->Number("topSpeed", 0, 0, 200);
+    for (Node& z : r->Array("brakeZones", kMaxBrakeZones)) {
+      BrakeZoneDef zone;
+      zone.place = ReadPlace(z, data, 0.5f);
+      zone.length = z.Number("length", zone.length, 4, 200);
+      zone.speed = z.RequiredNumber("speed", 10, 200);
+      z.Done();
+      race.brakeZones.push_back(zone);
+    }
+    r->Done();
+    if (data.mission.kind != MissionKind::Laps || !data.closed)
+      root.Fail("race", "only a lap level on a closed circuit is raced");
+    data.race = race;
+  }
+  for (Node& p : root.Array("spawns", kMaxSpawns)) {
     data.spawns.push_back(ReadPlace(p, data, 0.5f));
     p.Done();
   }
@@ -411,7 +457,7 @@ TrackData Read(const Json& json, const std::string& file) {
     StoryDef story;
     story.lookAhead = st->Number("lookAhead", story.lookAhead, 0, 500);
     float lastTime = -1;
-    for (Node& k : st->Array("keys", true)) {
+    for (Node& k : st->Array("keys", kMaxStoryKeys, true)) {
       StoryKey key;
       key.place = ReadPlace(k, data, 0);
       key.height = k.Number("height", key.height, -50, 500);
@@ -454,20 +500,35 @@ std::optional<TrackData> ParseTrackData(const Json& json, const std::string& fil
   }
 }
 
-std::optional<TrackData> LoadTrackData(const std::string& path, std::string* error) {
-  auto text = engine::files::Read(path);
-  if (!text) {
-    if (error) *error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  Json json;
+std::optional<LookDef> ParseLookDef(const Json& json, const std::string& file, const std::string& key,
+                                    std::string* error) {
   try {
-    json = Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    if (error) *error = path + ": not valid JSON (" + e.what() + ")";
+    LookDef look;
+    Node n(json, file, key);
+    ReadLook(n, look);
+    return look;
+  } catch (const FileError& e) {
+    if (error) *error = e.what();
     return std::nullopt;
   }
-  return ParseTrackData(json, path, error);
+}
+
+std::optional<TrackData> LoadTrackData(const std::string& path, std::string* error) {
+  std::string why;
+  auto text = engine::files::ReadLimited(path, kMaxFileBytes, &why);
+  if (!text) {
+    if (error) *error = why;
+    return std::nullopt;
+  }
+  engine::JsonLimits limits;
+  limits.maxBytes = kMaxFileBytes;
+  limits.comments = true;
+  auto json = engine::ParseJsonInput(*text, limits, &why);
+  if (!json) {
+    if (error) *error = path + ": " + why;
+    return std::nullopt;
+  }
+  return ParseTrackData(*json, path, error);
 }
 
 std::string LevelFilePath(const std::string& resourcePath) { return engine::Resources::FullPath(resourcePath, ".json"); }

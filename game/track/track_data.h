@@ -22,11 +22,12 @@
 // The keys, top level: name, mission {kind race|survival|laps|free, timed, time, laps, title {zh,en}, text {zh,en}},
 // look {sky, skyTop/skyHorizon/skyBottom, fog {color,start,end}, ambient, sun {color,intensity,pitch,yaw}, slab,
 // slabDepth, accent, rail, road, weather clear|rain|snow, randomRain, pillars, lamps, flags (spacings in metres),
-// hazeHeight}, road {width, rails none|left|right|both}, closed (a circuit), joins (the road ends onto that earlier
-// segment), catchDepth, segments [...], gates [place], pickups [{kind health, place}], swaps [{place, car,
+// hazeHeight, world none|sea|city|canyon|peaks (what lies on the haze floor), ground (its colour)}, road {width,
+// rails none|left|right|both}, closed (a circuit), joins (the road ends onto that earlier segment), catchDepth, segments [...], gates [place], pickups [{kind health, place}], swaps [{place, car,
 // carPlace}], obstacles [{kind pendulum, place, angle, period, phase}], props [{kind arch|flag|pillar|lamp|cone|crate|
 // ramp|tower|balloon|ring, place, offset, scale, yaw, color}], story {lookAhead, keys [{place, height, time}]},
-// lapLine (place), spawns [place] (free drive). Segment keys: type straight|slope|curve|spiral|ramp|gap|beam|loop|
+// lapLine (place), race {waypointSpacing, lookAhead, topSpeed, brakeZones [{place, length, speed}]} (lap levels with
+// opponents), spawns [place] (free drive). Segment keys: type straight|slope|curve|spiral|ramp|gap|beam|loop|
 // landing, and by type length, rise, drop, turn, radius, angle, bank, shift, camera (ramp camera); any segment may set
 // width, rails and kerbs. Comments (// and /* */) are allowed.
 //
@@ -146,6 +147,21 @@ struct MissionDef {
   TextPair text;           // mission description (levels with a story camera)
 };
 
+/// A stretch before a hard turn or a landing where the opponents hold a speed (their scale: m/s × 3).
+struct BrakeZoneDef {
+  TrackPlace place;     // where the stretch ends
+  float length = 30;    // metres of road before it
+  float speed = 45;
+};
+
+/// A lap level raced against the opponents of its level object: the loop they follow and where they slow down.
+struct RaceDef {
+  float waypointSpacing = 15;  // metres between the waypoints of the opponents' loop
+  int lookAhead = 1;           // waypoints beyond the current one the opponents aim at
+  float topSpeed = 0;          // the opponents' top speed before the player's rank adds to it; 0: each car's own
+  std::vector<BrakeZoneDef> brakeZones;
+};
+
 struct SunDef {
   engine::Color color{1.0f, 0.96f, 0.88f, 1};
   float intensity = 1.0f;
@@ -154,6 +170,8 @@ struct SunDef {
 };
 
 enum class Weather { Clear, Rain, Snow };
+/// The place far below a floating track: open sea with islands, a city, a canyon, snowy peaks.
+enum class World { None, Sea, City, Canyon, Peaks };
 
 struct LookDef {
   std::string sky;  // gradient picture; empty: the three colours
@@ -176,6 +194,8 @@ struct LookDef {
   float lampSpacing = 0;    // metres between street lamps along the road; 0: none
   float flagSpacing = 0;    // metres between flags on the edges; 0: none
   float hazeHeight = -140;  // where the pillars end (the haze floor)
+  World world = World::None; // what lies on the haze floor
+  engine::Color ground{0.2f, 0.45f, 0.7f, 1};   // the floor's colour: the sea, the streets, the canyon bed, snow
 };
 
 struct RoadDefaults {
@@ -198,6 +218,8 @@ struct TrackData {
   std::optional<StoryDef> story;
   /// Lap levels: where the start and finish line crosses the road (the validating gate stands a little before it).
   std::optional<TrackPlace> lapLine;
+  /// Lap levels with opponents.
+  std::optional<RaceDef> race;
   /// Free drive: the start points of the levels are spread over these places (the car starts at a random one).
   std::vector<TrackPlace> spawns;
   /// How far below the road the catch zones start (metres); a fall is caught this far down.
@@ -214,6 +236,9 @@ struct TrackData {
 std::optional<TrackData> LoadTrackData(const std::string& path, std::string* error);
 /// Checks and reads JSON already parsed; `file` is used in messages.
 std::optional<TrackData> ParseTrackData(const engine::Json& json, const std::string& file, std::string* error);
+/// Reads a "look" object on its own (an environment's palette); `key` names where it sits, for messages.
+std::optional<LookDef> ParseLookDef(const engine::Json& json, const std::string& file, const std::string& key,
+                                    std::string* error);
 /// Resource path ("levels/level3") to the full file path of a level file; empty when it leaves the asset folder.
 std::string LevelFilePath(const std::string& resourcePath);
 

@@ -64,6 +64,7 @@ void BasePanel::Start() {
 void BasePanel::ShowPanel() { PanelFadeIn(); }
 
 void BasePanel::HidePanel(std::function<void()> cellBack) {
+  isHiding = true;
   PanelFadeOut();
   hideCellBack = std::move(cellBack);
 }

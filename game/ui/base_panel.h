@@ -48,6 +48,8 @@ class BasePanel : public engine::Component {
   int width = 0;
   /// Called once the hide animation has finished.
   std::function<void()> hideCellBack;
+  /// The drop-out has started: the panel is on its way out and no longer answers for what it shows.
+  bool isHiding = false;
 
   /// Panel creation: the opacity groups, and the request for the safe-area inset.
   void Awake() override;

@@ -4,6 +4,7 @@
 
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
+#include "engine/vehicle/car_audio.h"
 
 namespace game {
 
@@ -43,6 +44,8 @@ void BKMusic::Awake() {
     source->playOnAwake = false;
     bkSource = source;
   }
+  // Car engines and tyres follow the sound setting too.
+  engine::CarAudio::soundSetting = [] { return instance ? instance->SoundValue() : 1.0f; };
   // Writes both settings back, so the first run leaves both keys in the preferences.
   ChangeMusicValue(MusicValue());
   SoundValue(SoundValue());
@@ -83,6 +86,7 @@ void BKMusic::PlayMusic(const std::string& res) {
   AudioSource* s = bkSource.get();
   if (!s) return;
   s->clip = LoadClip(res);
+  s->loop = true;  // background music runs for the whole session, not once
   s->volume = MusicValue();
   s->Play();
   s->mute = false;

@@ -1,5 +1,7 @@
 #include "game/ui/ui_manager.h"
 
+#include "game/ui/wallet_display.h"
+
 #include "engine/ui/canvas.h"
 
 namespace game {
@@ -86,6 +88,32 @@ void UIManager::HidePanel(const std::string& name) {
     auto it = panelDic.find(name);
     if (it != panelDic.end() && (!it->second || it->second.get() == p)) panelDic.erase(it);
   });
+}
+
+namespace {
+template <class Fn>
+void ForEachWalletDisplay(std::unordered_map<std::string, engine::Ref<BasePanel>>& panels, Fn fn) {
+  // A redraw may open or close panels: walk a snapshot.
+  std::vector<engine::Ref<BasePanel>> live;
+  for (auto& [name, ref] : panels) live.push_back(ref);
+  for (auto& ref : live)
+    if (auto* display = dynamic_cast<WalletDisplay*>(ref.get())) fn(*display);
+}
+}  // namespace
+
+void UIManager::RefreshCoins() {
+  ForEachWalletDisplay(panelDic, [](WalletDisplay& d) { d.ChangeCoins(); });
+}
+
+void UIManager::RefreshBrawns() {
+  ForEachWalletDisplay(panelDic, [](WalletDisplay& d) { d.ChangeBrawn(); });
+}
+
+void UIManager::RemoveNow(const std::string& name) {
+  BasePanel* panel = GetPanel(name);
+  if (!panel) return;
+  panelDic.erase(name);
+  engine::Destroy(&panel->gameObject());
 }
 
 }  // namespace game

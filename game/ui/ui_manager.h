@@ -47,10 +47,21 @@ class UIManager {
     return dynamic_cast<T*>(GetPanel(engine::TypeRegistry::NameOf<T>()));
   }
 
+  /// Destroys the live panel of type T at once, without its drop-out, and forgets it.
+  template <class T>
+  void RemoveNow() {
+    RemoveNow(engine::TypeRegistry::NameOf<T>());
+  }
+
+  /// Every live panel that shows a balance (WalletDisplay) redraws its coins / its stamina.
+  void RefreshCoins();
+  void RefreshBrawns();
+
   // The same by class name.
   BasePanel* ShowPanel(const std::string& name);
   void HidePanel(const std::string& name);
   BasePanel* GetPanel(const std::string& name);
+  void RemoveNow(const std::string& name);
 
  private:
   UIManager();

@@ -73,6 +73,35 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineNumber) {
   }
 }
 
+// Lines a broken generator or a hostile hand writes: each is refused with a short message naming its line, none throws,
+// recurses without bound or waits for ever.
+TEST(ScriptParse, HostileLinesAreRefusedWithAShortMessage) {
+  std::string deep;
+  for (int i = 0; i < 50000; ++i) deep += "{\"a\":";
+  struct Case {
+    std::string line;
+    const char* says;
+  } cases[] = {
+      {R"({"wait": 1e999})", "wait: the number 1e999 is out of range"},
+      {R"({"wall": -1e999})", "wall: the number -1e999 is out of range"},
+      {R"({"wait": 1e300})", "\"wait\" takes seconds (a number from 0 to 86400)"},
+      {std::string(100000, '['), "nested deeper than 16 levels"},
+      {deep, "nested deeper than 16 levels"},
+      {"{\"jump\": " + std::string(15, '[') + std::string(15, ']') + "}", "unknown step"},
+      {"{\"click\": \"" + std::string(2 << 20, 'x') + "\"}", "bytes long, more than the 1048576 allowed"},
+      {std::string(50000, 'w'), "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 60));
+    std::istringstream in("{\"wait\": 0.1}\n" + c.line + "\n");
+    std::string error;
+    EXPECT_FALSE(ParseScript(in, "run.jsonl", &error).has_value());
+    EXPECT_EQ(error.rfind("run.jsonl:2: ", 0), 0u) << error.substr(0, 200);
+    EXPECT_NE(error.find(c.says), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 600u) << "the line is not copied whole into the message";
+  }
+}
+
 
 TEST_F(ScriptRunTest, FromBootThroughTheHubToLevelTwo) {
   engine::SceneManager::LoadScene(0);
@@ -211,6 +240,30 @@ TEST_F(ScriptRunTest, HostStepsReachTheReceiverAndScriptedHostCallsArePrinted) {
   game::ClientIdeMessage::Instance->Action = [&](bool ok) { got = ok; };
   ASSERT_EQ(Play("{\"host\": \"callMsg\", \"arg\": \"ok\"}\n"), 0) << err.str();
   EXPECT_TRUE(got);
+}
+
+TEST_F(ScriptRunTest, HostileTargetsAndUnknownHostMethodsEndTheRunWithStatusTwo) {
+  std::ostringstream calls;
+  PrintingHost printing(calls);
+  engine::SceneManager::LoadScene(1);  // the start scene makes the receiver
+  Frame();
+  Frame();
+  const std::string cases[] = {
+      R"({"click": "LevelPanel.levelButtons[12345678901234567890]"})",
+      "{\"click\": \"" + std::string(50000, 'a') + ".b\"}",
+      "{\"click\": \"" + std::string(50000, '[') + "\"}",
+      R"({"host": "callMsgg", "arg": "ok"})",
+      R"({"host": "noSuchMethod"})",
+  };
+  for (const std::string& line : cases) {
+    SCOPED_TRACE(line.substr(0, 60));
+    err.str("");
+    EXPECT_EQ(Play(line + "\n"), 2);
+    EXPECT_NE(err.str().find("line 1"), std::string::npos) << err.str().substr(0, 200);
+  }
+  EXPECT_NE(err.str().find("has no method \"noSuchMethod\""), std::string::npos) << err.str();
+  err.str("");
+  EXPECT_EQ(Play(R"({"host": "callFail", "arg": "closed"})" "\n"), 0) << err.str() << "a method it has still works";
 }
 
 TEST_F(ScriptRunTest, AutoplayDrivesTheLevelAndTheStateFollowsTheRun) {

@@ -114,7 +114,8 @@ TEST_F(DesktopHostTest, ChannelRequestIsAnsweredWithTheConfiguration) {
   auto j = nlohmann::json::parse(receiver->got[0].second);
   EXPECT_EQ(j["showExit"], true);
   EXPECT_EQ(j["ysclBtn"], true);
-  EXPECT_EQ(j["showMail"], true);
+  EXPECT_EQ(j["showMail"], false);  // no support address is configured
+  EXPECT_EQ(j["mail"], "");
   EXPECT_EQ(j["safeSize"], 0);
 }
 

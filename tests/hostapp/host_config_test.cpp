@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/core.h"
 
@@ -35,8 +36,9 @@ TEST_F(HostConfigTest, AbsentFileGivesTheDesktopDefaults) {
   EXPECT_TRUE(problems.empty());
   EXPECT_TRUE(c.showExit);
   EXPECT_TRUE(c.ysclBtn);
-  EXPECT_TRUE(c.showMail);
-  EXPECT_FALSE(c.mail.empty());
+  // No support address until one is configured: the settings show no mail line.
+  EXPECT_FALSE(c.showMail);
+  EXPECT_TRUE(c.mail.empty());
   EXPECT_EQ(c.safeSize, 0);
   EXPECT_EQ(c.platform, "Pc");
 }
@@ -98,6 +100,38 @@ TEST_F(HostConfigTest, DefaultPathFollowsXdgConfigHome) {
   EXPECT_EQ(DefaultConfigPath(), "/tmp/cfg-here/vaulter/host.json");
   if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
   else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(HostConfigTest, WhatIsNoSmallSettingsFileIsRefusedUnread) {
+  const auto link = dir / "host.json";
+  std::filesystem::create_symlink("/dev/zero", link);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"a device", [] {}, "is not a regular file"},
+      {"a folder", [&] { std::filesystem::remove(link), std::filesystem::create_directory(link); }, "is not a regular file"},
+      {"a huge file",
+       [&] {
+         std::filesystem::remove(link);
+         std::ofstream(link) << "{\"mail\": \"" << std::string(1 << 20, 'm') << "\"}";
+       },
+       "bytes, more than the 65536 allowed"},
+      {"nested deep", [&] { std::ofstream(link) << std::string(60000, '['); }, "nested deeper than 8 levels"},
+      {"a number out of range", [&] { std::ofstream(link) << R"({"safeSize": 1e999})"; },
+       "safeSize: the number 1e999 is out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    std::vector<std::string> problems;
+    HostConfig config = LoadHostConfig(link.string(), &problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0].substr(0, 200);
+    EXPECT_NE(problems[0].find("using the default channel configuration"), std::string::npos);
+    EXPECT_TRUE(config.showExit) << "the defaults hold";
+  }
 }
 
 TEST(HostConfigJson, ChannelAnswerCarriesEveryKeyTheGameReads) {

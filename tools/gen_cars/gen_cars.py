@@ -2,8 +2,9 @@
 """Writes the five player cars as prefabs, assets/Cars/Car1.json … Car5.json, and the wear accessories that the
 shops put on a car, assets/Cars/Wear.json.
 
-Each car is built from primitives (body, cabin, spoiler, lights, four wheels that steer and spin) on a Rigidbody with
-a CarController and four WheelColliders. The car's origin is the height of its wheel mounts (wheel centres with the
+Each car is a Rigidbody with a CarController, four WheelColliders and box colliders for its body and cabin; what the
+player sees is the car's model (assets/Cars/Models/CarN.glb, sculpted by tools/gen_car_models): the bodywork, the
+lamps, the brake lamps (switched by the LightsController) and four wheels that steer and spin. The car's origin is the height of its wheel mounts (wheel centres with the
 suspension fully compressed); at rest the origin stands `radius + travel * targetPosition` above the road.
 
 Handling follows the garage ratings of the save record's defaults (assets/Prefabs/PlayerDataDefaults.json):
@@ -20,12 +21,8 @@ import os
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "Cars")
 
-TYRE = "#23252b"
-RIM = "#d9dde3"
 GLASS = "#2d3f55"
 HEAD = "#fff4d6"
-TAIL = "#5a1010"
-BRAKE = "#ff2a1a"
 
 
 def node(name, pos=(0, 0, 0), rot=None, scale=None, components=None, children=None, tag=None, layer=9, active=None):
@@ -64,13 +61,18 @@ def part(name, shape, color, pos, size, rot=None, collider=False, tag=None, emis
     return node(name, pos, rot, size, comps, tag=tag)
 
 
-def wheel_visual(name, pos, radius, width, side):
-    # The pivot takes the wheel's pose; its children are the tyre (a cylinder turned onto the axle), the rim and a
-    # spoke that shows the wheel turning.
-    tyre = node("Tyre", (0, 0, 0), (0, 0, 90), (2 * radius, width / 2, 2 * radius), mesh("cylinder", TYRE))
-    rim = node("Rim", (side * 0.02, 0, 0), (0, 0, 90), (1.25 * radius, width / 2 + 0.01, 1.25 * radius), mesh("cylinder", RIM))
-    spoke = node("Spoke", (side * (width / 2 + 0.012), 0, 0), None, (0.02, 1.5 * radius, 0.16 * radius), mesh("box", "#8a8f99", shadows=False))
-    return node(name, pos, None, None, None, [tyre, rim, spoke])
+def model(car_name, part, shadows=True):
+    return [{"type": "ModelRenderer", "model": "Cars/Models/" + car_name, "node": part, "castShadows": shadows}]
+
+
+def wheel_visual(name, pos, car_name, side):
+    # The pivot takes the wheel's pose (the controller steers and spins it); the model's wheel turns with it, its rim
+    # facing out.
+    return node(name, pos, None, None, None, [node("Wheel", components=model(car_name, "WheelLeft" if side < 0 else "WheelRight"))])
+
+
+def collider(name, pos, size, rot=None, tag=None):
+    return node(name, pos, rot, size, [{"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.3}], tag=tag)
 
 
 def car(cfg):
@@ -91,25 +93,16 @@ def car(cfg):
     lift = cfg["lift"]  # the bodywork sits this much above (negative: below) the wheel mounts
     # Body parts. Only the body carries the tag the gates look for: one tagged collider per car, so a trigger hears
     # the car enter once (a ramp camera that toggles on each entry would otherwise switch on and off again).
+    # The blocks of the body stay as its colliders (the physics of the cars as they were tuned); the model draws it.
     for p in cfg["parts"]:
+        if not p.get("collider"):
+            continue
         pos = [p["pos"][0], p["pos"][1] + lift, p["pos"][2]]
-        children.append(part(p["name"], p.get("shape", "box"), p["color"], pos, p["size"], p.get("rot"),
-                             collider=p.get("collider", False), tag="PlayerCollider" if p["name"] == "Body" else None,
-                             material="Paint" if p["name"] in PAINTED else None))
-    # Lights.
-    lx = cfg["lightX"]
-    ly, lz_front, lz_back = cfg["lightY"] + lift, cfg["lightFront"], cfg["lightBack"]
-    lights = node("Lights", (0, 0, 0), children=[
-        part("HeadlightL", "box", HEAD, (-lx, ly, lz_front), (0.32, 0.14, 0.05), emission="#fff0c0", shadows=False),
-        part("HeadlightR", "box", HEAD, (lx, ly, lz_front), (0.32, 0.14, 0.05), emission="#fff0c0", shadows=False),
-        part("TailLightL", "box", TAIL, (-lx, ly, lz_back), (0.34, 0.14, 0.05), shadows=False),
-        part("TailLightR", "box", TAIL, (lx, ly, lz_back), (0.34, 0.14, 0.05), shadows=False),
-    ])
-    brake = node("BrakeLights", (0, 0, 0), active=False, children=[
-        part("BrakeLightL", "box", BRAKE, (-lx, ly, lz_back - 0.015), (0.36, 0.16, 0.04), emission="#ff2010", shadows=False),
-        part("BrakeLightR", "box", BRAKE, (lx, ly, lz_back - 0.015), (0.36, 0.16, 0.04), emission="#ff2010", shadows=False),
-    ])
-    children += [lights, brake]
+        children.append(collider(p["name"], pos, p["size"], p.get("rot"),
+                                 tag="PlayerCollider" if p["name"] == "Body" else None))
+    children.append(node("Model", components=model(cfg["name"], "Body")))
+    children.append(node("Lights", components=model(cfg["name"], "Lights", shadows=False)))
+    children.append(node("BrakeLights", active=False, components=model(cfg["name"], "BrakeLights", shadows=False)))
 
     wheel_refs = []
     for name, (x, y, z) in zip(names, mounts):
@@ -128,7 +121,7 @@ def car(cfg):
         }
         children.append(node("Wheel" + name, (x, y, z), components=[wc]))
         side = -1 if x < 0 else 1
-        children.append(wheel_visual("Wheel" + name + "_Visual", (x, y - rest, z), r, cfg["tyreWidth"], side))
+        children.append(wheel_visual("Wheel" + name + "_Visual", (x, y - rest, z), cfg["name"], side))
         drive = cfg["drive"]
         wheel_refs.append({"collider": "Wheel" + name, "visual": "Wheel" + name + "_Visual", "steer": front,
                            "motor": drive == "AWD" or (drive == "FWD") == front, "handbrake": not front})
@@ -152,9 +145,19 @@ def car(cfg):
         "handbrakeSideGrip": cfg["handbrakeSideGrip"],
         "gears": cfg["gears"],
     }
+    # Sounds: the engine and tyre loops and the landing thump, placed in the world (an opponent fades away).
+    def sound(name, clip=None):
+        src = {"type": "AudioSource", "playOnAwake": False, "loop": clip is not None, "volume": 0,
+               "spatialBlend": 0.8, "minDistance": 10, "maxDistance": 140}
+        if clip:
+            src["clip"] = clip
+        return node(name, components=[src])
+    children += [sound("EngineSound", "Sounds/Engine"), sound("TyreSound", "Sounds/TyreSqueal"), sound("ImpactSound")]
+    audio = {"type": "CarAudio", "engineSource": "EngineSound", "tyreSource": "TyreSound",
+             "impactSource": "ImpactSound", "landClip": "Sounds/Crash3"}
     rigidbody = {"type": "Rigidbody", "mass": cfg["mass"], "drag": 0.0, "angularDrag": 0.3,
                  "centerOfMass": cfg["com"], "maxAngularVelocity": 8}
-    root = node(cfg["name"], (0, 0, 0), tag="Player", components=[rigidbody, controller], children=children)
+    root = node(cfg["name"], (0, 0, 0), tag="Player", components=[rigidbody, controller, audio], children=children)
     root["comment"] = (cfg["title"] + ". Garage ratings " + json.dumps(cfg["ratings"]) +
                        "; generated by tools/gen_cars/gen_cars.py, edit the script rather than this file.")
     return root

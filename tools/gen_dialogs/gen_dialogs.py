@@ -192,7 +192,7 @@ def win_panel():
         ribbon("LEVEL COMPLETE", "恭喜过关"),
     ])
     return panel("WinPanel", {"nextBtn": "Form/Card/NextBtn", "restartBtn": "Form/Card/RestartBtn",
-                              "homeBtn": "Form/Card/HomeBtn"},
+                              "homeBtn": "Form/Card/HomeBtn", "subtitle": "Form/Card/Subtitle"},
                  [c], dim_inset=(0, 0, 0, RESULT_STRIP),
                  buttons=["Form/Card/HomeBtn", "Form/Card/RestartBtn", "Form/Card/NextBtn"], pop_in=True)
 
@@ -383,10 +383,12 @@ def strip_plate(name, children, active=True, color=BAR):
                        shadowSoftness=16)], [edge] + list(children), active)
 
 
-def gold_chip(name, pos, text_name, en="Gold", zh="金币"):
+def gold_chip(name, pos, text_name, en="Gold", zh="金条"):
+    # Gold (the save record's, won here, spent in the garage) has its own bars icon and name: the hub's coins are
+    # another currency.
     return node(name, rect(pos, (150, 100)), [], [
         caption("Caption", rect((0, 30), (150, 28)), en, zh, 20, "#c8d4f0", bold=False),
-        node("Icon", rect((-40, -12), (48, 48)), [image("items/coin", preserveAspect=True)]),
+        node("Icon", rect((-40, -12), (48, 48)), [image("items/gold", preserveAspect=True)]),
         node("Plus", rect((-8, -12), (20, 44)), [text_component("+", 30, "#ffd34d", True, "MiddleCenter", None, False)]),
         label(text_name, rect((4, -12), (80, 44), pivot=(0, 0.5)), "0", 32, "#ffd34d", align="MiddleLeft",
               fit=False),
@@ -402,7 +404,7 @@ def game_over_menu():
         gold_chip("Gold", (250, 0), "GoldReward"),
     ], active=False)
     skip_dialog = node("SkipUI", stretch(), [image(color="#1f3470", raycast=True)], [
-        caption("Question", rect((-110, 0), (440, 44)), "Skip this level for 500 gold?", "花费500金币跳过本关？", 26,
+        caption("Question", rect((-110, 0), (440, 44)), "Skip this level for 500 gold?", "花费500金条跳过本关？", 26,
                 "#ffffff"),
         pill_button("YesBtn", (180, 0), (130, 70), "green", "Yes", "确定", text_size=24,
                     on_click=[{"target": ".", "method": "skipLevelYesClick"}]),

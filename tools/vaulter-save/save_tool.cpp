@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/file_util.h"
+#include "engine/core/json_input.h"
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
 #include "game/state/player_data_serializeable.h"
@@ -51,27 +53,35 @@ int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
   engine::nrbf::Value tree;
   std::string why;
   if (!Load(file, tree, why)) return Bad(err, file + ": " + why);
-  out << game::SaveTreeToJson(tree).dump(2) << "\n";
+  const engine::Json json = game::SaveTreeToJson(tree);
+  // What dump prints, write must take back unchanged. A stream that write could not rebuild (a class with two members
+  // of one name, or a member without a name) is refused here, with the words write would use.
+  try {
+    game::SaveTreeFromJson(json);
+  } catch (const game::SaveJsonError& e) {
+    return Bad(err, file + ": " + e.what());
+  }
+  out << json.dump(2) << "\n";
   return 0;
 }
 
 int Write(const std::string& file, std::istream& in, std::ostream& err) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  engine::Json json;
-  try {
-    json = engine::Json::parse(text);
-  } catch (const engine::Json::parse_error& e) {
-    return Bad(err, "standard input is not JSON: " + std::string(e.what()));
-  }
+  // Nested as deep as any save tree the dump prints, and no longer than a JSON form of the largest save file.
+  engine::JsonLimits limits;
+  limits.maxBytes = 8 * game::record_file::kMaxBytes;
+  limits.maxDepth = 64;
+  std::string why;
+  std::optional<engine::Json> json = engine::ParseJsonInput(text, limits, &why);
+  if (!json) return Bad(err, "standard input is not JSON: " + why);
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = engine::nrbf::Write(game::SaveTreeFromJson(json));
+    bytes = engine::nrbf::Write(game::SaveTreeFromJson(*json));
   } catch (const game::SaveJsonError& e) {
     return Bad(err, std::string("standard input: ") + e.what());
   } catch (const engine::nrbf::WriteError& e) {
     return Bad(err, std::string("standard input: ") + e.what());
   }
-  std::string why;
   if (!engine::files::WriteAtomic(file, std::string(bytes.begin(), bytes.end()), &why))
     return Bad(err, file + ": cannot write it: " + why);
   return 0;

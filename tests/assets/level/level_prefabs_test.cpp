@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_filter.h"
@@ -165,6 +166,25 @@ TEST_F(LevelPrefabsTest, TheHudHoldsTheRunsComponentsAndItsControls) {
   EXPECT_NE(arrow->gameObject().GetComponent<Helper>(), nullptr);
   EXPECT_NE(arrow->gameObject().GetComponent<engine::FollowTarget>(), nullptr);
   EXPECT_FALSE(arrow->gameObject().GetComponentsInChildren<engine::MeshRenderer>().empty());
+}
+
+TEST_F(LevelPrefabsTest, TheReviveOfferAndTheLoadingOverlayRequestTheirPlacements) {
+  engine::ScriptedHost host;
+  engine::GameObject* g = Make("Level/HUD");
+  ASSERT_NE(g, nullptr);
+  HudMenuManager* hud = g->GetComponent<HudMenuManager>();
+  auto natives = [&] {
+    std::vector<std::string> codes;
+    for (const auto& c : host.CallsTo("ADShowNative")) codes.push_back(c.text);
+    return codes;
+  };
+  host.ClearCalls();
+  hud->reviveMenu->SetActive(true);
+  EXPECT_EQ(natives(), std::vector<std::string>{"101"});
+  host.ClearCalls();
+  hud->loading->SetActive(true);
+  hud->loading->SetActive(false);
+  EXPECT_EQ(natives(), (std::vector<std::string>{"102", "144"}));
 }
 
 TEST_F(LevelPrefabsTest, PlayerCarsCarryBrakeLightsAndAnExplosion) {

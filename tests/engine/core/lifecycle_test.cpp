@@ -40,6 +40,19 @@ class Spawner : public Component {
 };
 REFLECT(Spawner, done);
 
+// Per-frame hooks declared at different places of the class tree.
+class FixedOnly : public Component {
+ public:
+  void FixedUpdate() override { g_log.push_back("fixed.FixedUpdate"); }
+};
+REFLECT(FixedOnly);
+class InheritsProbe : public Probe {};  // declares nothing itself: the hooks come from Probe
+REFLECT_DERIVED(InheritsProbe, Probe);
+class NoHooks : public Component {
+ public:
+  void Start() override { g_log.push_back("none.Start"); }
+};
+
 class LifecycleTest : public CoreFixture {
  protected:
   void SetUp() override {
@@ -118,6 +131,38 @@ TEST_F(LifecycleTest, OrderTable) {
     c.act(*this, rt);
     EXPECT_EQ(g_log, c.expected) << c.name;
   }
+}
+
+TEST_F(LifecycleTest, HooksAreThoseTheTypeDeclaresWhereverTheyAreDeclared) {
+  using H = ComponentHooks;
+  EXPECT_EQ(H::Of<Component>(), 0);
+  EXPECT_EQ(H::Of<NoHooks>(), 0);
+  EXPECT_EQ(H::Of<FixedOnly>(), H::kFixedUpdate);
+  EXPECT_EQ(H::Of<Probe>(), H::kUpdate | H::kLateUpdate);
+  EXPECT_EQ(H::Of<InheritsProbe>(), H::kUpdate | H::kLateUpdate);
+}
+
+TEST_F(LifecycleTest, HooksRunForComponentsMadeEveryWay) {
+  // By type, by name (as a scene file makes them), and handed over already built (no type known: every hook).
+  GameObject* g = GameObject::Create("g");
+  g->AddComponent<FixedOnly>();
+  static_cast<Probe*>(g->AddComponentByName("InheritsProbe"))->label = "named";
+  auto built = std::make_unique<InheritsProbe>();
+  built->label = "built";
+  g->AddComponent(std::move(built));
+  g->AddComponent<NoHooks>();
+  rt->RunFrame(0.02);
+  g_log.clear();
+  rt->RunFrame(0.02);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"fixed.FixedUpdate", "named.Update", "built.Update",
+                                             "named.LateUpdate", "built.LateUpdate"}));
+  // Destroyed components leave every hook list.
+  Destroy(g->GetComponent<FixedOnly>());
+  rt->RunFrame(0.02);
+  g_log.clear();
+  rt->RunFrame(0.02);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"named.Update", "built.Update", "named.LateUpdate",
+                                             "built.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedAtRunTimeStartsNextFrame) {

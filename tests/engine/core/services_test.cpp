@@ -51,8 +51,29 @@ TEST_F(ServicesTest, AtomicWriteLeavesNoTemporaryAndReplacesWhole) {
   ASSERT_TRUE(files::WriteAtomic(file, "old"));
   ASSERT_TRUE(files::WriteAtomic(file, "new content"));
   EXPECT_EQ(*files::Read(file), "new content");
-  EXPECT_FALSE(files::Exists(file + ".tmp"));
+  for (auto& e : std::filesystem::directory_iterator(dataDir))
+    EXPECT_EQ(e.path().filename().string(), "x.bin") << "no temporary file is left";
   EXPECT_FALSE(files::WriteAtomic(dataDir + "/no/such/dir/x", "y"));
+}
+
+TEST_F(ServicesTest, AFailedFlushKeepsTheOldFileAndLeaksNoDescriptor) {
+  const std::string file = dataDir + "/x.bin";
+  ASSERT_TRUE(files::WriteAtomic(file, "old"));
+  auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+  };
+  const auto before = openDescriptors();
+  files::SetFileSyncForTesting([](int) {
+    errno = EIO;
+    return -1;
+  });
+  std::string error;
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(files::WriteAtomic(file, "new", &error));
+  files::SetFileSyncForTesting(nullptr);
+  EXPECT_NE(error.find("cannot flush"), std::string::npos) << error;
+  EXPECT_EQ(openDescriptors(), before);
+  EXPECT_EQ(*files::Read(file), "old");
+  EXPECT_FALSE(files::Exists(file + ".tmp"));
 }
 
 TEST_F(ServicesTest, SimulatedWallClockCrossesMidnight) {

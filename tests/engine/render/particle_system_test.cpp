@@ -2,7 +2,10 @@
 // the pool limit, and kinds checked when a scene loads.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/particle_system.h"
+#include "engine/render/render_world.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine {
@@ -122,6 +125,7 @@ TEST_F(ParticleTest, DeactivatingClearsAndPlayOnAwakeRestarts) {
 }
 
 TEST_F(ParticleTest, RainFallsAndSmokeRises) {
+  RenderWorld::Get().drawn = true;  // as under a window's RenderSystem
   ParticleSystem* rain = Make(false, 0, 5);
   rain->kind = "rain";
   rain->startSpeed = 10;
@@ -135,6 +139,24 @@ TEST_F(ParticleTest, RainFallsAndSmokeRises) {
   // Smoke swells as it ages.
   const auto& p = smoke->particles()[0];
   EXPECT_GT(smoke->SizeOf(p), p.size);
+}
+
+TEST_F(ParticleTest, WithNothingDrawingThemParticlesAgeButStayWhereTheyWereBorn) {
+  ParticleSystem* rain = Make(false, 0, 1);
+  rain->kind = "rain";
+  rain->startSpeed = 10;
+  rain->lifetime = 1;
+  rain->Emit(20);
+  std::vector<Vector3> born;
+  for (int i = 0; i < rain->particleCount(); ++i) born.push_back(rain->particles()[i].position);
+  Run(0.5);
+  ASSERT_EQ(rain->particleCount(), 20);
+  for (int i = 0; i < rain->particleCount(); ++i) {
+    EXPECT_GT(rain->particles()[i].age, 0.4f);
+    EXPECT_EQ(rain->particles()[i].position.y, born[static_cast<size_t>(i)].y);
+  }
+  Run(1.0);  // lifetimes are 0.8–1.2 s
+  EXPECT_EQ(rain->particleCount(), 0);
 }
 
 TEST_F(ParticleTest, SceneFilesNameKnownKindsOnly) {

@@ -97,6 +97,36 @@ TEST_F(ButtonsTest, HiddenButtonsAreNotReadAndShowingFollowsTheSteeringScheme) {
   EXPECT_EQ(Shown(), "Gas Brake Handbrake Wheel");
 }
 
+// For desktop players: the pads show while the last input was a touch, and go away at the next key or click.
+TEST_F(ButtonsTest, TouchOnlyButtonsFollowTheLastInput) {
+  buttons->touchOnly = true;  // as the HUD's template sets it
+  buttons->ShowButtons();
+  Step();
+  EXPECT_EQ(Shown(), "") << "nobody has touched the screen yet";
+  Input::SetTouches({Touch{}});
+  Step();
+  EXPECT_EQ(Shown(), "Gas Brake Left Right Handbrake");
+  Input::SetTouches({});
+  Step();
+  EXPECT_EQ(Shown(), "Gas Brake Left Right Handbrake") << "lifting the finger is still touch play";
+  Input::SetKey(KeyCode::UpArrow, true);
+  Step();
+  EXPECT_EQ(Shown(), "");
+  Input::SetKey(KeyCode::UpArrow, false);
+  Input::SetTouches({Touch{}});
+  Step();
+  Input::SetMouseButton(0, true);
+  Step();
+  EXPECT_EQ(Shown(), "") << "a mouse click is desktop play too";
+  Input::SetMouseButton(0, false);
+  // Hidden by the run (before the start) stays hidden whatever the input.
+  Input::SetTouches({Touch{}});
+  buttons->HideButtons();
+  Step();
+  EXPECT_EQ(Shown(), "");
+  Input::SetTouches({});
+}
+
 TEST_F(ButtonsTest, SteeringWheelTurnsWithTheDragAndSpringsBack) {
   auto* wheel = objs["Wheel"]->AddComponent<SteeringWheel>();
   VehicleSettings::useSteeringWheelForSteering = true;

@@ -265,5 +265,55 @@ TEST_F(HostTest, NativeAdvertisementThatIsNoRecordIsLoggedAndDropped) {
   EXPECT_EQ(shown, 0);
 }
 
+
+// What a broken host may send: each answer is refused with a short log line naming what is wrong, the game goes on, and
+// the waiting channel request stays queued for the next good answer (the video, which has a failure, is served).
+TEST_F(HostTest, HostileAnswersAreRefusedWithoutHarm) {
+  struct Case {
+    const char* what;
+    std::string answer;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"nested a hundred thousand deep", std::string(100000, '['), "nested deeper than 16 levels"},
+      {"objects nested deep", [] {
+         std::string s;
+         for (int i = 0; i < 50000; ++i) s += "{\"a\":";
+         return s;
+       }(), "nested deeper than 16 levels"},
+      {"a number no double holds", R"({"safeSize": 1e999})", "safeSize: the number 1e999 is out of range"},
+      {"a huge answer", "{\"mail\": \"" + std::string(10 << 20, 'm') + "\"}", "more than the 262144 allowed"},
+      {"a safe size beyond every int", R"({"safeSize": 18446744073709551615})", "is out of range"},
+  };
+  int served = 0;
+  ClientIdeSystem::Control(ClientIde::ChannelInfo, [&](ChannelObj c) {
+    ++served;
+    EXPECT_EQ(c.safeSize(), 7);
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Capture log;
+    Answer("callChannel", c.answer);
+    EXPECT_TRUE(log.Contains(c.logged));
+    for (const std::string& line : log.lines()) EXPECT_LT(line.size(), 1000u) << "the answer is not copied whole";
+    EXPECT_EQ(served, 0);
+    EXPECT_EQ(receiver->ActionCh.size(), 1u);
+  }
+  Answer("callChannel", R"({"safeSize": 7})");
+  EXPECT_EQ(served, 1) << "the request waited for the good answer";
+
+  // A failure of a video as long as a film: logged in a few words, the video resolved.
+  std::vector<bool> results;
+  ClientIdeSystem::Control(ClientIde::Video, "Coins", false, [&](bool ok) { results.push_back(ok); });
+  Capture log;
+  Answer("callFail", std::string(100 << 20, 'f'));
+  EXPECT_EQ(results, std::vector<bool>{false});
+  ASSERT_TRUE(log.Contains("err："));
+  for (const std::string& line : log.lines()) EXPECT_LT(line.size(), 300u);
+
+  Answer("callAbPath", std::string(100000, '['));
+  Answer("callNaviteData", R"({"a": 1e999})");
+}
+
 }  // namespace
 }  // namespace game::testing

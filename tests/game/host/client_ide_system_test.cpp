@@ -252,5 +252,17 @@ TEST_F(HostTest, ChannelRequestsAreServedOldestFirstOnePerAnswer) {
   EXPECT_EQ(receiver->safeSize, 30);
 }
 
+
+TEST_F(HostTest, ChannelRequestsAHostNeverAnswersStopPilingUp) {
+  std::vector<int> served;
+  engine::Debug::Capture log;
+  for (int i = 0; i < 1000; ++i) ClientIdeSystem::Control(ClientIde::ChannelInfo, [&served, i](ChannelObj) { served.push_back(i); });
+  EXPECT_EQ(receiver->ActionCh.size(), ClientIdeMessage::kMaxWaitingChannelRequests);
+  EXPECT_TRUE(log.Contains("the oldest is dropped unanswered"));
+  // The newest requests are the ones still waiting, in order.
+  for (size_t i = 0; i < 3; ++i) Answer("callChannel", "");
+  EXPECT_EQ(served, (std::vector<int>{936, 937, 938}));
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -2,7 +2,7 @@
 #include "game/level/game_over_menu_manager.h"
 
 #include "engine/ui/event_system.h"
-#include "game/level/garage_request.h"
+#include "game/state/garage_request.h"
 #include "tests/game/level/level_end_fixture.h"
 
 namespace game::testing {

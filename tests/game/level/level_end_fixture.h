@@ -24,6 +24,8 @@ class LevelEndTest : public LevelPlayTest {
     ASSERT_NE(engine::Instantiate(engine::Resources::Load("Prefabs/PlayerDataController")), nullptr);
     engine::PlayerPrefs::SetInt("FirstKestraValue", 1);
     MakeLevel({100, true, false});
+    // An earlier run was won and left its flag behind: this run's HUD must start from a clean slate.
+    MConstants::isPlayerWin = true;
     // Whichever level number a test plays, it is this level with its 100 s clock.
     levels->Levels.assign(7, level);
     MakeHud();

@@ -74,8 +74,7 @@ TEST_F(LevelEndFlowTest, WinNextLoseRetryPauseAndTheStaminaOffer) {
   ASSERT_TRUE(InLevel(2));
   EXPECT_EQ(Panel<WinPanel>(), nullptr);
 
-  // Level 2 lost (the clock ran out): retry starts it again for a point.
-  MConstants::isPlayerWin = false;
+  // Level 2 lost (the clock ran out): retry starts it again for a point. Level 1's win is not this run's.
   HudMenuManager::instance->GameOver();
   LostPanel* lost = WhenOpen<LostPanel>();
   ASSERT_NE(lost, nullptr);
@@ -96,7 +95,6 @@ TEST_F(LevelEndFlowTest, WinNextLoseRetryPauseAndTheStaminaOffer) {
 
   // Out of stamina: the offer opens from the replay button, and a watched video grants 2.
   BrawnManager::Instance().Brawns(0);
-  MConstants::isPlayerWin = false;
   HudMenuManager::instance->GameOver();
   lost = WhenOpen<LostPanel>();
   ASSERT_NE(lost, nullptr);

@@ -3,6 +3,7 @@
 
 #include "engine/physics/physics.h"
 #include "game/level/player_car_spawner.h"
+#include "game/state/player_data_controller.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::testing {
@@ -18,15 +19,15 @@ class LevelsManagerTest : public GameTest {
 };
 
 TEST_F(LevelsManagerTest, StartingALevelActivatesOnlyThatLevel) {
-  for (int n : {3, 1, 7}) {
+  for (int n : {3, 1, 7, 12}) {
     SCOPED_TRACE(n);
     MConstants::CurrentLevelNumber = n;
     engine::SceneManager::LoadScene("Vaulter_Levels");
     Frame();
     ASSERT_EQ(Scene(), "Vaulter_Levels");
     ASSERT_TRUE(LevelsManager::instance);
-    ASSERT_EQ(LevelsManager::instance->Levels.size(), 7u);
-    std::vector<bool> expected(7, false);
+    ASSERT_EQ(LevelsManager::instance->Levels.size(), 15u);
+    std::vector<bool> expected(15, false);
     expected[static_cast<size_t>(n - 1)] = true;
     EXPECT_EQ(ActiveLevels(), expected);
     EXPECT_FALSE(LevelsManager::instance->freeModeLevel->activeSelf());
@@ -40,12 +41,12 @@ TEST_F(LevelsManagerTest, FreeModeActivatesTheFreeDriveLevelInstead) {
   engine::SceneManager::LoadScene("Vaulter_Levels");
   Frame();
   ASSERT_TRUE(LevelsManager::instance);
-  EXPECT_EQ(ActiveLevels(), std::vector<bool>(7, false));
+  EXPECT_EQ(ActiveLevels(), std::vector<bool>(15, false));
   EXPECT_TRUE(LevelsManager::instance->freeModeLevel->activeSelf());
 }
 
 TEST_F(LevelsManagerTest, EveryLevelHasAStartPointWithGroundUnderIt) {
-  for (int n = 0; n <= 7; ++n) {  // 0: free drive
+  for (int n = 0; n <= 15; ++n) {  // 0: free drive
     SCOPED_TRACE(n);
     MConstants::CurrentGameMode = n == 0 ? GAME_MODES::FREE : GAME_MODES::LEVEL;
     MConstants::CurrentLevelNumber = n == 0 ? 1 : n;
@@ -75,8 +76,36 @@ TEST_F(LevelsManagerTest, EveryLevelHasAStartPointWithGroundUnderIt) {
   }
 }
 
+// Nothing else ever changes the record's mode: starting a race brings its opponents, starting any other level (or
+// free drive) runs without them, whatever the last run left in the record.
+TEST_F(LevelsManagerTest, ARaceLevelTurnsOnWithItsOpponentsAndOtherLevelsWithout) {
+  engine::Instantiate(engine::Resources::Load("Prefabs/PlayerDataController"));
+  ASSERT_TRUE(PlayerDataController::Instance);
+  struct Case {
+    int level;  // 0: free drive
+    int modeBefore, modeAfter;
+    size_t opponents;
+  };
+  const Case cases[] = {{9, 1, 2, 4}, {11, 1, 2, 3}, {14, 1, 2, 5}, {8, 2, 1, 0}, {1, 2, 1, 0}, {0, 2, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    PlayerDataController::Instance->playerData.CurrentMode = c.modeBefore;
+    MConstants::CurrentGameMode = c.level == 0 ? GAME_MODES::FREE : GAME_MODES::LEVEL;
+    MConstants::CurrentLevelNumber = c.level == 0 ? 1 : c.level;
+    engine::SceneManager::LoadScene("Vaulter_Levels");
+    Frame();
+    ASSERT_TRUE(LevelsManager::instance);
+    EXPECT_EQ(PlayerDataController::Instance->playerData.CurrentMode, c.modeAfter);
+    if (c.level == 0) continue;
+    Level* level = LevelsManager::instance->CurrentLevel();
+    ASSERT_EQ(level->smartCarList.size(), c.opponents);
+    // Set before the level turned on: its opponents were not switched off.
+    for (auto& car : level->smartCarList) EXPECT_TRUE(car->activeSelf()) << car->name();
+  }
+}
+
 TEST_F(LevelsManagerTest, StoryCameraOnlyForLevelsThatHaveOne) {
-  for (int n = 1; n <= 7; ++n) {
+  for (int n = 1; n <= 15; ++n) {
     SCOPED_TRACE(n);
     MConstants::CurrentLevelNumber = n;
     engine::SceneManager::LoadScene("Vaulter_Levels");

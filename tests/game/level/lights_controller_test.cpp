@@ -1,6 +1,8 @@
 // Brake lights follow the brake input without flickering.
 #include "game/level/lights_controller.h"
 
+#include "game/level/explosion_controller.h"
+
 #include "tests/game/level/level_play_fixture.h"
 
 namespace game::testing {
@@ -38,6 +40,29 @@ TEST_F(LightsControllerTest, OnWhileTheBrakeIsAboveZeroOffOnlyWhenItIsBackToZero
     }
   }
   EXPECT_EQ(switches, 3);  // on, off, on: never in between
+}
+
+TEST_F(LightsControllerTest, AWreckedCarsBrakeLightsStayOut) {
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    engine::GameObject* carObj =
+        engine::Instantiate(engine::Resources::Load("Level/PlayerCar" + std::to_string(n)));
+    ASSERT_NE(carObj, nullptr);
+    auto* car = carObj->GetComponent<engine::CarController>();
+    auto* lights = carObj->GetComponentInChildren<LightsController>(true);
+    auto* explosion = carObj->GetComponentInChildren<ExplosionController>(true);
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(lights, nullptr);
+    ASSERT_NE(explosion, nullptr);
+    Frame();
+    car->enabled(false);  // the test holds the brake itself
+    explosion->Explode();
+    car->brakeInput = 1;
+    Run(0.2);
+    for (auto& lamp : lights->Lights) EXPECT_FALSE(lamp->activeInHierarchy()) << lamp->name();
+    engine::Destroy(carObj);
+    Frame();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The player's car at the start: the level's start point, free drive, a car already in the scene.
 #include "game/level/player_car_spawner.h"
 
+#include <limits>
 #include <set>
 
 #include "engine/vehicle/driving_camera.h"
@@ -97,11 +98,12 @@ TEST_F(PlayerCarSpawnerTest, ACarAlreadyUnderControlIsReplacedAtItsPosition) {
   MConstants::CurrentLevelNumber = 1;
   engine::GameObject* placed = engine::Instantiate(*carPrefab, engine::Vector3{42, 3, -7}, engine::Quaternion::Euler(0, 90, 0));
   placed->GetComponent<engine::CarController>()->canControl = true;
+  engine::Ref<engine::GameObject> placedRef = placed;  // the object itself is gone after the frame
   engine::GameObject* parked = engine::Instantiate(*carPrefab, engine::Vector3{-5, 0, 0}, engine::Quaternion{});
   MakeScene();
   Frame();
   ASSERT_TRUE(spawner->playerCar);
-  EXPECT_TRUE(placed->destroyRequested() || !engine::Ref<engine::GameObject>(placed));
+  EXPECT_TRUE(!placedRef || placedRef->destroyRequested());
   engine::Vector3 p = spawner->playerCar->transform().position();
   EXPECT_NEAR(p.x, 42, 1e-3);
   EXPECT_NEAR(p.y, 4, 1e-3);
@@ -142,17 +144,64 @@ TEST_F(PlayerCarSpawnerTest, SwitchingHandsTheControlsToTheNewCar) {
   EXPECT_EQ(spawner->playerCar.get(), next);
 }
 
-TEST_F(PlayerCarSpawnerTest, SelectedCarComesFromTheSaveRecordAndAMissingTemplateIsLogged) {
+TEST_F(PlayerCarSpawnerTest, SelectedCarComesFromTheSaveRecordAndAnInvalidOneStartsCarOne) {
+  struct Case {
+    int selected;
+    int index;           // the template that starts
+    const char* logged;  // empty: nothing to say
+  } cases[] = {
+      {2, 1, ""},
+      {1, 0, ""},
+      {3, 0, "selects car 3, which does not exist (2 cars); car 1 starts"},
+      {0, 0, "selects car 0, which does not exist"},
+      {-1, 0, "selects car -1, which does not exist"},
+      {std::numeric_limits<int>::min(), 0, "selects car -2147483648, which does not exist"},
+      {std::numeric_limits<int>::max(), 0, "selects car 2147483647, which does not exist"},
+  };
   MConstants::CurrentLevelNumber = 1;
   ASSERT_NE(engine::Instantiate(engine::Resources::Load("Prefabs/PlayerDataController")), nullptr);
-  PlayerDataController::Instance->playerData.CurrentSelectedVehicle = 3;
-  engine::Debug::Capture log;
+  auto second = std::make_shared<engine::Prefab>(
+      "Test/Car2", "second test car",
+      engine::Json::parse(R"({"name": "SecondCar", "components": [{"type": "CarController"}]})"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected);
+    PlayerDataController::Instance->playerData.CurrentSelectedVehicle = c.selected;
+    engine::Debug::Capture log;
+    MakeScene();
+    engine::PrefabRef ref;
+    ref.path = "Test/Car2";
+    ref.prefab = second;
+    spawner->selectableVehicles.push_back(ref);
+    Frame();
+    EXPECT_EQ(spawner->selectedCarIndex, c.index);
+    ASSERT_TRUE(spawner->playerCar) << "every run starts with a car";
+    EXPECT_EQ(spawner->playerCar->gameObject().name(), c.index == 0 ? "TestCar" : "SecondCar");
+    if (*c.logged) EXPECT_TRUE(log.Contains(c.logged));
+    else EXPECT_FALSE(log.Contains("does not exist"));
+    EXPECT_EQ(engine::VehicleSettings::behaviorType, 1);  // the racing preset
+    // Clear the scene for the next case.
+    for (auto& level : LevelsManager::instance->Levels) engine::Destroy(&level->gameObject());
+    for (engine::CarController* car : engine::Objects::FindObjectsOfType<engine::CarController>(true))
+      engine::Destroy(&car->gameObject());
+    engine::Destroy(&spawner->gameObject());
+    engine::Destroy(&camera->gameObject());
+    engine::Destroy(&checkpoints->gameObject());
+    Frame();
+  }
+}
+
+TEST_F(PlayerCarSpawnerTest, AMissingTemplateIsLoggedAndCarOneStartsInstead) {
+  MConstants::CurrentLevelNumber = 1;
   MakeScene();
-  Frame();
-  EXPECT_EQ(spawner->selectedCarIndex, 2);
-  EXPECT_FALSE(spawner->playerCar);
-  EXPECT_TRUE(log.Contains("no car template 3"));
-  EXPECT_EQ(engine::VehicleSettings::behaviorType, 1);  // the racing preset
+  spawner->selectedCarIndex = 4;
+  engine::Debug::Capture log;
+  spawner->Spawn();
+  EXPECT_TRUE(log.Contains("no car template 5 (1 templates); car 1 starts"));
+  ASSERT_TRUE(spawner->playerCar);
+  spawner->selectableVehicles.clear();
+  spawner->selectedCarIndex = 0;
+  spawner->Spawn();
+  EXPECT_TRUE(log.Contains("no car template 1 (0 templates); no car is spawned"));
 }
 
 TEST_F(PlayerCarSpawnerTest, TheCarChosenInTheShopIsSpawnedInTheLookChosenThere) {

@@ -107,7 +107,7 @@ TEST_F(ReviveMenuManagerTest, AVideoNotWatchedOnlySaysSo) {
 }
 
 TEST_F(ReviveMenuManagerTest, DecliningEndsTheRun) {
-  MConstants::isPlayerWin = false;
+  // The fixture's previous run was won: declining this one's offer is still a loss.
   Offer();
   ASSERT_TRUE(engine::ui::SimulateClick(*Button("NoBtn")));
   EXPECT_FALSE(hud->reviveMenu->activeSelf());
@@ -117,6 +117,28 @@ TEST_F(ReviveMenuManagerTest, DecliningEndsTheRun) {
   EXPECT_TRUE(hud->gameOverMenu->activeSelf());
   EXPECT_TRUE(IsOpen("LostPanel"));
   EXPECT_TRUE(host.CallsTo("TestADShowVideo").empty());
+}
+
+TEST_F(ReviveMenuManagerTest, AClockRunningOutUnderTheOfferTakesTheOfferDown) {
+  timer->time = 99.99f;
+  Offer();
+  // At a thousandth of the speed the last hundredth of a second takes ten seconds of real time.
+  Run(30);
+  ASSERT_TRUE(MConstants::isGameOver);
+  EXPECT_FALSE(MConstants::isPlayerWin);
+  EXPECT_FALSE(hud->reviveMenu->activeSelf());
+  EXPECT_TRUE(IsOpen("LostPanel"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+  EXPECT_TRUE(gamePanel->gameObject().activeSelf());
+}
+
+TEST_F(ReviveMenuManagerTest, ScriptedCallsReachTheOfferWhileItIsOpen) {
+  Offer();
+  for (const char* name : {"YesRevive", "NoRevive"}) ASSERT_NE(engine::MethodRegistry::Find("ReviveMenuManager", name), nullptr);
+  EXPECT_EQ(engine::MethodRegistry::Find("ReviveMenuManager", "NoRevive")->invoke(*revive, engine::Json::array()), "");
+  EXPECT_TRUE(MConstants::isGameOver);
+  EXPECT_FALSE(hud->reviveMenu->activeSelf());
 }
 
 TEST_F(ReviveMenuManagerTest, AnAnswerAfterTheSceneMovedOnChangesNothing) {

@@ -50,7 +50,7 @@ TEST_F(DialogTemplatesTest, PanelsBuildWithEveryFieldSetAndTheirTextsFit) {
       EXPECT_EQ(EmptyFields(*component), std::vector<std::string>{});
       ActivateAll(*panel);
       Frame();
-      CheckTexts(*panel, lang);
+      CheckTexts(*panel, lang, [&](auto& a, auto& b) { return SameScreen(a, b, *panel); });
       engine::Destroy(panel);
       Frame();
     }
@@ -76,7 +76,7 @@ TEST_F(DialogTemplatesTest, TheHudsLevelEndPartsBuildAndTheirTextsFit) {
       part->SetActive(true);
       ActivateAll(*part);
       Frame();
-      CheckTexts(*part, lang);
+      CheckTexts(*part, lang, [&](auto& a, auto& b) { return SameScreen(a, b, *part); });
       engine::Destroy(part);
       engine::Time::timeScale(1);  // the revive offer slowed the game down
       UIManager::Instance().HidePanel("LostPanel");

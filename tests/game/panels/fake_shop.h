@@ -1,5 +1,5 @@
 // A stand-in for a shop panel of the front end, registered under the shop's name, that remembers the balances it
-// was told to show.
+// was told to show (it shows a balance, so it is a WalletDisplay).
 #pragma once
 
 #include <string>
@@ -8,19 +8,17 @@
 #include "game/state/brawn_manager.h"
 #include "game/ui/base_panel.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/wallet_display.h"
 
 namespace game::testing {
 
-class FakeShopPanel : public BasePanel {
+class FakeShopPanel : public BasePanel, public WalletDisplay {
  public:
   std::vector<int> coinsShown;
   std::vector<int> brawnsShown;
 
-  void Awake() override {
-    BasePanel::Awake();
-    RegisterMessage("ChangeCoins", [this](const std::string&) { coinsShown.push_back(BrawnManager::Instance().Coins()); });
-    RegisterMessage("ChangeBrawn", [this](const std::string&) { brawnsShown.push_back(BrawnManager::Instance().Brawns()); });
-  }
+  void ChangeCoins() override { coinsShown.push_back(BrawnManager::Instance().Coins()); }
+  void ChangeBrawn() override { brawnsShown.push_back(BrawnManager::Instance().Brawns()); }
   void Init() override {}
 
   /// Opens a stand-in as the live panel called `name`.

@@ -57,10 +57,32 @@ TEST_F(GamePanelTest, TheBackKeyPausesAndResumes) {
   EXPECT_EQ(UIManager::Instance().GetPanel<PausePanel>(), nullptr);
 }
 
-TEST_F(GamePanelTest, OnceTheRunIsOverTheBackKeyLeavesTheResultAlone) {
+TEST_F(GamePanelTest, TheBackKeyDuringTheDropOutPausesAgain) {
+  PressEscape();
+  Run(0.4);
+  PressEscape();  // resume: the pause panel starts its half-second drop-out
+  ASSERT_EQ(engine::Time::timeScale(), 1.0f);
+  Run(0.1);
+  host.ClearCalls();
+  PressEscape();  // pressed again while it drops out
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  PausePanel* pause = UIManager::Instance().GetPanel<PausePanel>();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_FALSE(pause->isHiding);
+  for (const auto& c : host.calls()) EXPECT_NE(c.text, "108") << c.method << ": no second resume placement";
+  Run(1.0);
+  EXPECT_NE(UIManager::Instance().GetPanel<PausePanel>(), nullptr) << "the new pause stays";
+}
+
+TEST_F(GamePanelTest, OnceTheRunIsOverTheBackKeyAndTheButtonsLeaveTheResultAlone) {
   MConstants::isGameOver = true;
   PressEscape();
   EXPECT_EQ(UIManager::Instance().GetPanel<PausePanel>(), nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  Click(panel->pauseBtn.get());
+  Click(panel->settingBtn.get());
+  EXPECT_EQ(UIManager::Instance().GetPanel<PausePanel>(), nullptr);
+  EXPECT_EQ(UIManager::Instance().GetPanel<SettingPanel>(), nullptr);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 

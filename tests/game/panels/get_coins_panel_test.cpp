@@ -45,10 +45,8 @@ TEST_F(GetCoinsPanelTest, FromAShopAWatchedVideoUpdatesEveryOpenCounter) {
   EXPECT_EQ(BrawnManager::Instance().Coins(), 2800);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("TarnoCoins"), 2800);
   EXPECT_EQ(hub->coins->text, "2800");
-  EXPECT_EQ(carShop->coinsShown, std::vector<int>{2800});
-  // Any shop may have sent the player here: each one that is open shows the new balance.
-  EXPECT_EQ(skinShop->coinsShown, std::vector<int>{2800});
-  EXPECT_EQ(gunShop->coinsShown, std::vector<int>{2800});
+  // Every open shop that shows the balance shows the new one, each once.
+  for (FakeShopPanel* shop : {carShop, skinShop, gunShop}) EXPECT_EQ(shop->coinsShown, std::vector<int>{2800});
   Run(0.6);
   EXPECT_EQ(UIManager::Instance().GetPanel<GetCoinsPanel>(), nullptr);
   EXPECT_EQ(Calls("ADShowNative", "106").size(), 1u);  // its hide hands back to the hub

@@ -1,6 +1,8 @@
 // Level selection: locks, spending stamina, pages.
 #include "game/panels/level_panel.h"
 
+#include "engine/ui/image.h"
+
 #include "game/state/player_data_controller.h"
 #include "tests/game/panels/panels_fixture.h"
 
@@ -67,6 +69,7 @@ TEST_F(LevelPanelTest, TheLastStaminaPointStartsALevelAndThenTheStaminaOfferOpen
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Brawns"), 0);
   EXPECT_EQ(MConstants::CurrentLevelNumber, 2);
   EXPECT_EQ(PlayerDataController::Instance->playerData.currentSelectLevel, 2);
+  EXPECT_EQ(BrawnManager::Instance().tempLevelId, 2);
   Frame();
   EXPECT_EQ(Scene(), "LoadScene");
 
@@ -136,6 +139,47 @@ TEST_F(LevelPanelTest, CloseGoesHomeWithoutTouchingTheWallet) {
   Run(1.0);
   EXPECT_EQ(UIManager::Instance().GetPanel<LevelPanel>(), nullptr);
   EXPECT_EQ(BrawnManager::Instance().Brawns(), 3);
+}
+
+
+// The best stars under the unlocked levels: earned ones bright, the others dimmed, none under a locked level; a
+// level unlocked later gets its row, and opening again does not add a second row.
+TEST_F(LevelPanelTest, UnlockedLevelsShowTheirBestStars) {
+  BrawnManager::Instance().Levels(3);
+  PlayerDataController::Instance->playerData.StarsList = {3, 1, 0, 2};
+  LevelPanel* panel = Open<LevelPanel>();
+  auto stars = [&](size_t level) -> engine::Transform* {
+    return panel->levelButtons[level]->transform().Find("Stars");
+  };
+  auto lit = [&](size_t level) {
+    int n = 0;
+    engine::Transform* row = stars(level);
+    for (int k = 0; row && k < row->childCount(); ++k)
+      if (row->GetChild(k)->gameObject().GetComponent<engine::ui::Image>()->color.a > 0.9f) ++n;
+    return n;
+  };
+  const int expected[] = {3, 1, 0};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(stars(i), nullptr);
+    EXPECT_TRUE(stars(i)->gameObject().activeSelf());
+    EXPECT_EQ(stars(i)->childCount(), 3);
+    EXPECT_EQ(lit(i), expected[i]);
+  }
+  // The lock overlay stays the button's second child, as the locking reads it.
+  EXPECT_EQ(panel->levelButtons[0]->transform().GetChild(1)->gameObject().name(), "Lock");
+  for (size_t i = 3; i < panel->levelButtons.size(); ++i)
+    EXPECT_TRUE(stars(i) == nullptr || !stars(i)->gameObject().activeSelf()) << i;
+
+  BrawnManager::Instance().Levels(4);
+  panel->SetUnLockingStatus();
+  ASSERT_NE(stars(3), nullptr);
+  EXPECT_EQ(lit(3), 2);
+  panel->SetUnLockingStatus();
+  int rows = 0;
+  for (int k = 0; k < panel->levelButtons[0]->transform().childCount(); ++k)
+    rows += panel->levelButtons[0]->transform().GetChild(k)->gameObject().name() == "Stars";
+  EXPECT_EQ(rows, 1);
 }
 
 }  // namespace

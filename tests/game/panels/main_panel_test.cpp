@@ -1,6 +1,11 @@
 // The hub: first start, the stamina clock and refill, its buttons.
 #include "game/panels/main_panel.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/file_util.h"
+#include "engine/ui/image.h"
 #include "game/panels/level_panel.h"
 #include "tests/game/panels/panels_fixture.h"
 
@@ -204,6 +209,42 @@ TEST_F(MainPanelTest, ShownAtOnceWithTheHomePlacementAndRefreshedOnRequest) {
   hub->ChangeBrawn();
   EXPECT_EQ(hub->brawns->text, "12/10");
   EXPECT_FALSE(hub->brawnsTime->gameObject().activeSelf());
+}
+
+
+// A player's damaged copy of one button picture: the hub still opens, that button shows without its picture and still
+// works, and the log names the picture.
+TEST_F(MainPanelTest, AnUnreadableButtonPictureCostsOnlyThatPicture) {
+  namespace fs = std::filesystem;
+  const fs::path assets = fs::path(dataDir) / "assets";
+  fs::copy(VAULTER_ASSET_DIR, assets, fs::copy_options::recursive);
+  const std::string icon = "UI/Sprites/icons/play";
+  // A valid PNG header that declares 16000 x 16000 pixels (a gigabyte once decoded), and a file of garbage.
+  std::string huge = *engine::files::Read((assets / (icon + ".png")).string());
+  const unsigned char side[4] = {0x00, 0x00, 0x3e, 0x80};
+  huge.replace(16, 4, reinterpret_cast<const char*>(side), 4);
+  huge.replace(20, 4, reinterpret_cast<const char*>(side), 4);
+  for (const std::string& bad : {huge, std::string("\x89PNG\r\n\x1a\n garbage")}) {
+    SCOPED_TRACE(bad.size());
+    std::ofstream(assets / (icon + ".png"), std::ios::binary | std::ios::trunc) << bad;
+    engine::Resources::SetAssetRoot(assets.string());
+    engine::Debug::Capture log;
+    MainPanel* hub = Open<MainPanel>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->playBtn);
+    engine::ui::Image* picture = nullptr;
+    for (engine::ui::Image* i : hub->playBtn->gameObject().GetComponentsInChildren<engine::ui::Image>(true))
+      if (i->gameObject().name() == "Icon") picture = i;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->sprite) << "shown without its picture";
+    EXPECT_TRUE(log.Contains("the sprite \"" + icon + "\" cannot be read; shown without its picture"));
+    EXPECT_TRUE(Click(hub->playBtn.get()));
+    Frame();
+    UIManager::Instance().HidePanel<LevelPanel>();
+    UIManager::Instance().HidePanel<MainPanel>();
+    Run(1.0);
+  }
+  engine::Resources::SetAssetRoot(VAULTER_ASSET_DIR);
 }
 
 }  // namespace

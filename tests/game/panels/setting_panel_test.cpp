@@ -138,6 +138,10 @@ TEST_F(SettingPanelTest, TheChannelAnswerShowsLogoutAndMailAndAllowsTheExitDialo
 
 TEST_F(SettingPanelTest, AChannelThatForbidsTheExitDialogHidesLogoutAndMail) {
   SettingPanel* s = Open<SettingPanel>();
+  // Shown as an earlier answer would have left them, so that the answer has something to hide.
+  s->logoutBtn->gameObject().SetActive(true);
+  s->email->gameObject().SetActive(true);
+  s->exitbool = true;
   AnswerChannel(R"({"showLogout": false, "showMail": false, "mail": "x@y", "showExit": false})");
   EXPECT_FALSE(Shown(s->logoutBtn));
   EXPECT_FALSE(s->email->gameObject().activeSelf());
@@ -147,5 +151,66 @@ TEST_F(SettingPanelTest, AChannelThatForbidsTheExitDialogHidesLogoutAndMail) {
   EXPECT_EQ(host.CallsTo("ADShowQuit").size(), 1u);
 }
 
+TEST_F(SettingPanelTest, ExitStaysAliveAfterTheChannelRefusedOrNeverAnsweredTheDialog) {
+  SettingPanel* s = Open<SettingPanel>();
+  AnswerChannel(R"({"showExit": true})");
+  ASSERT_TRUE(s->exitbool);
+  auto dialogAlpha = [] {
+    ExitPanel* exit = UIManager::Instance().GetPanel<ExitPanel>();
+    return exit ? exit->panelCanvasGroup->alpha : -1.0f;
+  };
+
+  // The dialog's own question is refused: the host's quit dialog shows and ours goes away.
+  host.ClearCalls();
+  ASSERT_TRUE(Click(s->exitBtn.get()));
+  ASSERT_NE(UIManager::Instance().GetPanel<ExitPanel>(), nullptr);
+  AnswerChannel(R"({"showExit": false})");
+  EXPECT_EQ(host.CallsTo("ADShowQuit").size(), 1u);
+  Run(0.6);
+  EXPECT_EQ(UIManager::Instance().GetPanel<ExitPanel>(), nullptr);
+
+  // The next press asks again and, allowed this time, the dialog shows.
+  host.ClearCalls();
+  ASSERT_TRUE(Click(s->exitBtn.get()));
+  AnswerChannel(R"({"showExit": true})");
+  Run(0.6);
+  EXPECT_FLOAT_EQ(dialogAlpha(), 1.0f);
+  UIManager::Instance().HidePanel<ExitPanel>();
+  Run(0.6);
+
+  // A question never answered: the next press hands quitting to the host's dialog instead of doing nothing, and
+  // the one after that asks again.
+  host.ClearCalls();
+  ASSERT_TRUE(Click(s->exitBtn.get()));
+  EXPECT_TRUE(host.CallsTo("ADShowQuit").empty());
+  ASSERT_TRUE(Click(s->exitBtn.get()));
+  EXPECT_EQ(host.CallsTo("ADShowQuit").size(), 1u);
+  Run(0.6);
+  EXPECT_EQ(UIManager::Instance().GetPanel<ExitPanel>(), nullptr);
+  ASSERT_TRUE(Click(s->exitBtn.get()));
+  AnswerChannel(R"({"showExit": true})");
+  Run(0.6);
+  EXPECT_FLOAT_EQ(dialogAlpha(), 1.0f);
+}
+
 }  // namespace
+// The mail line is for an address a player can write to: the channel's flag alone does not show a placeholder.
+TEST_F(SettingPanelTest, TheMailLineShowsOnlyARealAddress) {
+  struct Case {
+    const char* mail;
+    bool shown;
+  };
+  for (Case k : {Case{"help@vaulter.game", true}, Case{"kefu@mail.vaulter.cn", true}, Case{"support@example.com", false},
+                 Case{"help@shop.example.org", false}, Case{"me@mail.test", false}, Case{"", false},
+                 Case{"x@y", false}, Case{"@vaulter.game", false}, Case{"a@b@vaulter.game", false},
+                 Case{"a b@vaulter.game", false}, Case{"help@vaulter.", false}}) {
+    SCOPED_TRACE(k.mail);
+    SettingPanel* s = Open<SettingPanel>();
+    AnswerChannel(std::string(R"({"showMail": true, "mail": ")") + k.mail + R"("})");
+    EXPECT_EQ(s->email->gameObject().activeSelf(), k.shown);
+    UIManager::Instance().HidePanel<SettingPanel>();
+    Run(0.6);
+  }
+}
+
 }  // namespace game::testing

@@ -1,7 +1,9 @@
 // The win panel: what opening it unlocks, where next and replay go, what the host hears.
 #include "game/panels/win_panel.h"
 
+#include "game/state/level_catalog.h"
 #include "game/ui/bk_music.h"
+#include "game/ui/language_manager.h"
 #include "tests/game/panels/run_fixture.h"
 
 namespace game::testing {
@@ -9,28 +11,34 @@ namespace {
 
 class WinPanelTest : public RunPanelTest {};
 
-TEST_F(WinPanelTest, WinningLevel3WithFiveUnlockedLeavesSixAndBothButtonsStartLevel4) {
-  for (const char* field : {"nextBtn", "restartBtn"}) {
-    SCOPED_TRACE(field);
-    BrawnManager::Instance().Levels(5);
+TEST_F(WinPanelTest, NextStartsTheLevelAfterTheWinAndReplayTheLevelJustWon) {
+  struct Case {
+    const char* button;
+    int unlockedBefore, won, unlockedAfter, starts;
+  };
+  // A win opens the level after the one won and never takes an unlock back.
+  const Case cases[] = {{"nextBtn", 3, 3, 4, 4}, {"restartBtn", 3, 3, 4, 3}, {"nextBtn", 5, 3, 5, 4},
+                        {"restartBtn", 5, 3, 5, 3}, {"restartBtn", 7, 7, 7, 7}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.button) + " after winning " + std::to_string(k.won));
+    BrawnManager::Instance().Levels(k.unlockedBefore);
     BrawnManager::Instance().Brawns(3);
-    MConstants::CurrentLevelNumber = 3;
+    MConstants::CurrentLevelNumber = k.won;
     WinPanel* win = Open<WinPanel>();
-    EXPECT_EQ(BrawnManager::Instance().Levels(), 6);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("KestraLevels"), 6);
-    EXPECT_EQ(MConstants::CurrentLevelNumber, 4);
+    EXPECT_EQ(BrawnManager::Instance().Levels(), k.unlockedAfter);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("KestraLevels"), k.unlockedAfter);
 
-    ASSERT_TRUE(Click(std::string(field) == "nextBtn" ? win->nextBtn.get() : win->restartBtn.get()));
+    ASSERT_TRUE(Click(std::string(k.button) == "nextBtn" ? win->nextBtn.get() : win->restartBtn.get()));
     // The point is taken at the press, before the bar runs.
     EXPECT_EQ(Brawns(), 2);
     EXPECT_TRUE(IsOpen("LoadPanel"));
     EXPECT_FALSE(gamePanel->gameObject().activeSelf());
     EXPECT_EQ(NextLoad(), "LoadScene");
-    EXPECT_EQ(MConstants::CurrentLevelNumber, 4);
+    EXPECT_EQ(MConstants::CurrentLevelNumber, k.starts);
     EXPECT_EQ(Placements("108"), 1u);  // back in game
     EXPECT_FALSE(IsOpen("WinPanel"));
 
-    // Stand in a level again for the other button.
+    // Stand in a level again for the next case.
     RunUntil([&] { return !IsOpen("LoadPanel"); });
     gamePanel = UIManager::Instance().ShowPanel<GamePanel>();
     Frame();
@@ -38,18 +46,53 @@ TEST_F(WinPanelTest, WinningLevel3WithFiveUnlockedLeavesSixAndBothButtonsStartLe
   }
 }
 
-TEST_F(WinPanelTest, AWinOnTheLastLevelCarriesOnAtLevelOne) {
+TEST_F(WinPanelTest, AWinOnTheLastLevelCarriesOnAtLevelOneAndUnlocksNothingPastIt) {
+  const int last = LevelCatalog::LastLevel();
+  ASSERT_GE(last, 7) << "the level files";
   struct Case {
     int won, next;
   };
-  for (Case k : {Case{6, 7}, Case{7, 1}}) {
+  for (Case k : {Case{last - 1, last}, Case{last, 1}}) {
     SCOPED_TRACE(k.won);
+    BrawnManager::Instance().Levels(k.won);
     MConstants::CurrentLevelNumber = k.won;
     Open<WinPanel>();
     EXPECT_EQ(MConstants::CurrentLevelNumber, k.next);
+    EXPECT_EQ(BrawnManager::Instance().Levels(), last);
     UIManager::Instance().HidePanel<WinPanel>();
     Run(0.6);
   }
+  // Winning over and over never unlocks more levels than there are.
+  for (int i = 0; i < 20; ++i) {
+    MConstants::CurrentLevelNumber = last;
+    Open<WinPanel>();
+    UIManager::Instance().HidePanel<WinPanel>();
+    Run(0.6);
+  }
+  EXPECT_EQ(BrawnManager::Instance().Levels(), last);
+}
+
+TEST_F(WinPanelTest, TheLastLevelsWinPanelPromisesNoNextLevel) {
+  struct Case {
+    int won;
+    Language language;
+    const char *subtitle, *next;
+  };
+  for (Case k : {Case{6, Language::English, "Next level unlocked!", "NEXT"},
+                 Case{LevelCatalog::LastLevel(), Language::English, "Every level cleared!", "LEVEL 1"},
+                 Case{6, Language::Chinese, "下一关已解锁！", "下一关"},
+                 Case{LevelCatalog::LastLevel(), Language::Chinese, "全部关卡已通关！", "第1关"}}) {
+    SCOPED_TRACE(std::to_string(k.won) + " " + k.subtitle);
+    LanguageManager::mLanguage = k.language;
+    MConstants::CurrentLevelNumber = k.won;
+    WinPanel* win = Open<WinPanel>();
+    ASSERT_NE(win->subtitle.get(), nullptr);
+    EXPECT_EQ(win->subtitle->GetComponent<engine::ui::Text>()->text, k.subtitle);
+    EXPECT_EQ(win->nextBtn->GetComponentInChildren<engine::ui::Text>()->text, k.next);
+    UIManager::Instance().HidePanel<WinPanel>();
+    Run(0.6);
+  }
+  LanguageManager::mLanguage = Language::English;
 }
 
 TEST_F(WinPanelTest, ShowingItPlaysTheJingleAndTellsTheHostALevelWasWon) {

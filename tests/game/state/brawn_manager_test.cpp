@@ -1,6 +1,9 @@
 // The wallet: caches, preferences, the refill cap and the refill clock.
 #include "game/state/brawn_manager.h"
 
+#include <functional>
+#include <limits>
+
 #include "tests/game/state/state_fixture.h"
 
 namespace game {
@@ -85,14 +88,17 @@ TEST_F(BrawnManagerTest, NextLevelUnlocksOneAndMovesTheCurrentLevel) {
   EXPECT_EQ(prefs::GetInt("KestraLevels"), 4);
 }
 
-TEST_F(BrawnManagerTest, FirstRunSetUpAsTheHubDoesIt) {
+TEST_F(BrawnManagerTest, FirstRunSetUpRunsOnceAndSurvivesARestart) {
   BrawnManager& bm = BrawnManager::Instance();
   ASSERT_EQ(prefs::GetInt("FirstKestraValue"), 0);
-  bm.Brawns(bm.BrawnsMax);
-  bm.StartRefillPeriod();
-  bm.Levels(1);
-  prefs::SetInt("FirstKestraValue", 1);
-  prefs::Save();
+  prefs::SetInt("KestraLevels", 0);
+  EXPECT_TRUE(bm.FirstRunSetUp());
+  EXPECT_EQ(prefs::GetInt("KestraShootGun0"), 1);
+  EXPECT_FALSE(prefs::GetString("BrawnsTime").empty());
+  bm.Brawns(4);
+  EXPECT_FALSE(bm.FirstRunSetUp()) << "only the first start fills the stamina";
+  EXPECT_EQ(bm.Brawns(), 4);
+  bm.Brawns(10);
   BrawnManager::ResetInstance();
   prefs::Reload();
   BrawnManager& again = BrawnManager::Instance();
@@ -137,6 +143,33 @@ TEST_F(BrawnManagerTest, UnreadableRefillTimeStartsAPeriodNow) {
     // Five minutes later a whole refill period has passed since then.
     rt->JumpWallClock(300);
     EXPECT_EQ((engine::DateTime::Now() - bm.LastRefillTime()).TotalSeconds(), 300.0);
+  }
+}
+
+
+TEST_F(BrawnManagerTest, SumsStopAtTheIntLimitsInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* key;
+    int start;
+    std::function<void(BrawnManager&)> change;
+    int want;
+  } cases[] = {
+      {"TarnoCoins", kMax - 10, [](BrawnManager& bm) { bm.AddCoins(500); }, kMax},
+      {"TarnoCoins", kMin + 10, [](BrawnManager& bm) { bm.DelCoins(500); }, kMin},
+      {"TarnoCoins", 100, [](BrawnManager& bm) { bm.DelCoins(kMin); }, kMax},
+      {"TarnoCoins", 100, [](BrawnManager& bm) { bm.AddCoins(-250); }, -150},
+      {"Brawns", kMax - 1, [](BrawnManager& bm) { bm.AddBrawns(5); }, kMax},
+      {"Brawns", kMax - 1, [](BrawnManager& bm) { bm.AddBrawnByTime(5); }, 10},
+      {"KestraLevels", kMax, [](BrawnManager& bm) { bm.NextLevel(); }, kMax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.start));
+    BrawnManager::ResetInstance();
+    prefs::SetInt(c.key, c.start);
+    c.change(BrawnManager::Instance());
+    prefs::Reload();  // what is saved is what a restart reads
+    EXPECT_EQ(prefs::GetInt(c.key), c.want);
   }
 }
 

@@ -187,14 +187,55 @@ TEST_F(PlayerDataControllerTest, ASaveThatFailsIsReported) {
 }
 
 TEST_F(PlayerDataControllerTest, AFileNameThatLeavesTheDataFolderIsRefused) {
+  // The data folder sits inside a folder of this test's own, so the place an escape would land is private.
+  const std::string inner = dataDir + "/data";
+  std::filesystem::create_directories(inner);
+  engine::Application::SetPersistentDataPath(inner);
   engine::GameObject* g = engine::GameObject::Create("Controller");
   g->SetActive(false);
   auto* pdc = g->AddComponent<PlayerDataController>();
   pdc->fileName = "/../escape.Gd";
   g->SetActive(true);
   EXPECT_FALSE(pdc->Save());
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dataDir).parent_path() / "escape.Gd"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir + "/escape.Gd"));
+  EXPECT_TRUE(std::filesystem::is_empty(inner));
   EXPECT_TRUE(log->Contains("is not a plain name in the data folder"));
+}
+
+/// The shipped controller prefab, woken with a file name of the test's choosing.
+PlayerDataController* SpawnNamed(const std::string& fileName) {
+  engine::GameObject* parent = engine::GameObject::Create("Start");
+  parent->SetActive(false);
+  engine::GameObject* g = engine::Instantiate(engine::Resources::Load("Prefabs/PlayerDataController"), &parent->transform());
+  auto* pdc = g ? g->GetComponent<PlayerDataController>() : nullptr;
+  if (pdc) pdc->fileName = fileName;
+  parent->SetActive(true);
+  return pdc;
+}
+
+TEST_F(PlayerDataControllerTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverOverwritten) {
+  // A name so long that the kept-aside name ("….broken-YYYYMMDD-HHMMSS") cannot exist: the move fails.
+  const std::string name = std::string(240, 'g') + ".Gd";
+  Spit(Data(name), "not a save file");
+  PlayerDataController* pdc = SpawnNamed("/" + name);
+  ASSERT_NE(pdc, nullptr);
+  EXPECT_TRUE(log->Contains("cannot be moved aside"));
+  EXPECT_FALSE(pdc->Save());
+  pdc->playerData.PlayerGold += 10;
+  EXPECT_FALSE(pdc->Save());
+  EXPECT_EQ(*engine::files::Read(Data(name)), "not a save file");
+}
+
+TEST_F(PlayerDataControllerTest, WithoutItsDefaultsObjectNothingReachesTheDisk) {
+  engine::GameObject* g = engine::GameObject::Create("Controller");
+  g->SetActive(false);
+  auto* pdc = g->AddComponent<PlayerDataController>();  // no defaults object
+  g->SetActive(true);
+  EXPECT_TRUE(log->Contains("the defaults object with PlayerData is missing on \"Controller\""));
+  EXPECT_TRUE(log->Contains(Data("GameState.Gd")));
+  EXPECT_FALSE(pdc->Save());
+  EXPECT_FALSE(pdc->Save());
+  EXPECT_FALSE(std::filesystem::exists(Data("GameState.Gd")));
 }
 
 TEST_F(PlayerDataControllerTest, ASecondControllerKeepsTheFirstRecord) {

@@ -36,6 +36,16 @@ TEST_F(PromoDataControllerTest, FirstStartCopiesTheTilesAndAClickSurvivesARestar
   EXPECT_FALSE(next->playerData.PromoListList[0].isPromoClicked);
 }
 
+TEST_F(PromoDataControllerTest, WithoutItsDefaultsObjectNothingReachesTheDisk) {
+  engine::GameObject* g = engine::GameObject::Create("Promo");
+  g->SetActive(false);
+  auto* pdc = g->AddComponent<PromoDataController>();
+  g->SetActive(true);
+  EXPECT_TRUE(log->Contains("the defaults object with PromoData is missing on \"Promo\""));
+  EXPECT_FALSE(pdc->Save());
+  EXPECT_FALSE(std::filesystem::exists(Data("Promodata.Gd")));
+}
+
 TEST_F(PromoDataControllerTest, AnUnreadableFileIsKeptAside) {
   Spit(Data("Promodata.Gd"), std::string("\0\1\2", 3));
   PromoDataController* pdc = Spawn();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "../game_fixture.h"
+#include "game/level/hud_menu_manager.h"
 #include "game/level/level.h"
+#include "game/level/player_car_spawner.h"
 #include "game/level/levels_manager.h"
 #include "game/level/timer.h"
 #include "game/state/m_constants.h"
@@ -18,7 +20,7 @@ namespace {
 class AutoplayRunTest : public testing::GameTest {};
 
 TEST_F(AutoplayRunTest, EveryLevelIsWonWithinItsTime) {
-  for (int n = 1; n <= 7; ++n) {
+  for (int n = 1; n <= 15; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     engine::Debug::Capture log;
     LevelRunResult r = RunLevelAutoplay(rt, n, 400.0);
@@ -65,6 +67,21 @@ TEST_F(AutoplayRunTest, AStoryLevelWaitsForItsMissionPanelThenDrives) {
   Run(3);
   EXPECT_GT(Timer::Instance->time, 2.5f);
   DisableAutoplay();
+}
+
+TEST_F(AutoplayRunTest, NothingHurtsTheCarBeforeTheRunIsReleased) {
+  // Level 6 swings a bar over the start and opens on its mission card: while the card is up the car stands unhurt.
+  ASSERT_TRUE(StartLevel(6));
+  ASSERT_TRUE(RunUntil([] { return Timer::Instance.get() != nullptr && HudMenuManager::instance.get() != nullptr; }));
+  Run(1);
+  ASSERT_FALSE(MConstants::isGameStarted) << "the mission card holds the run";
+  auto* spawner = PlayerCarSpawner::instance.get();
+  ASSERT_TRUE(spawner && spawner->playerCar);
+  const engine::Vector3 standing = spawner->playerCar->transform().position();
+  Run(8);
+  EXPECT_FALSE(MConstants::isGameStarted);
+  EXPECT_EQ(HudMenuManager::instance->currentHealth, 100.0f);
+  EXPECT_LT((spawner->playerCar->transform().position() - standing).magnitude(), 0.5f);
 }
 
 TEST_F(AutoplayRunTest, ResultLineHasTheAgreedKeys) {

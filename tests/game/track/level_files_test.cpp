@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "engine/core/core.h"
 #include "engine/physics/physics_system.h"
 #include "game/level/level.h"
+#include "game/state/level_catalog.h"
 #include "game/track/track_builder.h"
 #include "game/track/track_data.h"
 #include "game/track/track_path.h"
@@ -17,8 +20,10 @@ namespace {
 
 using engine::Vector3;
 
-const char* const kLevels[] = {"levels/level1", "levels/level2", "levels/level3", "levels/level4",
-                               "levels/level5", "levels/level6", "levels/level7", "levels/free"};
+const char* const kLevels[] = {"levels/level1",  "levels/level2",  "levels/level3",  "levels/level4",
+                               "levels/level5",  "levels/level6",  "levels/level7",  "levels/level8",
+                               "levels/level9",  "levels/level10", "levels/level11", "levels/level12",
+                               "levels/level13", "levels/level14", "levels/level15", "levels/free"};
 
 TrackData Load(const std::string& level) {
   engine::Resources::SetAssetRoot(VAULTER_ASSET_DIR);
@@ -193,6 +198,27 @@ TEST(LevelFilesTest, TheSetHasEverythingOnce) {
   for (const PropDef& p : free.props) loop |= p.kind == PropKind::Ring;
   EXPECT_TRUE(loop) << "free drive has its loop arch";
   EXPECT_GE(free.spawns.size(), 7u) << "a spot on the plateau for every level's start point";
+}
+
+// Each level's time rule lives in its level file alone: the gameplay scene's Level objects leave it out (a copy
+// there would silently lose to the file), and every numbered level file is one the catalogue counts.
+TEST(LevelFilesTest, TimeRulesLiveInTheLevelFilesAlone) {
+  const std::string file = std::string(VAULTER_ASSET_DIR) + "/scenes/Vaulter_Levels.json";
+  std::ifstream in(file);
+  engine::Json scene = engine::Json::parse(in);
+  int levelsInScene = 0;
+  std::function<void(const engine::Json&)> walk = [&](const engine::Json& node) {
+    for (const engine::Json& c : node.value("components", engine::Json::array())) {
+      if (c.value("type", "") != "Level") continue;
+      ++levelsInScene;
+      for (const char* key : {"time", "isTimedMission", "isSurvivalMission"})
+        EXPECT_FALSE(c.contains(key)) << node.value("name", "") << " repeats \"" << key << "\" of its level file";
+    }
+    for (const engine::Json& child : node.value("children", engine::Json::array())) walk(child);
+  };
+  engine::Resources::SetAssetRoot(VAULTER_ASSET_DIR);
+  for (const engine::Json& o : scene["objects"]) walk(o);
+  EXPECT_EQ(levelsInScene, LevelCatalog::LastLevel()) << "every numbered level has its place in the scene";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <functional>
 #include <unistd.h>
 
+#include "engine/core/file_util.h"
 #include "engine/core/prefab.h"
 
 namespace game {
@@ -178,6 +179,76 @@ TEST(TrackDataTest, FilesThatCannotBeReadOrParsed) {
   // Comments are allowed: people edit these files by hand.
   std::ofstream(file) << "// the test level\n" << Minimal().dump(2);
   EXPECT_TRUE(LoadTrackData(file, &error)) << error;
+  std::filesystem::remove_all(dir);
+}
+
+
+// A shipped level, edited the way a hostile or careless hand would: every count, spacing and length has a bound, and a
+// file beyond one is refused with its file and key before anything is built.
+TEST(TrackDataTest, LevelsBeyondTheBoundsAreRefusedByKey) {
+  const std::string shipped = LevelFilePath("levels/level1");
+  std::string error;
+  ASSERT_TRUE(LoadTrackData(shipped, &error)) << error;
+  const Json level = Json::parse(*engine::files::Read(shipped), nullptr, true, /*ignore_comments=*/true);
+  auto many = [](size_t n, const Json& item) { return Json(std::vector<Json>(n, item)); };
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> breakIt;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"pillars below the float step", [](Json& j) { j["look"]["pillars"] = 0.0001; },
+       "look.pillars: must be 0 (none) or at least 5 metres"},
+      {"lamps a metre apart", [](Json& j) { j["look"]["lamps"] = 1; }, "look.lamps: must be 0 (none) or at least 5"},
+      {"flags a millimetre apart", [](Json& j) { j["look"]["flags"] = 0.001; }, "look.flags: must be 0 (none)"},
+      {"200,000 props", [&](Json& j) { j["props"] = many(200000, {{"kind", "cone"}, {"segment", 0}}); },
+       "props: has 200000 entries, at most 500 are allowed"},
+      {"a thousand segments",
+       [&](Json& j) { j["segments"] = many(1000, {{"type", "straight"}, {"length", 10}}); },
+       "segments: has 1000 entries, at most 200 are allowed"},
+      {"a road 180 km long",
+       [&](Json& j) { j["segments"] = many(90, {{"type", "straight"}, {"length", 2000}}); },
+       "segments: the road is 180000 m long, at most 20000 m are allowed"},
+      {"a thousand gates", [&](Json& j) { j["gates"] = many(1000, {{"segment", 0}}); }, "gates: has 1000 entries"},
+      {"a prop thrown to infinity",
+       [](Json& j) { j["props"][0]["offset"] = Json::array({0, 1e300, 0}); },
+       "props[0].offset: each number must lie between -1000 and 1000"},
+      {"a prop scaled to nothing", [](Json& j) { j["props"][0]["scale"] = Json::array({1, 0, 1}); },
+       "props[0].scale: each number must lie between"},
+      {"a segment index past every int", [](Json& j) { j["gates"][0]["segment"] = 18446744073709551615ull; },
+       "gates[0].segment: must be at most"},
+  };
+  for (const Case& c : cases) {
+    Json j = level;
+    c.breakIt(j);
+    auto data = ParseTrackData(j, shipped, &error);
+    EXPECT_FALSE(data) << c.name;
+    EXPECT_EQ(error.rfind(shipped + ": " + c.message, 0), 0u) << c.name << ": got \"" << error.substr(0, 200) << "\"";
+  }
+}
+
+TEST(TrackDataTest, NumbersAndNestingNoLevelCanHoldNameTheFileAndKey) {
+  auto dir = std::filesystem::temp_directory_path() / ("vaulter_track_bounds_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "level.json").string();
+  std::string text = *engine::files::Read(LevelFilePath("levels/level1"));
+  const std::string length = "\"length\": ";
+  const size_t at = text.find(length);
+  ASSERT_NE(at, std::string::npos);
+  const size_t end = text.find_first_of(",}", at);
+  std::ofstream(file) << text.substr(0, at + length.size()) << "1e999" << text.substr(end);
+  std::string error;
+  EXPECT_FALSE(LoadTrackData(file, &error));
+  EXPECT_EQ(error, file + ": segments[0].length: the number 1e999 is out of range");
+
+  std::ofstream(file) << std::string(200000, '[');
+  EXPECT_FALSE(LoadTrackData(file, &error));
+  EXPECT_NE(error.find(file + ": [0][0]"), std::string::npos) << error.substr(0, 200);
+  EXPECT_NE(error.find("nested deeper than"), std::string::npos);
+
+  std::ofstream(file) << "{\"name\": \"" << std::string(2 << 20, 'x') << "\"}";
+  EXPECT_FALSE(LoadTrackData(file, &error));
+  EXPECT_NE(error.find("bytes, more than the 1048576 allowed"), std::string::npos) << error.substr(0, 200);
   std::filesystem::remove_all(dir);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/core/core.h"
@@ -30,14 +31,18 @@ class AudioTest : public ::testing::Test {
     rt.Clear();
     fs::remove_all(dataDir);
   }
-  /// The audio manager as the first scene has it: an object with a music source and BKMusic.
-  BKMusic* MakeManager(std::shared_ptr<engine::AudioClip> authoredMusic = nullptr) {
-    auto* obj = engine::GameObject::Create("Audio");
-    auto* source = obj->AddComponent<AudioSource>();
-    source->clip = std::move(authoredMusic);
-    source->loop = true;
-    obj->AddComponent<BKMusic>();
-    return BKMusic::instance.get();
+  /// The audio manager exactly as the start scene ships it (its object, music source and BKMusic).
+  BKMusic* MakeManager() {
+    const std::string file = std::string(VAULTER_ASSET_DIR) + "/scenes/Start.json";
+    std::ifstream in(file);
+    engine::Json scene = engine::Json::parse(in);
+    for (const engine::Json& node : scene["objects"])
+      if (node.value("name", "") == "BKMusic") {
+        engine::InstantiateNode(node, file, nullptr, false);
+        return BKMusic::instance.get();
+      }
+    ADD_FAILURE() << file << " has no BKMusic object";
+    return nullptr;
   }
   std::vector<engine::GameObject*> TempSounds() { return engine::Objects::FindGameObjectsWithTag("TempSounds"); }
   void Frame() { rt.RunFrame(1.0 / 60.0); }
@@ -62,14 +67,32 @@ TEST_F(AudioTest, FirstRunWritesBothVolumeKeys) {
   EXPECT_EQ(music->gameObject().sceneHandle(), -1);
 }
 
+TEST_F(AudioTest, MusicPlaysFromTheStartAndLoops) {
+  auto* music = MakeManager();
+  AudioSource* source = music->bkSource.get();
+  ASSERT_NE(source->clip, nullptr) << "the start scene gives the music source its track";
+  EXPECT_EQ(source->clip->resourcePath(), "Sounds/BGM");
+  Frame();
+  EXPECT_TRUE(source->isPlaying());
+  const float length = source->clip->length();
+  rt.Advance(length + 5);
+  EXPECT_TRUE(source->isPlaying()) << "the track starts over";
+
+  // Off and on again in the settings: the track plays on past its end as well.
+  music->StopMusic();
+  EXPECT_FALSE(source->isPlaying());
+  music->PlayMusic("Sounds/BGM");
+  rt.Advance(length + 5);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FALSE(source->mute);
+}
+
 TEST_F(AudioTest, MusicOffSurvivesARestartUntilPlayMusic) {
-  auto bgm = engine::Resources::LoadAsset<engine::AudioClip>("Sounds/BGM");
-  ASSERT_NE(bgm, nullptr);
-  MakeManager(bgm)->StopMusic();
+  MakeManager()->StopMusic();
   rt.Clear();
   PlayerPrefs::Reload();
 
-  auto* music = MakeManager(bgm);
+  auto* music = MakeManager();
   EXPECT_FLOAT_EQ(music->bkSource->volume, 0.0f) << "the authored start music is silent";
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("GameMusicValue", -1), 0.0f);
 }
@@ -170,7 +193,7 @@ TEST_F(AudioTest, MissingSoundIsNamedAndPlaysNothing) {
 TEST_F(AudioTest, VoiceChainPlaysClipAfterClipUntilCleared) {
   engine::Random::InitState(7);
   auto* music = MakeManager();
-  music->talkVoiceRes = {"VoiceGo", "VoiceNice", "VoiceWow", "VoiceYeah", "NeverUsed"};
+  music->talkVoiceRes = {"VoiceGo", "VoiceNice", "VoiceWow", "VoiceYeah"};
   const std::set<std::string> voices{"VoiceGo", "VoiceNice", "VoiceWow", "VoiceYeah"};
   music->PlayVoice();
   std::set<std::string> heard;
@@ -189,7 +212,7 @@ TEST_F(AudioTest, VoiceChainPlaysClipAfterClipUntilCleared) {
     Frame();
   }
   EXPECT_GE(started, 3) << "a clip follows a clip";
-  for (auto& h : heard) EXPECT_TRUE(voices.count(h)) << h << " is not one of the first four";
+  for (auto& h : heard) EXPECT_TRUE(voices.count(h)) << h;
 
   music->ClaerVoice();
   EXPECT_TRUE(music->isStopVoice);
@@ -204,6 +227,25 @@ TEST_F(AudioTest, VoiceChainPlaysClipAfterClipUntilCleared) {
   ASSERT_TRUE(sounds.empty() || sounds[0]->destroyRequested());
   Frame();
   EXPECT_TRUE(TempSounds().empty());
+}
+
+TEST_F(AudioTest, VoiceChainsDrawOnlyTheFirstFourClips) {
+  auto* music = MakeManager();
+  // The fifth entry is a real clip: a draw from five entries would play it.
+  music->talkVoiceRes = {"VoiceGo", "VoiceNice", "VoiceWow", "VoiceYeah", "Button"};
+  std::set<std::string> heard;
+  for (int seed = 1; seed <= 80; ++seed) {
+    engine::Random::InitState(static_cast<unsigned>(seed));
+    music->PlayVoice();
+    for (auto* g : TempSounds()) {
+      auto* source = g->GetComponent<AudioSource>();
+      if (source->clip) heard.insert(source->clip->name());
+      engine::Destroy(g);
+    }
+    music->StopAllCoroutines();
+    Frame();
+  }
+  EXPECT_EQ(heard, (std::set<std::string>{"VoiceGo", "VoiceNice", "VoiceWow", "VoiceYeah"}));
 }
 
 TEST_F(AudioTest, VoiceChainWaitsForGameTime) {

@@ -233,6 +233,10 @@ TEST_F(VaulterSave, BadJsonGetsOneLineStatus2AndLeavesTheFileAlone) {
        "$.members[0].value: expected an integer for Int32"},
       {R"({"class": "A", "members": [{"name": "x", "value": {"list": "Int32", "capacity": -1, "items": []}}]})",
        "a capacity of -1 cannot hold 0 items"},
+      {R"({"class": "A", "members": [{"name": "x", "type": "Single", "value": 1e999}]})",
+       "members[0].value: the number 1e999 is out of range"},
+      {R"({"class": "A", "members": [{"name": "x", "type": "Double", "value": -1e400}]})",
+       "members[0].value: the number -1e400 is out of range"},
   };
   for (const auto& [input, says] : cases) {
     SCOPED_TRACE(input);
@@ -242,10 +246,49 @@ TEST_F(VaulterSave, BadJsonGetsOneLineStatus2AndLeavesTheFileAlone) {
     EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
     EXPECT_EQ(Slurp(file), original);
   }
+  // Nesting a hundred thousand deep is refused, not followed down the stack.
+  Result deep = Tool({"write", file}, std::string(100000, '['));
+  EXPECT_EQ(deep.status, 2);
+  EXPECT_NE(deep.err.find("nested deeper than"), std::string::npos) << deep.err.substr(0, 200);
+  EXPECT_LT(deep.err.size(), 1000u);
+  EXPECT_EQ(Slurp(file), original);
   Result none = Tool({});
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(OneLine(none.err), none.err.substr(0, none.err.size() - 1));
   EXPECT_EQ(Tool({"dump"}).status, 2);
+}
+
+
+// Whatever dump prints, write takes back: a stream whose class repeats a member name, or has a nameless member, has no
+// JSON form write accepts, so dump refuses it with write's own words instead of printing something one way only.
+TEST_F(VaulterSave, DumpRefusesWhatWriteCouldNotRebuild) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> members;
+    const char* says;
+  } cases[] = {
+      {"a member twice", {"ID", "ID"}, "$.members[1].name: the member \"ID\" appears twice"},
+      {"a member without a name", {"ID", ""}, "$.members[1].name: a member needs a name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nrbf_bytes::Stream s;
+    s.header().library(2, "Assembly-CSharp").objectClass(1, "PlayerCar", c.members, 2);
+    for (size_t i = 0; i < c.members.size(); ++i) s.string(static_cast<std::int32_t>(10 + i), "v");
+    s.end();
+    const std::string file = File("odd.Gd", std::string(s.b.begin(), s.b.end()));
+    Result r = Tool({"dump", file});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vaulter-save: " + file + ": " + c.says + "\n");
+  }
+  // A record the game writes goes round unchanged.
+  const std::string original = game::record_file::Bytes(Record());
+  const std::string file = File("GameState.Gd", original);
+  Result dumped = Tool({"dump", file});
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  ASSERT_EQ(Tool({"write", file}, dumped.out).status, 0);
+  EXPECT_EQ(Slurp(file), original);
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "game/ai/tavik_brake_zone.h"
+
+namespace game {
+
+REFLECT(TavikBrakeZone, targetSpeed);
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#include "game/ai/wheel_skid_trail.h"
+
+#include <cmath>
+
+namespace game {
+
+void WheelSkidTrail::Step(TavikSkidmarks& marks, const engine::WheelCollider& wheel, const engine::Rigidbody& body,
+                          float startSlip, int& last, float& sideways, float& forward) {
+  engine::WheelHit hit;
+  if (!wheel.GetGroundHit(hit)) {
+    sideways = forward = 0;
+    last = -1;
+    return;
+  }
+  sideways = std::fabs(hit.sidewaysSlip);
+  forward = std::fabs(hit.forwardSlip);
+  const engine::Vector3 v = body.velocity();
+  if ((forward > 0.5f || sideways > startSlip) && v.magnitude() > 1.0f) {
+    // A little ahead of the contact: the mesh appears a frame late, and this keeps it under the tyre.
+    const engine::Vector3 point = hit.point + v * 2.0f * engine::Time::fixedDeltaTime();
+    last = marks.AddSkidMark(point, hit.normal, forward / 2.5f + sideways * 0.5f, last);
+  } else {
+    last = -1;
+  }
+}
+
+TavikSkidmarks* WheelSkidTrail::Find(const std::string& who) {
+  TavikSkidmarks* marks = engine::Objects::FindObjectOfType<TavikSkidmarks>();
+  if (!marks) engine::Debug::Log(who + ": no skid-mark manager in the scene, so this wheel leaves no marks");
+  return marks;
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#include "game/menus/environment_lock_controller.h"
+
+#include "game/menus/classic_record.h"
+
+namespace game {
+
+REFLECT(EnvironmentLockController, EnvironmentId, lockOverLay, priceText);
+
+void EnvironmentLockController::OnEnable() {
+  PlayerDataSerializeable* r = classic::Record();
+  if (!r) return;
+  const size_t i = static_cast<size_t>(EnvironmentId - 1);
+  if (EnvironmentId >= 1 && i < r->envioronmentList.size())
+    if (auto* t = priceText.get()) t->text = std::to_string(r->envioronmentList[i].UnlockPrice);
+  for (const PlayerEnvironment& e : r->envioronmentList)
+    if (e.ID == EnvironmentId && !e.isLocked)
+      if (engine::GameObject* g = lockOverLay.get()) g->SetActive(false);
+}
+
+}  // namespace game

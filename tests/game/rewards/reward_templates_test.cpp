@@ -1,0 +1,93 @@
+// The templates of the reward panels: they build, every field is set, the markers, covers and wheel are where the
+// panels look for them, and every caption fits its box on one line in both languages without overlapping another.
+#include <gtest/gtest.h>
+
+#include "game/rewards/gird_panel.h"
+#include "game/rewards/sign_panel.h"
+#include "game/rewards/turn_panel.h"
+#include "tests/game/panels/template_test.h"
+
+namespace game::testing {
+namespace {
+
+class RewardTemplatesTest : public TemplateTest {
+ protected:
+  /// The free and the video draw buttons of the grid stand in one place and never show together.
+  static bool SameScreen(const engine::ui::Text& a, const engine::ui::Text& b) {
+    auto drawButton = [](const engine::ui::Text& t) -> std::string {
+      for (const engine::Transform* p = &t.transform(); p; p = p->parent())
+        if (p->gameObject().name() == "FreeBtn" || p->gameObject().name() == "OpenBtn") return p->gameObject().name();
+      return "";
+    };
+    return drawButton(a) == drawButton(b) || drawButton(a).empty() || drawButton(b).empty();
+  }
+};
+
+TEST_F(RewardTemplatesTest, PanelsBuildWithEveryFieldSetAndTheirTextsFit) {
+  for (const char* name : {"SignPanel", "GirdPanel", "TurnPanel"}) {
+    for (Language lang : {Language::English, Language::Chinese}) {
+      SCOPED_TRACE(std::string(name) + " " + LanguageName(lang));
+      CurrentLanguage::value = lang;
+      auto prefab = engine::Resources::Load(std::string("UI/") + name);
+      ASSERT_NE(prefab, nullptr);
+      engine::GameObject* panel = engine::Instantiate(prefab, UIManager::Instance().canvasTrans.get());
+      ASSERT_NE(panel, nullptr);
+      BasePanel* component = nullptr;
+      for (BasePanel* p : panel->GetComponents<BasePanel>())
+        if (p->typeName() == name) component = p;
+      ASSERT_NE(component, nullptr);
+      EXPECT_TRUE(component->formTransForm);
+      EXPECT_EQ(EmptyFields(*component), std::vector<std::string>{});
+      ActivateAll(*panel);
+      Frame();
+      CheckTexts(*panel, lang, SameScreen);
+      engine::Destroy(panel);
+      Frame();
+    }
+  }
+}
+
+TEST_F(RewardTemplatesTest, TheCheckInHasSevenDaysWithTheirMarkersAndControls) {
+  SignPanel* sign = Open<SignPanel>();
+  ASSERT_EQ(sign->checkInButtons.size(), 7u);
+  for (int day = 1; day <= 7; ++day) {
+    SCOPED_TRACE(day);
+    engine::Transform& item = sign->checkInButtons[day - 1]->transform();
+    ASSERT_GE(item.childCount(), 6);
+    EXPECT_EQ(item.GetChild(SignPanel::kPendingMarker)->gameObject().name(), "Pending");
+    EXPECT_EQ(item.GetChild(SignPanel::kTodayMarker)->gameObject().name(), "Today");
+    EXPECT_EQ(item.GetChild(SignPanel::kSignedMarker)->gameObject().name(), "Signed");
+    // The make-up control is the pending marker; the free sign-in sits in the today marker; both name this day.
+    auto* makeUp = item.GetChild(SignPanel::kPendingMarker)->gameObject().GetComponent<engine::ui::Button>();
+    engine::Transform* signBtn = item.GetChild(SignPanel::kTodayMarker)->Find("SignBtn");
+    ASSERT_NE(makeUp, nullptr);
+    ASSERT_NE(signBtn, nullptr);
+    auto* sign1 = signBtn->gameObject().GetComponent<engine::ui::Button>();
+    ASSERT_NE(sign1, nullptr);
+    ASSERT_EQ(makeUp->onClick.persistent.size(), 1u);
+    ASSERT_EQ(sign1->onClick.persistent.size(), 1u);
+    EXPECT_EQ(makeUp->onClick.persistent[0].method, "BuSign");
+    EXPECT_EQ(makeUp->onClick.persistent[0].arg, std::to_string(day));
+    EXPECT_EQ(sign1->onClick.persistent[0].method, "Sign");
+    EXPECT_EQ(sign1->onClick.persistent[0].arg, std::to_string(day));
+  }
+}
+
+TEST_F(RewardTemplatesTest, GridEntriesCarryTheirBoxIdsAndTheWheelItsPrice) {
+  GirdPanel* grid = Open<GirdPanel>();
+  ASSERT_EQ(grid->Items.size(), 9u);
+  ASSERT_EQ(grid->imgs.size(), 9u);
+  ASSERT_EQ(grid->sprites.size(), 2u);
+  for (int k = 0; k < 9; ++k) {
+    EXPECT_EQ(grid->Items[k]->id, k);
+    EXPECT_EQ(grid->imgs[k]->id, k);
+    EXPECT_TRUE(grid->Items[k]->box);
+  }
+  TurnPanel* wheel = Open<TurnPanel>();
+  EXPECT_EQ(wheel->drawPrice, 500);
+  EXPECT_EQ(wheel->price->text, "X500");
+  EXPECT_FLOAT_EQ(wheel->turnTable->transform().localEulerAngles().z, 0.0f);  // segment 1 under the pointer
+}
+
+}  // namespace
+}  // namespace game::testing
