@@ -4,6 +4,7 @@
 #include "game/menus/classic_record.h"
 #include "game/menus/garage_display_car.h"
 #include "game/menus/main_menu_manager.h"
+#include "game/state/car_selection.h"
 
 namespace game {
 
@@ -54,6 +55,8 @@ void VehicleMenuManager::OnEnable() {
   move = false;
   isReset = true;
   PlayerDataSerializeable* r = classic::Record();
+  // The car shop's choice counts here too (the one place a choice is kept).
+  if (r) CarSelection::ApplyStoredChoice(*r);
   currentCar = r ? r->CurrentSelectedVehicle : 1;
   previousCar = currentCar;
   for (int n = 1; n <= static_cast<int>(GarageCars.size()); ++n)
@@ -82,7 +85,7 @@ void VehicleMenuManager::Change(int step) {
   currentCar += step;
   if (currentCar > maxCars) currentCar = minCars;
   if (currentCar < minCars) currentCar = maxCars;
-  if (PlayerDataSerializeable* r = classic::Record()) r->CurrentSelectedVehicle = currentCar;
+  if (PlayerDataSerializeable* r = classic::Record()) CarSelection::Select(*r, currentCar);
   move = true;
   isReset = false;
   refreshContent();

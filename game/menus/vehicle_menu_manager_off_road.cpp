@@ -4,6 +4,7 @@
 #include "game/menus/classic_record.h"
 #include "game/menus/main_menu_manager.h"
 #include "game/menus/vehicle_menu_manager.h"
+#include "game/state/car_selection.h"
 
 namespace game {
 
@@ -26,6 +27,8 @@ void VehicleMenuManagerOffRoad::OnEnable() {
   isMoveAble = true;
   maxCars = static_cast<int>(GarageCars.size());
   PlayerDataSerializeable* r = classic::Record();
+  // The car shop's choice counts here too (the one place a choice is kept).
+  if (r) CarSelection::ApplyStoredChoice(*r);
   currentCar = r ? r->CurrentSelectedVehicle : 1;
   if (engine::GameObject* car = DisplayCar(currentCar)) car->SetActive(true);
   refreshContent();
@@ -50,7 +53,7 @@ void VehicleMenuManagerOffRoad::Change(int step, float lock) {
     car->SetActive(true);
     car->transform().position(car->transform().position() + engine::Vector3{0, 0.2f, 0});
   }
-  if (PlayerDataSerializeable* r = classic::Record()) r->CurrentSelectedVehicle = currentCar;
+  if (PlayerDataSerializeable* r = classic::Record()) CarSelection::Select(*r, currentCar);
   engine::Debug::Log("VehicleMenuManagerOffRoad: car " + std::to_string(currentCar));
   refreshContent();
 }

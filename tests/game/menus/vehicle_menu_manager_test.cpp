@@ -8,6 +8,7 @@
 
 #include "game/menus/car_unlock_popup_menu.h"
 #include "game/menus/out_of_cash_menu.h"
+#include "game/state/car_selection.h"
 #include "tests/game/menus/menus_fixture.h"
 
 namespace game::testing {
@@ -47,6 +48,19 @@ TEST_F(VehicleMenuManagerTest, NextAndPreviousWrapAroundTheFiveCars) {
     Step(+1);
     EXPECT_EQ(garage->currentCar, n);
   }
+}
+
+TEST_F(VehicleMenuManagerTest, TheGarageAndTheCarShopKeepOneChoice) {
+  // Chosen in the car shop: the garage opens on that car...
+  CarSelection::Select(Data(), 4);
+  Data().CurrentSelectedVehicle = 1;  // the record as the file had it
+  garage->gameObject().SetActive(false);
+  garage->gameObject().SetActive(true);
+  EXPECT_EQ(garage->currentCar, 4);
+  // ...and a car chosen in the garage is the one a level spawns.
+  Step(+1);
+  EXPECT_EQ(CarSelection::Current(), 5);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Car_CurrentSelect"), 5);
 }
 
 TEST_F(VehicleMenuManagerTest, TheOldCarDrivesOffBeforeTheNewOneAppearsAndPressesWait1Point5Seconds) {

@@ -2,14 +2,14 @@
 // the component is set, every caption fits its box on one line in both languages, and no two texts overlap.
 #include <gtest/gtest.h>
 
-#include "tests/game/panels/template_checks.h"
+#include "tests/game/panels/template_test.h"
 
 namespace game::testing {
 namespace {
 
 class DialogTemplatesTest : public TemplateTest {
  protected:
-  static void CheckTexts(engine::GameObject& root, Language lang) {
+  void CheckTexts(engine::GameObject& root, Language lang) {
     TemplateTest::CheckTexts(root, lang, [&root](const engine::ui::Text& a, const engine::ui::Text& b) {
       return SameScreen(a, b, root);
     });
