@@ -9,11 +9,6 @@ namespace {
 
 class DialogTemplatesTest : public TemplateTest {
  protected:
-  void CheckTexts(engine::GameObject& root, Language lang) {
-    TemplateTest::CheckTexts(root, lang, [&root](const engine::ui::Text& a, const engine::ui::Text& b) {
-      return SameScreen(a, b, root);
-    });
-  }
   /// Two texts show together unless they sit in different alternatives: the switch pairs of the settings and the
   /// plates of the results bar (win, fail, skip question, rank-up, congratulation).
   static bool SameScreen(const engine::ui::Text& a, const engine::ui::Text& b, const engine::GameObject& root) {
