@@ -51,7 +51,10 @@ bool DesktopHost::KnowsMethod(const std::string& method) {
 }
 
 DesktopHost::DesktopHost(Settings settings)
-    : settings_(std::move(settings)), self_(std::make_shared<DesktopHost*>(this)) {
+    : settings_(std::move(settings)),
+      offers_(OperationSettings::Load(settings_.configPath.empty() ? DefaultConfigPath() : settings_.configPath,
+                                      &configProblems_)),
+      self_(std::make_shared<DesktopHost*>(this)) {
   std::string path = settings_.configPath.empty() ? DefaultConfigPath() : settings_.configPath;
   config_ = LoadHostConfig(path, &configProblems_);
   if (settings_.houseAds) houseAds_ = std::make_unique<HouseAds>();
@@ -86,6 +89,9 @@ void DesktopHost::Call(const std::string& method, const std::string& text) {
     nlohmann::json paths = ListBundles(BundlesFolder());
     Log("bundles: " + paths.dump());
     SendToGame("callAbPath", paths.dump());
+  } else if (base == "onReqOperate") {
+    Log(method + " \"" + text + "\"");
+    offers_.Announce(text);
   } else if (base == "onReady") {
     ready_ = true;
     Log("the game is ready");

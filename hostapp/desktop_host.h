@@ -10,6 +10,7 @@
 //   · the quit request ("ADShowQuit"): a confirmation dialog; "Quit" ends the game;
 //   · the privacy policy ("YinSiZhengCe"): a text window; its text ("YinSiZhengCeVal") is answered with "callYSVal";
 //   · the channel configuration ("onChannelInfo"): answered with "callChannel" from host.json (host_config.h);
+//   · the moments the game announces ("onReqOperate") are answered now and then with an offer (operation_offers.h);
 //   · "onReady" is acknowledged (and, in a window, answered with the consent request "callSHowPP");
 //   · "onAbPath" is answered with the bundles of the data folder (host_bundles.h);
 //   · native adverts of its own after the hub's placements, pictures over loopback HTTP (house_ads.h);
@@ -29,6 +30,7 @@
 #include "engine/bridge/host_activity.h"
 #include "engine/core/core.h"
 #include "hostapp/host_config.h"
+#include "hostapp/operation_offers.h"
 
 namespace hostapp {
 
@@ -68,6 +70,8 @@ class DesktopHost : public engine::HostActivity {
   const std::vector<std::string>& configProblems() const { return configProblems_; }
   /// True once the game said "onReady".
   bool gameReady() const { return ready_; }
+  /// The offers it sends on its own after the game's announcements.
+  const OperationOffers& offers() const { return offers_; }
   /// The host's native adverts (nullptr when switched off).
   HouseAds* houseAds() const { return houseAds_.get(); }
 
@@ -101,6 +105,7 @@ class DesktopHost : public engine::HostActivity {
   Settings settings_;
   HostConfig config_;
   std::vector<std::string> configProblems_;
+  OperationOffers offers_;
   bool ready_ = false;
   std::unique_ptr<HouseAds> houseAds_;
   engine::Ref<engine::GameObject> canvas_;

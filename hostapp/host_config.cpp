@@ -123,8 +123,9 @@ HostConfig LoadHostConfig(const std::string& path, std::vector<std::string>* pro
   r.Flag(j, "showExit", config.showExit);
   r.Flag(j, "showSideCard", config.showSideCard);
   r.Integer(j, "safeSize", config.safeSize);
+  // "operations" belongs to the host's own offers (operation_offers.h).
   static const char* kKnown[] = {"channelName", "platform",   "mail",     "moreGames",    "ysclBtn", "showMail",
-                                 "showAdIcon",  "showLogout", "showExit", "showSideCard", "safeSize"};
+                                 "showAdIcon",  "showLogout", "showExit", "showSideCard", "safeSize", "operations"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
     for (const char* k : kKnown) known = known || it.key() == k;

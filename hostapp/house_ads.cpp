@@ -99,14 +99,18 @@ json HouseAds::IconRecord(const std::string& placement) const {
     horizontal = std::atoi(placement.substr(0, sep).c_str());
     vertical = std::atoi(placement.substr(sep + 1).c_str());
   }
+  // The icon card (not the mini icon): a car of the shop, small image beside its title.
   json record = CardRecord(1);
   record["adList"][0]["adId"] = "house-icon-car-shop";
+  record["adList"][0]["title"] = Pick("越野车：跳得更高", "The buggy jumps higher");
+  record["adList"][0]["imgUrlList"] = json::array({PictureUrl("UI/Sprites/cars/car_4.png")});
   record["adList"][0]["icon"] = PictureUrl("UI/Sprites/cars/car_4.png");
-  record["config"]["closePosX"] = -14;
-  record["config"]["closePosY"] = 14;
-  record["config"]["closeBtnWidth"] = 40;
-  record["config"]["closeBtnHeight"] = 40;
-  record["icon"] = {{"type", 2},
+  record["adList"][0]["creativeType"] = 3;
+  record["config"]["closePosX"] = -21;
+  record["config"]["closePosY"] = 21;
+  record["config"]["closeBtnWidth"] = 30;
+  record["config"]["closeBtnHeight"] = 30;
+  record["icon"] = {{"type", 1},
                     {"horizontal", "left"},
                     {"vertical", "top"},
                     {"horizontal_num", 136 + horizontal},

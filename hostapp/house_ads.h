@@ -9,7 +9,7 @@
 //   · "ADShowNative" 106 (the hub is shown, a panel closed back to it): a card ("callNaviteData"), the first time
 //     in a run and then no sooner than `cardPause` seconds after the last card was sent or closed;
 //   · "ADShowNative" 110 (the player starts a level from the hub): the card is taken down ("hideNavite");
-//   · "showIconNavtive" "H_V": the mini icon ("callIconNaviteData"), placed by the two offsets;
+//   · "showIconNavtive" "H_V": the icon card ("callIconNaviteData"), placed by the two offsets;
 //   · the reports ("reportAdShow", "icon_reportAdClick", ...) are logged with the advertisement's id; a close
 //     report starts the pause before the next card.
 #pragma once
@@ -37,7 +37,7 @@ class HouseAds {
 
   /// The card record sent for house advert `index` (they take turns), in the current language.
   nlohmann::json CardRecord(size_t index) const;
-  /// The mini icon record for the "showIconNavtive" parameter ("0_100").
+  /// The icon card record for the "showIconNavtive" parameter ("0_100").
   nlohmann::json IconRecord(const std::string& placement) const;
   size_t cardCount() const;
 

@@ -9,12 +9,11 @@ namespace game {
 using engine::Debug::Log;
 namespace ad = native_ad;
 
-REFLECT(ADCanvasIconInfo, Icon_NativeGroup, Icon_NativeAd, Icon_AdImageGroup, Icon_AdSmallGroup, Icon_AdThreeGroup,
-        Icon_AdVideoGroup, Icon_AdTextGroup, Icon_AdImage, Icon_AdSmallImage, Icon_AdThreeImages, Icon_Advideo,
-        Icon_AdCloseBtn, Icon_AdCloseIcon, Icon_AdBtn, Icon_AdSourceText, Icon_AdTitle, Icon_miniAD, Icon_miniAdImage,
-        Icon_miniAdCloseBtn, Icon_miniAdCloseIcon, AdTextGroupBtn, AdCloseIconBtn, adId);
-REFLECT_METHODS(ADCanvasIconInfo, clickNativeBtn, onNativeDownload, onNativeClose, clickNativeCloseBg,
-                clickNativeTextGroup, onCallNativeClose, setIconShow, Func);
+REFLECT_DERIVED(ADCanvasIconInfo, NativeAdView, Icon_NativeGroup, Icon_NativeAd, Icon_AdImageGroup, Icon_AdSmallGroup,
+                Icon_AdThreeGroup, Icon_AdVideoGroup, Icon_AdTextGroup, Icon_AdImage, Icon_AdSmallImage,
+                Icon_AdThreeImages, Icon_Advideo, Icon_AdCloseBtn, Icon_AdCloseIcon, Icon_AdBtn, Icon_AdSourceText,
+                Icon_AdTitle, Icon_miniAD, Icon_miniAdImage, Icon_miniAdCloseBtn, Icon_miniAdCloseIcon);
+REFLECT_METHODS(ADCanvasIconInfo, setIconShow);
 
 engine::Ref<ADCanvasIconInfo>& ADCanvasIconInfo::Live() {
   static engine::Ref<ADCanvasIconInfo> live;
@@ -22,11 +21,7 @@ engine::Ref<ADCanvasIconInfo>& ADCanvasIconInfo::Live() {
 }
 
 void ADCanvasIconInfo::Awake() {
-  RegisterMessage("clickNativeBtn", [this](const std::string&) { clickNativeBtn(); });
-  RegisterMessage("onNativeDownload", [this](const std::string&) { onNativeDownload(); });
-  RegisterMessage("onNativeClose", [this](const std::string&) { onNativeClose(); });
-  RegisterMessage("clickNativeCloseBg", [this](const std::string&) { clickNativeCloseBg(); });
-  RegisterMessage("clickNativeTextGroup", [this](const std::string&) { clickNativeTextGroup(); });
+  NativeAdView::Awake();
 
   Live() = this;
   auto& targets = ClientIdeMessage::Targets();
@@ -116,34 +111,21 @@ void ADCanvasIconInfo::showNativeAD(const MirvelNaviteAdData& adInfo) {
     ad::SetActive(Icon_miniAD, true);
   } else {
     ad::PlaceCloseButton(Icon_AdCloseBtn ? &Icon_AdCloseBtn->gameObject() : nullptr, c);
-    switch (ad::LayoutOf(a.creativeType)) {
-      case ad::Layout::BigImage:
-        if (first.empty()) return;
-        ad::FetchPicture(Icon_AdImage.get(), first);
-        ad::SetActive(Icon_AdImageGroup, true);
-        break;
-      case ad::Layout::Video:
-        if (first.empty()) return;
-        ad::FetchPicture(Icon_Advideo.get(), first);
-        ad::SetActive(Icon_AdVideoGroup, true);
-        break;
-      case ad::Layout::SmallImage:
-        ad::FetchPicture(Icon_AdSmallImage.get(), first);
-        ad::SetActive(Icon_AdSmallGroup, true);
-        break;
-      case ad::Layout::ThreeImages:
-        if (a.imgUrlList.empty()) return;
-        if (!Icon_AdThreeImages.empty()) ad::FetchPicture(Icon_AdThreeImages[0].get(), first);
-        ad::SetActive(Icon_AdThreeGroup, true);
-        break;
-      case ad::Layout::TextOnly:
-        break;
-    }
+    ad::PictureSlots slots;
+    slots.big = Icon_AdImageGroup.get();
+    slots.small = Icon_AdSmallGroup.get();
+    slots.three = Icon_AdThreeGroup.get();
+    slots.video = Icon_AdVideoGroup.get();
+    slots.bigImage = Icon_AdImage.get();
+    slots.smallImage = Icon_AdSmallImage.get();
+    slots.videoImage = Icon_Advideo.get();
+    for (auto& img : Icon_AdThreeImages) slots.threeImages.push_back(img.get());
+    slots.firstOfThreeOnly = true;
+    if (!ad::ShowPictures(slots, a)) return;
     ad::SetActive(Icon_NativeAd, true);
   }
   ad::SetActive(Icon_NativeGroup, true);
-  adId = a.adId;
-  ad::Report("icon_reportAdShow", adId);
+  ReportShown(a.adId);
 }
 
 void ADCanvasIconInfo::setIconShow(bool type) { ad::SetActive(Icon_NativeGroup, type); }
@@ -153,27 +135,5 @@ void ADCanvasIconInfo::onCallNativeClose() {
   infoNative();
 }
 
-void ADCanvasIconInfo::clickNativeBtn() {
-  if (!adId.empty()) ad::Report("icon_reportAdClick", adId);
-}
-
-void ADCanvasIconInfo::onNativeDownload() {
-  if (!adId.empty()) ad::Report("icon_startDownload", adId);
-}
-
-void ADCanvasIconInfo::onNativeClose() {
-  onCallNativeClose();
-  ad::Report("icon_reportAdclose", adId);
-}
-
-void ADCanvasIconInfo::clickNativeCloseBg() {
-  if (AdCloseIconBtn) clickNativeBtn();
-}
-
-void ADCanvasIconInfo::clickNativeTextGroup() {
-  if (AdTextGroupBtn) clickNativeBtn();
-}
-
-void ADCanvasIconInfo::Func() { Log("ADCanvasIconInfo: the desktop game has no video player; the still stays"); }
 
 }  // namespace game

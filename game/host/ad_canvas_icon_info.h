@@ -14,10 +14,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/host/mirvel_navite_ad_data.h"
+#include "game/host/native_ad_view.h"
 
 namespace game {
 
-class ADCanvasIconInfo : public engine::Component {
+class ADCanvasIconInfo : public NativeAdView {
  public:
   // ---- Scene references ----
   engine::Ref<engine::GameObject> Icon_NativeGroup;
@@ -41,11 +42,7 @@ class ADCanvasIconInfo : public engine::Component {
   engine::Ref<engine::ui::Button> Icon_miniAdCloseBtn;
   engine::Ref<engine::ui::Button> Icon_miniAdCloseIcon;
 
-  // ---- State ----
-  bool AdTextGroupBtn = false;
-  bool AdCloseIconBtn = false;
-  std::string adId;
-
+  ADCanvasIconInfo() { reportPrefix = "icon_"; }
   void Awake() override;
   void Start() override;
   /// The icon view the host's commands go to (empty when none is live).
@@ -53,17 +50,10 @@ class ADCanvasIconInfo : public engine::Component {
 
   // ---- From the host ----
   void showNativeAD(const MirvelNaviteAdData& adInfo);
-  void onCallNativeClose();
+  void onCallNativeClose() override;
   /// Shows or hides the whole icon layer.
   void setIconShow(bool type);
 
-  // ---- Presses ----
-  void clickNativeBtn();
-  void onNativeDownload();
-  void onNativeClose();
-  void clickNativeCloseBg();
-  void clickNativeTextGroup();
-  void Func();
 
   /// Empties the view: groups, the card and the mini icon hidden, texts empty, pictures removed (the layer itself
   /// stays as it is).

@@ -9,18 +9,12 @@ namespace game {
 using engine::Debug::Log;
 namespace ad = native_ad;
 
-REFLECT(ADCanvasInfo, NativeAd, AdImageGroup, AdSmallGroup, AdThreeGroup, AdVideoGroup, AdTextGroup, AdImage,
-        AdSmallImage, AdThreeImages, Advideo, AdCloseBtn, AdCloseIcon, AdBtn, AdBtnText, AdSourceText, AdTitle,
-        AdTextGroupBtn, AdCloseIconBtn, adId);
-REFLECT_METHODS(ADCanvasInfo, clickNativeBtn, onNativeDownload, onNativeClose, clickNativeCloseBg, clickNativeTextGroup,
-                onCallNativeClose, Func);
+REFLECT_DERIVED(ADCanvasInfo, NativeAdView, NativeAd, AdImageGroup, AdSmallGroup, AdThreeGroup, AdVideoGroup,
+                AdTextGroup, AdImage, AdSmallImage, AdThreeImages, Advideo, AdCloseBtn, AdCloseIcon, AdBtn, AdBtnText,
+                AdSourceText, AdTitle);
 
 void ADCanvasInfo::Awake() {
-  RegisterMessage("clickNativeBtn", [this](const std::string&) { clickNativeBtn(); });
-  RegisterMessage("onNativeDownload", [this](const std::string&) { onNativeDownload(); });
-  RegisterMessage("onNativeClose", [this](const std::string&) { onNativeClose(); });
-  RegisterMessage("clickNativeCloseBg", [this](const std::string&) { clickNativeCloseBg(); });
-  RegisterMessage("clickNativeTextGroup", [this](const std::string&) { clickNativeTextGroup(); });
+  NativeAdView::Awake();
 
   // The receiver forwards the host's card commands to the card created last (the one of the current scene).
   Live() = this;
@@ -79,35 +73,19 @@ void ADCanvasInfo::showNativeAD(const MirvelNaviteAdData& adInfo) {
   AdTextGroupBtn = c.isTextBtn;
   AdCloseIconBtn = c.closeBgBtn;
 
-  const std::string first = ad::FirstAddress(a);
-  switch (ad::LayoutOf(a.creativeType)) {
-    case ad::Layout::BigImage:
-      if (first.empty()) return;
-      ad::FetchPicture(AdImage.get(), first);
-      ad::SetActive(AdImageGroup, true);
-      break;
-    case ad::Layout::Video:
-      if (first.empty()) return;
-      ad::FetchPicture(Advideo.get(), first);
-      ad::SetActive(AdVideoGroup, true);
-      break;
-    case ad::Layout::SmallImage:
-      ad::FetchPicture(AdSmallImage.get(), first);
-      ad::SetActive(AdSmallGroup, true);
-      break;
-    case ad::Layout::ThreeImages:
-      if (a.imgUrlList.empty()) return;
-      for (size_t i = 0; i < a.imgUrlList.size() && i < AdThreeImages.size(); ++i)
-        ad::FetchPicture(AdThreeImages[i].get(), a.imgUrlList[i]);
-      if (AdThreeGroup) ad::FetchPicture(AdThreeGroup->GetComponent<engine::ui::Image>(), first);
-      ad::SetActive(AdThreeGroup, true);
-      break;
-    case ad::Layout::TextOnly:
-      break;
-  }
+  ad::PictureSlots slots;
+  slots.big = AdImageGroup.get();
+  slots.small = AdSmallGroup.get();
+  slots.three = AdThreeGroup.get();
+  slots.video = AdVideoGroup.get();
+  slots.bigImage = AdImage.get();
+  slots.smallImage = AdSmallImage.get();
+  slots.videoImage = Advideo.get();
+  for (auto& img : AdThreeImages) slots.threeImages.push_back(img.get());
+  if (slots.three) slots.threeBackdrop = slots.three->GetComponent<engine::ui::Image>();
+  if (!ad::ShowPictures(slots, a)) return;
   ad::SetActive(NativeAd, true);
-  adId = a.adId;
-  ad::Report("reportAdShow", adId);
+  ReportShown(a.adId);
 }
 
 void ADCanvasInfo::onCallNativeClose() {
@@ -115,27 +93,5 @@ void ADCanvasInfo::onCallNativeClose() {
   infoNative();
 }
 
-void ADCanvasInfo::clickNativeBtn() {
-  if (!adId.empty()) ad::Report("reportAdClick", adId);
-}
-
-void ADCanvasInfo::onNativeDownload() {
-  if (!adId.empty()) ad::Report("startDownload", adId);
-}
-
-void ADCanvasInfo::onNativeClose() {
-  onCallNativeClose();
-  ad::Report("reportAdclose", adId);
-}
-
-void ADCanvasInfo::clickNativeCloseBg() {
-  if (AdCloseIconBtn) clickNativeBtn();
-}
-
-void ADCanvasInfo::clickNativeTextGroup() {
-  if (AdTextGroupBtn) clickNativeBtn();
-}
-
-void ADCanvasInfo::Func() { Log("ADCanvasInfo: the desktop game has no video player; the still stays"); }
 
 }  // namespace game

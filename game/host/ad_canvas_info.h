@@ -14,10 +14,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/host/mirvel_navite_ad_data.h"
+#include "game/host/native_ad_view.h"
 
 namespace game {
 
-class ADCanvasInfo : public engine::Component {
+class ADCanvasInfo : public NativeAdView {
  public:
   // ---- Scene references ----
   engine::Ref<engine::GameObject> NativeAd;
@@ -38,14 +39,7 @@ class ADCanvasInfo : public engine::Component {
   engine::Ref<engine::ui::Text> AdSourceText;
   engine::Ref<engine::ui::Text> AdTitle;
 
-  // ---- State ----
-  /// A press on the text group counts as a press on the advertisement (config.isTextBtn).
-  bool AdTextGroupBtn = false;
-  /// A press on the close background counts as a press on the advertisement (config.closeBgBtn).
-  bool AdCloseIconBtn = false;
-  /// Id of the advertisement shown last, for the reports.
-  std::string adId;
-
+  ADCanvasInfo() { reportPrefix = ""; }
   void Awake() override;
   void Start() override;
   /// The card the host's commands go to (empty when none is live).
@@ -54,16 +48,7 @@ class ADCanvasInfo : public engine::Component {
   // ---- From the host ----
   void showNativeAD(const MirvelNaviteAdData& adInfo);
   /// The host's hide: hides and empties the card without a report.
-  void onCallNativeClose();
-
-  // ---- Presses ----
-  void clickNativeBtn();
-  void onNativeDownload();
-  void onNativeClose();
-  void clickNativeCloseBg();
-  void clickNativeTextGroup();
-  /// Starts the video player of the video still; the desktop game has none, so it only logs.
-  void Func();
+  void onCallNativeClose() override;
 
   /// Empties the card: groups hidden, texts empty, pictures removed (the card itself stays as it is).
   void infoNative();

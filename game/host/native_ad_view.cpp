@@ -3,11 +3,93 @@
 #include <unordered_map>
 
 #include "engine/bridge/host_activity.h"
+#include "engine/core/callable.h"
 #include "engine/net/web_pictures.h"
 #include "engine/ui/canvas.h"
 #include "game/host/client_ide_system.h"
 
+namespace game {
+
+REFLECT(NativeAdView, AdTextGroupBtn, AdCloseIconBtn, adId);
+REFLECT_METHODS(NativeAdView, clickNativeBtn, onNativeDownload, onNativeClose, clickNativeCloseBg, clickNativeTextGroup,
+                onCallNativeClose, Func);
+
+void NativeAdView::Awake() {
+  RegisterMessage("clickNativeBtn", [this](const std::string&) { clickNativeBtn(); });
+  RegisterMessage("onNativeDownload", [this](const std::string&) { onNativeDownload(); });
+  RegisterMessage("onNativeClose", [this](const std::string&) { onNativeClose(); });
+  RegisterMessage("clickNativeCloseBg", [this](const std::string&) { clickNativeCloseBg(); });
+  RegisterMessage("clickNativeTextGroup", [this](const std::string&) { clickNativeTextGroup(); });
+}
+
+void NativeAdView::clickNativeBtn() {
+  if (!adId.empty()) native_ad::Report(reportPrefix + "reportAdClick", adId);
+}
+
+void NativeAdView::onNativeDownload() {
+  if (!adId.empty()) native_ad::Report(reportPrefix + "startDownload", adId);
+}
+
+void NativeAdView::onNativeClose() {
+  onCallNativeClose();
+  native_ad::Report(reportPrefix + "reportAdclose", adId);
+}
+
+void NativeAdView::clickNativeCloseBg() {
+  if (AdCloseIconBtn) clickNativeBtn();
+}
+
+void NativeAdView::clickNativeTextGroup() {
+  if (AdTextGroupBtn) clickNativeBtn();
+}
+
+void NativeAdView::Func() {
+  engine::Debug::Log(gameObject().name() + ": the desktop game has no video player; the still stays");
+}
+
+void NativeAdView::ReportShown(const std::string& id) {
+  adId = id;
+  native_ad::Report(reportPrefix + "reportAdShow", adId);
+}
+
+}  // namespace game
+
 namespace game::native_ad {
+
+bool ShowPictures(const PictureSlots& s, const MirvelNaviteAdItem& a) {
+  const std::string first = FirstAddress(a);
+  auto show = [](engine::GameObject* g) {
+    if (g) g->SetActive(true);
+  };
+  switch (LayoutOf(a.creativeType)) {
+    case Layout::BigImage:
+      if (first.empty()) return false;
+      FetchPicture(s.bigImage, first);
+      show(s.big);
+      return true;
+    case Layout::Video:
+      if (first.empty()) return false;
+      FetchPicture(s.videoImage, first);
+      show(s.video);
+      return true;
+    case Layout::SmallImage:
+      FetchPicture(s.smallImage, first);
+      show(s.small);
+      return true;
+    case Layout::ThreeImages:
+      if (a.imgUrlList.empty()) return false;
+      for (size_t i = 0; i < a.imgUrlList.size() && i < s.threeImages.size(); ++i) {
+        FetchPicture(s.threeImages[i], a.imgUrlList[i]);
+        if (s.firstOfThreeOnly) break;
+      }
+      FetchPicture(s.threeBackdrop, first);
+      show(s.three);
+      return true;
+    case Layout::TextOnly:
+      return true;
+  }
+  return true;
+}
 
 Layout LayoutOf(int creativeType) {
   switch (creativeType) {

@@ -1,14 +1,71 @@
 // Vaulter — what the card (ADCanvasInfo) and the icon view (ADCanvasIconInfo) of native advertisements share:
-// the layout kinds, the close button's look, the picture slots and the canvas set-up.
+// the presses and their reports (NativeAdView), the layout kinds, the close button's look, the picture slots and the
+// canvas set-up (namespace native_ad).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/ui/image.h"
 #include "game/host/mirvel_navite_ad_data.h"
 
+namespace game {
+
+/// The base of both views: the state the host's configuration sets and the presses, each reported to the host
+/// with the shown advertisement's id under the view's report names ("reportAdClick", "icon_reportAdClick", ...).
+class NativeAdView : public engine::Component {
+ public:
+  /// A press on the text group counts as a press on the advertisement (config.isTextBtn).
+  bool AdTextGroupBtn = false;
+  /// A press on the close background counts as a press on the advertisement (config.closeBgBtn).
+  bool AdCloseIconBtn = false;
+  /// Id of the advertisement shown last, for the reports.
+  std::string adId;
+
+  void Awake() override;
+
+  /// The advertisement or its action button: reported when there is an id.
+  void clickNativeBtn();
+  /// The download button: reported when there is an id.
+  void onNativeDownload();
+  /// The close button: hides and empties the view, reported even without an id.
+  void onNativeClose();
+  void clickNativeCloseBg();
+  void clickNativeTextGroup();
+  /// Starts the video player of the video still; the desktop game has none, so it only logs.
+  void Func();
+  /// The host's hide: hides and empties the view without a report.
+  virtual void onCallNativeClose() {}
+
+ protected:
+  /// "" for the card, "icon_" for the icon view.
+  std::string reportPrefix;
+  /// Sets the id and reports the show.
+  void ReportShown(const std::string& id);
+};
+
+}  // namespace game
+
 namespace game::native_ad {
+
+/// The picture groups of one form and their slots; the three-image group may have its own backdrop picture.
+struct PictureSlots {
+  engine::GameObject* big = nullptr;
+  engine::GameObject* small = nullptr;
+  engine::GameObject* three = nullptr;
+  engine::GameObject* video = nullptr;
+  engine::ui::Image* bigImage = nullptr;
+  engine::ui::Image* smallImage = nullptr;
+  engine::ui::Image* videoImage = nullptr;
+  std::vector<engine::ui::Image*> threeImages;
+  engine::ui::Image* threeBackdrop = nullptr;
+  /// The icon card fills only the first of its three slots, with the first address.
+  bool firstOfThreeOnly = false;
+};
+/// Shows the group the advertisement's creativeType asks for and downloads its pictures. False when the layout
+/// stops the show (an image or video kind without an address, three images without any): nothing is shown then.
+bool ShowPictures(const PictureSlots& slots, const MirvelNaviteAdItem& a);
 
 /// Which picture group a creativeType shows.
 enum class Layout { BigImage, Video, SmallImage, ThreeImages, TextOnly };

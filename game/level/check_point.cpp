@@ -34,7 +34,7 @@ void CheckPoint::Start() {
 }
 
 void CheckPoint::OnTriggerEnter(engine::Collider& other) {
-  // A passed gate is gone; the car's second collider arriving in the same step finds it so.
+  // A passed gate is gone; a second tagged collider of the car arriving in the same step finds it so.
   if (!gameObject().activeInHierarchy() || !other.CompareTag("PlayerCollider")) return;
   Passed();
 }

@@ -25,7 +25,7 @@ void MenuScene::Update() {
   engine::GameObject* menus = classicMenus.get();
   if (!GarageRequest::isGoToGrage || !menus || menus->activeSelf()) return;
   // The hub only steps aside (it keeps its state and comes back when the classic menus are left).
-  if (BasePanel* hub = UIManager::Instance().GetPanel("MainPanel")) hub->gameObject().SetActive(false);
+  if (auto* hub = UIManager::Instance().GetPanel<MainPanel>()) hub->gameObject().SetActive(false);
   menus->SetActive(true);
 }
 

@@ -6,7 +6,7 @@ REFLECT(RampTrigger, ramp);
 
 void RampTrigger::OnTriggerEnter(engine::Collider& other) {
   if (!other.CompareTag("PlayerCollider")) return;
-  // Body and cabin enter one after the other; only the car's arrival switches the camera.
+  // A car with several tagged colliders enters once per collider; only the car's arrival switches the camera.
   if (!presence_.Enter(other)) return;
   if (RampController* r = ramp.get()) r->SwitchCamera(other.gameObject());
 }

@@ -1,9 +1,9 @@
 // Vaulter — which cars are inside a trigger, so that a car counts once however many colliders it has.
 //
-// The player's car carries two colliders tagged "PlayerCollider" (its body and its cabin); each one reports its own
-// OnTriggerEnter, often a step apart. A ramp that toggles its camera or a lap line that counts laps must see one car
-// arriving, not two. Triggers keep a TriggerPresence, count colliders in on enter and out on exit, and act only when
-// the first collider of a car (its rigid body) comes in.
+// The shipped cars tag only their body "PlayerCollider", but a car may bring more tagged colliders (a car placed in a
+// level, a hand-made one), and each reports its own OnTriggerEnter, often a step apart. A ramp that toggles its camera
+// or a lap line that counts laps must see one car arriving, not two. Triggers keep a TriggerPresence, count colliders
+// in on enter and out on exit, and act only when the first collider of a car (its rigid body) comes in.
 #pragma once
 
 #include <utility>

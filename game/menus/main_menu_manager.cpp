@@ -9,6 +9,7 @@
 #include "game/host/client_ide_system.h"
 #include "game/menus/classic_record.h"
 #include "game/menus/out_of_cash_menu.h"
+#include "game/panels/main_panel.h"
 #include "game/menus/promo_click_controller.h"
 #include "game/menus/setting_menu_manger.h"
 #include "game/panels/click_sound.h"
@@ -147,8 +148,8 @@ void MainMenuManager::BackToHub() {
   CloseSubMenu();
   gameObject().SetActive(false);
   UIManager& ui = UIManager::Instance();
-  if (BasePanel* hub = ui.GetPanel("MainPanel")) hub->ShowPanel();
-  else ui.ShowPanel("MainPanel");
+  if (auto* hub = ui.GetPanel<MainPanel>()) hub->ShowPanel();
+  else ui.ShowPanel<MainPanel>();
 }
 
 void MainMenuManager::RefreshData() {

@@ -4,8 +4,12 @@
 #include "game/host/ad_show.h"
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_system.h"
+#include "game/panels/brawn_panel.h"
+#include "game/panels/car_shop_panel.h"
 #include "game/panels/click_sound.h"
+#include "game/panels/get_coins_panel.h"
 #include "game/panels/level_panel.h"
+#include "game/panels/setting_panel.h"
 #include "game/state/brawn_manager.h"
 #include "game/state/garage_request.h"
 #include "game/ui/ui_manager.h"
@@ -18,7 +22,8 @@ REFLECT_DERIVED(MainPanel, BasePanel, coins, brawns, brawnsTime, playBtn, privac
                 brawnBtn, signBtn, shopBtn, turnBtn, girdBtn, biggiftBtn, debugBtn, garageBtn);
 
 namespace {
-/// Opens a panel by its class name; a panel whose template is not in the game yet only logs that.
+/// Opens a reward panel by its class name: the rewards build on the hub, so the hub cannot name their types. A name
+/// without a template is logged by the panel manager (and the hub test opens every button's panel).
 void Open(const char* panel) { UIManager::Instance().ShowPanel(panel); }
 }  // namespace
 
@@ -54,15 +59,15 @@ void MainPanel::Init() {
     PlayButtonSound();
   });
   Wire(settingBtn.get(), [] {
-    Open("SettingPanel");
+    UIManager::Instance().ShowPanel<SettingPanel>();
     PlayButtonSound();
   });
   Wire(coinsBtn.get(), [] {
-    Open("GetCoinsPanel");
+    UIManager::Instance().ShowPanel<GetCoinsPanel>();
     PlayButtonSound();
   });
   Wire(brawnBtn.get(), [] {
-    Open("BrawnPanel");
+    UIManager::Instance().ShowPanel<BrawnPanel>();
     PlayButtonSound();
   });
   Wire(signBtn.get(), [] {
@@ -70,7 +75,7 @@ void MainPanel::Init() {
     PlayButtonSound();
   });
   Wire(shopBtn.get(), [] {
-    Open("CarShopPanel");
+    UIManager::Instance().ShowPanel<CarShopPanel>();
     PlayButtonSound();
   });
   Wire(turnBtn.get(), [] {

@@ -45,17 +45,8 @@ void FDPanel::ShowPanel() {
 }
 
 engine::Routine FDPanel::ShowItem(int index) {
-  engine::GameObject* variant = index < static_cast<int>(FdTypeObj.size()) ? FdTypeObj[index].get() : nullptr;
-  if (!variant || variant->transform().childCount() == 0) {
-    Debug::LogError("FDPanel: the template \"" + transform().path() + "\" has no picture for variant " +
-                    std::to_string(index));
-    co_return;
-  }
-  variant->SetActive(true);
-  engine::Transform& picture = *variant->transform().GetChild(0);
-  picture.localScale({0, 0, 0});
-  co_await engine::WaitForSecondsRealtime{0.1f};
-  LuckyReward::PopAndSwing(picture);
+  engine::Ref<engine::GameObject> variant = index < static_cast<int>(FdTypeObj.size()) ? FdTypeObj[index] : nullptr;
+  co_await LuckyReward::ShowPicture(variant, "FDPanel, variant " + std::to_string(index));
 }
 
 void FDPanel::Init() {
@@ -70,12 +61,7 @@ void FDPanel::Init() {
 }
 
 engine::Routine FDPanel::showBtns() {
-  engine::ui::Button* close = closeBtn.get();
-  if (!close) co_return;
-  close->gameObject().SetActive(true);
-  close->transform().localScale({0, 0, 0});
-  co_await engine::WaitForSecondsRealtime{static_cast<float>(closeBtnTime)};
-  if (auto* c = closeBtn.get()) LuckyReward::PopInCloseButton(c->transform(), fadeTime);
+  co_await LuckyReward::ShowCloseButton(closeBtn, static_cast<float>(closeBtnTime), fadeTime);
 }
 
 engine::Routine FDPanel::ReduceProgress() {

@@ -24,18 +24,7 @@ void FDYPanel::ShowPanel() {
   engine::Time::timeScale(0);
 }
 
-engine::Routine FDYPanel::ShowItem() {
-  engine::GameObject* item = fdItem.get();
-  if (!item || item->transform().childCount() == 0) {
-    Debug::LogError("FDYPanel: the template \"" + transform().path() + "\" has no intro picture");
-    co_return;
-  }
-  item->SetActive(true);
-  engine::Transform& picture = *item->transform().GetChild(0);
-  picture.localScale({0, 0, 0});
-  co_await engine::WaitForSecondsRealtime{0.1f};
-  LuckyReward::PopAndSwing(picture);
-}
+engine::Routine FDYPanel::ShowItem() { co_await LuckyReward::ShowPicture(fdItem, "FDYPanel, intro"); }
 
 void FDYPanel::Init() {
   btnMax = engine::Random::Range(3, 8);
@@ -57,12 +46,7 @@ void FDYPanel::StartRain() {
 }
 
 engine::Routine FDYPanel::showBtns() {
-  engine::ui::Button* close = closeBtn.get();
-  if (!close) co_return;
-  close->gameObject().SetActive(true);
-  close->transform().localScale({0, 0, 0});
-  co_await engine::WaitForSecondsRealtime{static_cast<float>(closeBtnTime)};
-  if (auto* c = closeBtn.get()) LuckyReward::PopInCloseButton(c->transform(), fadeTime);
+  co_await LuckyReward::ShowCloseButton(closeBtn, static_cast<float>(closeBtnTime), fadeTime);
 }
 
 void FDYPanel::OnBtnClick() {

@@ -22,20 +22,32 @@ void LuckyReward::ShowNotice(LuckyReward r) {
   if (auto* tips = UIManager::Instance().ShowPanel<TipsPanel>()) tips->UpdateContext(r.kind, r.amount, RefreshRewardDisplays);
 }
 
-engine::Sequence LuckyReward::PopAndSwing(engine::Transform& picture) {
-  engine::Tween swing = engine::DOLocalRotate(picture, {0, 0, 20}, 0.3f);
+engine::Routine LuckyReward::ShowPicture(engine::Ref<engine::GameObject> holder, std::string owner) {
+  engine::GameObject* h = holder.get();
+  if (!h || h->transform().childCount() == 0) {
+    engine::Debug::LogError(owner + ": the template has no offer picture there");
+    co_return;
+  }
+  h->SetActive(true);
+  engine::Ref<engine::Transform> picture(h->transform().GetChild(0));
+  picture->localScale({0, 0, 0});
+  co_await engine::WaitForSecondsRealtime{0.1f};
+  engine::Transform* p = picture.get();
+  if (!p) co_return;
+  engine::Tween swing = engine::DOLocalRotate(*p, {0, 0, 20}, 0.3f);
   swing.SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
-  engine::Tween grow = engine::DOScale(picture, 1.0f, 0.3f);
+  engine::Tween grow = engine::DOScale(*p, 1.0f, 0.3f);
   grow.SetEase(engine::Ease::InOutBack);
-  engine::Sequence s = engine::Sequence::Create();
-  s.Append(grow).Append(swing).SetUpdate(true);
-  return s;
+  engine::Sequence::Create().Append(grow).Append(swing).SetUpdate(true);
 }
 
-engine::Tween LuckyReward::PopInCloseButton(engine::Transform& button, float seconds) {
-  engine::Tween t = engine::DOScale(button, 1.0f, seconds);
-  t.SetEase(engine::Ease::OutBounce).SetUpdate(true);
-  return t;
+engine::Routine LuckyReward::ShowCloseButton(engine::Ref<engine::ui::Button> button, float delay, float seconds) {
+  if (!button) co_return;
+  button->gameObject().SetActive(true);
+  button->transform().localScale({0, 0, 0});
+  co_await engine::WaitForSecondsRealtime{delay};
+  if (engine::ui::Button* b = button.get())
+    engine::DOScale(b->transform(), 1.0f, seconds).SetEase(engine::Ease::OutBounce).SetUpdate(true);
 }
 
 }  // namespace game

@@ -6,8 +6,11 @@
 //   reward  100c  1s   200c  2s   300c  3s      (c coins, s stamina)
 #pragma once
 
+#include <string>
+
 #include "engine/core/core.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/button.h"
 
 namespace game {
 
@@ -21,11 +24,12 @@ struct LuckyReward {
   /// The reward notice; taking it refreshes the hub's counters.
   static void ShowNotice(LuckyReward reward);
 
-  /// The offer picture's entrance on real time: it grows from nothing (0.3 s) and then swings to 20 degrees and
-  /// back without end.
-  static engine::Sequence PopAndSwing(engine::Transform& picture);
-  /// The close button bounces in over `seconds` of real time.
-  static engine::Tween PopInCloseButton(engine::Transform& button, float seconds);
+  /// Shows `holder` and brings in its first child, the offer's picture, on real time: a tenth of a second later it
+  /// grows from nothing (0.3 s), then swings to 20 degrees and back without end. `owner` names the panel in the
+  /// message when the template has no picture there.
+  static engine::Routine ShowPicture(engine::Ref<engine::GameObject> holder, std::string owner);
+  /// Shows `button` at scale zero; after `delay` seconds of real time it bounces in over `seconds`.
+  static engine::Routine ShowCloseButton(engine::Ref<engine::ui::Button> button, float delay, float seconds);
 };
 
 }  // namespace game

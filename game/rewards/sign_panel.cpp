@@ -9,7 +9,7 @@
 #include "game/host/client_ide_system.h"
 #include "game/panels/click_sound.h"
 #include "game/panels/panel_buttons.h"
-#include "game/rewards/reward_displays.h"
+#include "game/panels/shop_refresh.h"
 #include "game/state/brawn_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -168,7 +168,7 @@ int SignPanel::Coins(int today) {
 void SignPanel::GetReward(int today) {
   const int coins = Coins(today);
   BrawnManager::Instance().AddCoins(coins);
-  RefreshCoinDisplays();
+  RefreshShopCoins();
   AdShow::AdAlert("恭喜签到获得 " + std::to_string(coins) + " 金币奖励!",
                   "Congratulations on signing get " + std::to_string(coins) + " coin rewards!");
 }

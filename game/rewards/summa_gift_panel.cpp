@@ -7,6 +7,7 @@
 #include "game/panels/main_panel.h"
 #include "game/panels/panel_buttons.h"
 #include "game/panels/tips_panel.h"
+#include "game/rewards/reward_displays.h"
 #include "game/state/brawn_manager.h"
 #include "game/state/player_data_controller.h"
 #include "game/ui/ui_manager.h"
@@ -102,14 +103,7 @@ void SummaGiftPanel::OnDraw(int dwId) {
   engine::PlayerPrefs::SetInt("New_GirdBox" + std::to_string(dwId), 1);
   engine::PlayerPrefs::Save();
   if (auto* tips = UIManager::Instance().ShowPanel<TipsPanel>())
-    tips->UpdateContext(kind, amount, [] {
-      UIManager& ui = UIManager::Instance();
-      if (auto* hub = ui.GetPanel<MainPanel>()) {
-        hub->ChangeCoins();
-        hub->ChangeBrawn();
-      }
-      if (BasePanel* guns = ui.GetPanel("GunShopPanel")) guns->gameObject().SendMessage("ChangeCoins");
-    });
+    tips->UpdateContext(kind, amount, [] { RefreshRewardDisplays(); });
 }
 
 }  // namespace game

@@ -1,12 +1,10 @@
 // The hub rewards played as a scripted run from a fresh install (tests/app/scripts/hub_rewards.jsonl): the check-in
 // on three days with one missed and made up by video, the nine-grid drawn empty over three openings, and the wheel
 // for coins and by video. Every state line is checked against what the player was paid and what was stored.
-#include <fstream>
 #include <set>
-#include <sstream>
 
-#include "app/script_runner.h"
 #include "engine/core/culture.h"
+#include "tests/app/scenario_run.h"
 #include "tests/game/game_fixture.h"
 
 namespace app {
@@ -57,30 +55,12 @@ class HubRewardsFlowTest : public game::testing::GameTest {
     engine::Culture::SetOverride("");
     GameTest::TearDown();
   }
-  std::ostringstream out, err;
 };
 
 TEST_F(HubRewardsFlowTest, CheckInGridAndWheelFromAFreshInstall) {
-  const std::string file = VAULTER_SOURCE_DIR "/tests/app/scripts/hub_rewards.jsonl";
-  std::ifstream in(file);
-  std::string error;
-  auto steps = ParseScript(in, file, &error);
-  ASSERT_TRUE(steps.has_value()) << error;
-  PrintingHost printing(out);
-  engine::SceneManager::LoadScene(0);
-  ScriptHooks hooks;
-  hooks.out = &out;
-  hooks.err = &err;
-  ASSERT_EQ(RunScript(*steps, hooks), 0) << err.str();
-
-  std::vector<Json> s;
-  std::vector<std::string> videos;
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);) {
-    Json j = Json::parse(line);
-    if (j.contains("scene")) s.push_back(j);
-    if (j.value("host_call", "") == "TestADShowVideo") videos.push_back(j["arg"]);
-  }
+  ScenarioRun run = ScenarioRun::PlayFromBoot("hub_rewards.jsonl");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::vector<Json>& s = run.states;
   ASSERT_EQ(s.size(), 15u);
   auto coins = [&](int i) { return s[i]["coins"].get<int>(); };
   auto brawns = [&](int i) { return s[i]["brawns"].get<int>(); };
@@ -145,7 +125,7 @@ TEST_F(HubRewardsFlowTest, CheckInGridAndWheelFromAFreshInstall) {
   EXPECT_EQ(pref(14, "Brawns"), brawns(14));
   const std::vector<std::string> expectedVideos = {"sign",     "GirdDraw", "GirdDraw", "GirdDraw", "GirdDraw",
                                                    "GirdDraw", "GirdDraw", "GirdDraw", "Draws"};
-  EXPECT_EQ(videos, expectedVideos);
+  EXPECT_EQ(run.Args("TestADShowVideo"), expectedVideos);
 }
 
 }  // namespace

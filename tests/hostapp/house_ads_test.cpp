@@ -101,7 +101,7 @@ TEST_F(HouseAdsTest, EveryCardIsAFullRecordWhosePicturesAreServed) {
   EXPECT_GE(fetched, static_cast<int>(host.cardCount()));
 
   game::MirvelNaviteAdData icon = Record(host.IconRecord("0_100").dump());
-  EXPECT_EQ(icon.icon.type, 2);
+  EXPECT_EQ(icon.icon.type, 1) << "the icon card, whose close button the player sees";
   EXPECT_EQ(icon.icon.horizontal, "left");
   EXPECT_EQ(icon.icon.vertical_num, 140) << "the vertical offset of the placement is added";
 }

@@ -109,22 +109,22 @@ def ad_canvas_info():
 # ---- the icon views ---------------------------------------------------------------------------------------------
 def ad_canvas_icon_info():
     v = "."
-    close_icon, close_btn = close_pair("Icon_Ad", v, 36, 36)
-    icon_card = node("Icon_NativeAd", rect((0, 0), (230, 200)),
-                     [plate(CARD, 22, raycast=True, shadow=True), button(calls(v, "clickNativeBtn"))],
-                     [node("Icon_AdImageGroup", rect((0, 26), (206, 116)), [], [slot("Icon_AdImage", stretch(), 14)],
+    close_icon, close_btn = close_pair("Icon_Ad", v, 30, 30)
+    icon_card = node("Icon_NativeAd", rect((0, 0), (196, 156)),
+                     [plate(CARD, 20, raycast=True, shadow=True), button(calls(v, "clickNativeBtn"))],
+                     [node("Icon_AdImageGroup", rect((0, 22), (176, 92)), [], [slot("Icon_AdImage", stretch(), 12)],
                            active=False),
-                      node("Icon_AdSmallGroup", rect((0, 26), (116, 116)), [], [slot("Icon_AdSmallImage", stretch(), 14)],
+                      node("Icon_AdSmallGroup", rect((0, 22), (92, 92)), [], [slot("Icon_AdSmallImage", stretch(), 12)],
                            active=False),
-                      node("Icon_AdThreeGroup", rect((0, 26), (206, 116)), [],
-                           [slot("Image0", stretch(), 14)], active=False),
-                      node("Icon_AdVideoGroup", rect((0, 26), (206, 116)), [],
-                           [slot("Icon_Advideo", stretch(), 14, "#1e2432")], active=False),
-                      node("Icon_AdTextGroup", rect((0, 28), (206, 56), (0.5, 0)),
+                      node("Icon_AdThreeGroup", rect((0, 22), (176, 92)), [],
+                           [slot("Image0", stretch(), 12)], active=False),
+                      node("Icon_AdVideoGroup", rect((0, 22), (176, 92)), [],
+                           [slot("Icon_Advideo", stretch(), 12, "#1e2432")], active=False),
+                      node("Icon_AdTextGroup", rect((0, 24), (176, 40), (0.5, 0)),
                            [image(color="#ffffff00", raycast=True), button(calls(v, "clickNativeTextGroup"))],
-                           [label("Icon_AdTitle", rect((0, 8), (206, 30)), "", 18, DARK),
-                            label("Icon_AdSourceText", rect((0, -16), (206, 22)), "", 13, MUTED, bold=False)]),
-                      node("Tag", rect((30, 14), (44, 18), (0, 0)), [image("panels/ad_tag", preserveAspect=True)]),
+                           [label("Icon_AdTitle", rect((0, 7), (176, 24)), "", 15, DARK),
+                            label("Icon_AdSourceText", rect((18, -12), (140, 16)), "", 11, MUTED, bold=False)]),
+                      node("Tag", rect((24, 12), (34, 14), (0, 0)), [image("panels/ad_tag", preserveAspect=True)]),
                       close_icon, close_btn], active=False)
     mini_close_icon, mini_close_btn = close_pair("Icon_miniAd", v, 30, 30)
     mini = node("Icon_miniAD", rect((0, 0), (104, 104)),

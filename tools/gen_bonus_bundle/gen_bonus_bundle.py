@@ -100,8 +100,10 @@ def aurora_sky(w=512, h=256):
                 hem = height + 0.06 * math.sin(2 * math.pi * (u * 2 + phase / 6.28)) + \
                     0.03 * math.sin(2 * math.pi * (u * 5.3 + phase))
                 d = (hem - t) / width
-                if 0 <= d <= 3:
-                    glow += strength * math.exp(-d) * (0.75 + 0.25 * math.sin(2 * math.pi * u * 23 + phase))
+                if -1 <= d <= 3:
+                    # Brightest just above the hem, fading softly below it (no hard edge in the stretched sky).
+                    fade = math.exp(-max(d, 0.0)) * min(1.0, (d + 1.0) ** 2)
+                    glow += strength * fade * (0.75 + 0.25 * math.sin(2 * math.pi * u * 23 + phase))
             r = base[0] + glow * 0.10
             g = base[1] + glow * 0.75
             b = base[2] + glow * 0.45

@@ -223,11 +223,12 @@ def fdy_panel():
                                         "downPostions": ["Form/FDYForm/Spawns/Spawn%d" % i for i in range(len(spawns))],
                                         "timeText": "Form/FDYForm/Clock/Time"}], [
         node("Spawns", stretch(), [], spawns),
-        node("Clock", rect((0, -70), (220, 84), (0.5, 1), (0.5, 1)),
+        # Below the race clock of a level's HUD, which stays in view.
+        node("Clock", rect((0, -150), (220, 84), (0.5, 1), (0.5, 1)),
              [image("bars/timer_bg", preserveAspect=True)],
              [node("Icon", rect((38, 0), (48, 48), (0, 0.5)), [image("items/stopwatch", preserveAspect=True)]),
               label("Time", rect((20, 0), (120, 64)), "20", 44, "#ffffff", outline=(3, "#00000066"), fit=False)]),
-        caption("Hint", rect((0, -150), (700, 36), (0.5, 1), (0.5, 1)), "Tap the bags!", "快点击福袋！", 28,
+        caption("Hint", rect((0, -228), (700, 36), (0.5, 1), (0.5, 1)), "Tap the bags!", "快点击福袋！", 28,
                 "#ffffff", outline=(3, "#00000080")),
     ], active=False)
     close = close_button()

@@ -60,8 +60,8 @@ TEST_F(ButtonsTest, PressesFromPointersDriveTheCar) {
   Step();
   EXPECT_EQ(c->brakeInput, 1.0f);
   buttons->SetButton("Brake", false);
-  buttons->SetButton("Nitro", true);  // not a button: ignored
-  EXPECT_FALSE(buttons->IsPressed("Nitro"));
+  buttons->SetButton("Horn", true);  // not a button: ignored
+  EXPECT_FALSE(buttons->IsPressed("Horn"));
 }
 
 TEST_F(ButtonsTest, HiddenButtonsAreNotReadAndShowingFollowsTheSteeringScheme) {

@@ -1,6 +1,7 @@
 // Small gameplay scenes built in code on the simulated clock: one level with its time rule, the HUD's components
 // (health bar, clock label, run start, checkpoint controller), a driving camera, the spawner, and sliding test cars
-// with the two tagged colliders a real car has (body and cabin).
+// with two tagged colliders (body and cabin: more than the shipped cars' one, so triggers are shown to count a car
+// once however many of its colliders arrive).
 #pragma once
 
 #include <string>
@@ -101,7 +102,7 @@ class LevelPlayTest : public GameTest {
   }
 
   /// A car without gravity sliding at `velocity`: a CarController, a rigid body tagged "Player" and two colliders
-  /// tagged "PlayerCollider" (a low body and a cabin on top, as the real cars have).
+  /// tagged "PlayerCollider" (a low body and a cabin on top; the shipped cars tag only the body).
   engine::CarController* MakeCar(const std::string& name, engine::Vector3 position, engine::Vector3 velocity = {},
                                  bool gravity = false) {
     engine::GameObject* car = engine::GameObject::Create(name);

@@ -147,7 +147,7 @@ TEST_F(MainPanelTest, AnUnreadableGrantTimeStartsAFreshPeriod) {
   EXPECT_EQ(GrantTime(), start.ToString());
 }
 
-TEST_F(MainPanelTest, ButtonsOpenTheirPanelsOrLogTheMissingTemplate) {
+TEST_F(MainPanelTest, EveryButtonOpensItsPanel) {
   MainPanel* hub = Open<MainPanel>();
   struct Case {
     engine::ui::Button* button;
@@ -160,14 +160,14 @@ TEST_F(MainPanelTest, ButtonsOpenTheirPanelsOrLogTheMissingTemplate) {
                         {hub->debugBtn.get(), "GirdPanel"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.panel);
-    if (engine::Resources::Exists(std::string("UI/") + k.panel, ".json")) continue;  // built since
-    host.ClearCalls();
+    ASSERT_NE(k.button, nullptr);
     engine::Debug::Capture log;
     ASSERT_TRUE(Click(k.button));
-    EXPECT_TRUE(log.Contains(std::string("\"UI/") + k.panel + "\""));
+    EXPECT_NE(UIManager::Instance().GetPanel(k.panel), nullptr);
+    EXPECT_FALSE(log.Contains("no panel template")) << "every hub button has its panel";
+    UIManager::Instance().HidePanel(k.panel);
+    Run(1.0);
     EXPECT_EQ(UIManager::Instance().GetPanel(k.panel), nullptr);
-    EXPECT_TRUE(host.calls().empty());  // and nothing else happens
-    EXPECT_EQ(Scene(), "");
   }
 }
 
@@ -186,15 +186,25 @@ TEST_F(MainPanelTest, PlayPrivacyAndMoreGamesTalkToTheHost) {
 }
 
 TEST_F(MainPanelTest, TheChannelDecidesOnMoreGamesAndPrivacy) {
-  MainPanel* hub = Open<MainPanel>();
-  EXPECT_TRUE(hub->moveBtn->gameObject().activeSelf());  // the template's visibility until the host answers
-  EXPECT_TRUE(hub->privacyBtn->gameObject().activeSelf());
-  // The panel framework asks too (safe area): answer every channel request.
-  const std::string answer = R"({"moreGames": false, "ysclBtn": true})";
-  while (host.AnswerOldest("onChannelInfo", "callChannel", answer)) {}
-  Frame();
-  EXPECT_FALSE(hub->moveBtn->gameObject().activeSelf());
-  EXPECT_TRUE(hub->privacyBtn->gameObject().activeSelf());
+  struct Case {
+    const char* answer;
+    bool moreGames, privacy;
+  };
+  // Each answer hides one of the two buttons the template shows, so each half is seen to follow the channel.
+  for (Case k : {Case{R"({"moreGames": false, "ysclBtn": true})", false, true},
+                 Case{R"({"moreGames": true, "ysclBtn": false})", true, false}}) {
+    SCOPED_TRACE(k.answer);
+    MainPanel* hub = Open<MainPanel>();
+    EXPECT_TRUE(hub->moveBtn->gameObject().activeSelf());  // the template's visibility until the host answers
+    EXPECT_TRUE(hub->privacyBtn->gameObject().activeSelf());
+    // The panel framework asks too (safe area): answer every channel request.
+    while (host.AnswerOldest("onChannelInfo", "callChannel", k.answer)) {}
+    Frame();
+    EXPECT_EQ(hub->moveBtn->gameObject().activeSelf(), k.moreGames);
+    EXPECT_EQ(hub->privacyBtn->gameObject().activeSelf(), k.privacy);
+    UIManager::Instance().HidePanel<MainPanel>();
+    Run(1.0);
+  }
 }
 
 TEST_F(MainPanelTest, ShownAtOnceWithTheHomePlacementAndRefreshedOnRequest) {

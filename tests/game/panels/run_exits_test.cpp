@@ -33,7 +33,9 @@ TEST_F(RunExitsTest, GoingHomeNeverCostsStamina) {
       EXPECT_EQ(Placements("106"), 0u);  // the hub's placement comes with the hub
       EXPECT_EQ(NextLoad(), "UIScene");
       EXPECT_EQ(Brawns(), brawns);
-      EXPECT_GE(Placements("106"), 1u);
+      // Two home placements: the exit's own with the scene change, and the hub's when it shows.
+      ASSERT_TRUE(RunUntil([&] { return IsOpen("MainPanel"); }));
+      EXPECT_EQ(Placements("106"), 2u);
       RunUntil([&] { return !IsOpen("LoadPanel") && !IsOpen(panel); });
       EXPECT_FALSE(IsOpen(panel));
       UIManager::Instance().HidePanel("MainPanel");

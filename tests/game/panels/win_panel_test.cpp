@@ -18,7 +18,7 @@ TEST_F(WinPanelTest, NextStartsTheLevelAfterTheWinAndReplayTheLevelJustWon) {
   };
   // A win opens the level after the one won and never takes an unlock back.
   const Case cases[] = {{"nextBtn", 3, 3, 4, 4}, {"restartBtn", 3, 3, 4, 3}, {"nextBtn", 5, 3, 5, 4},
-                        {"restartBtn", 5, 3, 5, 3}, {"restartBtn", 7, 7, 7, 7}};
+                        {"restartBtn", 5, 3, 5, 3}, {"restartBtn", 9, 7, 9, 7}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.button) + " after winning " + std::to_string(k.won));
     BrawnManager::Instance().Levels(k.unlockedBefore);

@@ -1,30 +1,33 @@
-// The templates of the reward panels: they build, every field is set, the markers, covers and wheel are where the
+// The templates of the reward panels and the host's offers: they build, every field is set, the markers, covers and wheel are where the
 // panels look for them, and every caption fits its box on one line in both languages without overlapping another.
 #include <gtest/gtest.h>
 
 #include "game/rewards/gird_panel.h"
 #include "game/rewards/sign_panel.h"
 #include "game/rewards/turn_panel.h"
-#include "tests/game/panels/template_test.h"
+#include "tests/game/panels/template_checks.h"
 
 namespace game::testing {
 namespace {
 
 class RewardTemplatesTest : public TemplateTest {
  protected:
-  /// The free and the video draw buttons of the grid stand in one place and never show together.
+  /// Parts that never show together: the grid's free and video draw buttons (one place), the rain's intro and
+  /// rain views.
   static bool SameScreen(const engine::ui::Text& a, const engine::ui::Text& b) {
-    auto drawButton = [](const engine::ui::Text& t) -> std::string {
+    auto under = [](const engine::ui::Text& t, const char* name) {
       for (const engine::Transform* p = &t.transform(); p; p = p->parent())
-        if (p->gameObject().name() == "FreeBtn" || p->gameObject().name() == "OpenBtn") return p->gameObject().name();
-      return "";
+        if (p->gameObject().name() == name) return true;
+      return false;
     };
-    return drawButton(a) == drawButton(b) || drawButton(a).empty() || drawButton(b).empty();
+    for (auto [one, other] : {std::pair{"FreeBtn", "OpenBtn"}, std::pair{"OpenForm", "FDYForm"}})
+      if ((under(a, one) && under(b, other)) || (under(a, other) && under(b, one))) return false;
+    return true;
   }
 };
 
 TEST_F(RewardTemplatesTest, PanelsBuildWithEveryFieldSetAndTheirTextsFit) {
-  for (const char* name : {"SignPanel", "GirdPanel", "TurnPanel"}) {
+  for (const char* name : {"SignPanel", "GirdPanel", "TurnPanel", "FDPanel", "FDYPanel"}) {
     for (Language lang : {Language::English, Language::Chinese}) {
       SCOPED_TRACE(std::string(name) + " " + LanguageName(lang));
       CurrentLanguage::value = lang;

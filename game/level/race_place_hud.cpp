@@ -1,13 +1,13 @@
-#include "game/level/race_hud.h"
+#include "game/level/race_place_hud.h"
 
 #include "game/level/race_standings.h"
 #include "game/ui/language_manager.h"
 
 namespace game {
 
-REFLECT(RaceHud, placeText, lapText);
+REFLECT(RacePlaceHud, placeText, lapText);
 
-std::string RaceHud::PlaceWord(int place, bool chinese) {
+std::string RacePlaceHud::PlaceWord(int place, bool chinese) {
   if (chinese) return "第" + std::to_string(place) + "名";
   const int tens = place % 100, ones = place % 10;
   const char* suffix = "th";
@@ -15,16 +15,16 @@ std::string RaceHud::PlaceWord(int place, bool chinese) {
   return std::to_string(place) + suffix;
 }
 
-std::string RaceHud::PlaceLine(int place, int racers, bool chinese) {
+std::string RacePlaceHud::PlaceLine(int place, int racers, bool chinese) {
   return PlaceWord(place, chinese) + " / " + std::to_string(racers);
 }
 
-std::string RaceHud::LapLine(int lap, int laps, bool chinese) {
+std::string RacePlaceHud::LapLine(int lap, int laps, bool chinese) {
   if (chinese) return "第" + std::to_string(lap) + "/" + std::to_string(laps) + "圈";
   return "Lap " + std::to_string(lap) + "/" + std::to_string(laps);
 }
 
-void RaceHud::LateUpdate() {
+void RacePlaceHud::LateUpdate() {
   RaceStandings* race = RaceStandings::instance.get();
   const bool chinese = LanguageManager::mLanguage == Language::Chinese;
   if (!race) return;

@@ -1,4 +1,4 @@
-// Vaulter — RaceHud: the race corner of the HUD on levels raced against opponents: the player's place among the
+// Vaulter — RacePlaceHud: the race corner of the HUD on levels raced against opponents: the player's place among the
 // racers ("2nd / 4", "第2名 / 4") and the lap ("Lap 1/2", "第1/2圈"). It hides itself when there is no race.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace game {
 
-class RaceHud : public engine::Component {
+class RacePlaceHud : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> placeText;
   engine::Ref<engine::ui::Text> lapText;

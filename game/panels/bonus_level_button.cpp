@@ -1,4 +1,4 @@
-#include "game/level/bonus_level_button.h"
+#include "game/panels/bonus_level_button.h"
 
 #include "engine/bridge/host_activity.h"
 #include "engine/core/callable.h"
