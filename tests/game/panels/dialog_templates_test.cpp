@@ -2,7 +2,7 @@
 // the component is set, every caption fits its box on one line in both languages, and no two texts overlap.
 #include <gtest/gtest.h>
 
-#include "tests/game/panels/template_test.h"
+#include "tests/game/panels/template_checks.h"
 
 namespace game::testing {
 namespace {
@@ -45,7 +45,7 @@ TEST_F(DialogTemplatesTest, PanelsBuildWithEveryFieldSetAndTheirTextsFit) {
       EXPECT_EQ(EmptyFields(*component), std::vector<std::string>{});
       ActivateAll(*panel);
       Frame();
-      CheckTexts(*panel, lang, [&](auto& a, auto& b) { return SameScreen(a, b, *panel); });
+      TemplateTest::CheckTexts(*panel, lang, [&](auto& a, auto& b) { return SameScreen(a, b, *panel); });
       engine::Destroy(panel);
       Frame();
     }
@@ -71,7 +71,7 @@ TEST_F(DialogTemplatesTest, TheHudsLevelEndPartsBuildAndTheirTextsFit) {
       part->SetActive(true);
       ActivateAll(*part);
       Frame();
-      CheckTexts(*part, lang, [&](auto& a, auto& b) { return SameScreen(a, b, *part); });
+      TemplateTest::CheckTexts(*part, lang, [&](auto& a, auto& b) { return SameScreen(a, b, *part); });
       engine::Destroy(part);
       engine::Time::timeScale(1);  // the revive offer slowed the game down
       UIManager::Instance().HidePanel("LostPanel");

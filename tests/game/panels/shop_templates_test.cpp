@@ -8,7 +8,7 @@
 #include "game/panels/car_skins.h"
 #include "game/panels/shop_item.h"
 #include "game/panels/unlock_skin_item.h"
-#include "tests/game/panels/template_test.h"
+#include "tests/game/panels/template_checks.h"
 
 namespace game::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/panels/main_panel.h"
 #include "game/panels/tips_panel.h"
 #include "game/state/player_data_controller.h"
-#include "tests/game/panels/template_test.h"
+#include "tests/game/panels/template_checks.h"
 
 namespace game::testing {
 namespace {
