@@ -18,6 +18,7 @@
 #include "game/level/hud_menu_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/level/player_car_spawner.h"
+#include "game/level/race_state.h"
 #include "game/level/timer.h"
 #include "game/state/brawn_manager.h"
 #include "game/state/m_constants.h"
@@ -374,6 +375,7 @@ std::string StateLine() {
   AddAudioState(state);
   AddShopState(state);
   AddMenuState(state);
+  game::AddRaceState(state);
   return state.dump();
 }
 

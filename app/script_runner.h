@@ -25,7 +25,9 @@
 // speed (the player car's, km/h), gates ([passed, total] of the level's gates), and car, skin, wear (the player car's
 // number, 1-based, and the skin and wear numbers it shows, -1 for none); everywhere music (the resource path of the
 // clip the music plays, null when silent) and volume (master volume);
-// while the classic menus are live, menu (the screen shown) and subMenu (the open popup, or -1).
+// while the classic menus are live, menu (the screen shown) and subMenu (the open popup, or -1);
+// and opponents (in the gameplay scene, a list of {"lap", "waypoint", "position"} per opponent of the level, else
+// null) and place (the player's place in a race, null without one).
 // With --host scripted every host call is printed as {"host_call": NAME, "arg": TEXT} and only the script answers.
 // An unknown step, a malformed line, a click on a path that names no element, or a call of an unknown type or
 // operation, with arguments that do not fit or with no live active component ends the run with exit status 2 and a

@@ -1,12 +1,21 @@
 // The seven levels driven headless by the built-in driver, in the real gameplay scene: simulated seconds per wall
-// second for each level. Budget: at least 300 (aim: 1,000). Bullet steps one car in about 7 µs here, so what decides
-// the figure is the game's own work per step and per frame.
+// second for each level. Budget: at least 1,000 (aim: 2,000). Bullet steps one car in about 7 µs here, so what
+// decides the figure is the game's own work per step and per frame.
+//
+// Beside the speed it checks that a change made nothing play differently: each level's result (won or lost, the
+// race clock, the stars) is compared with bench/levels_results.txt and a difference is printed as CHANGED. When a
+// change to the game is meant to play differently, record the new results with VAULTER_LEVELS_RECORD=1.
 //
 //   build/bin/levels_bench            (one drive of each level; each line also prints the run's result)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <unistd.h>
 
 #include "engine/bridge/scripted_host.h"
@@ -17,7 +26,50 @@
 
 namespace {
 
-constexpr double kBudget = 300.0;
+constexpr double kBudget = 1000.0;
+constexpr const char* kResultsFile = VAULTER_SOURCE_DIR "/bench/levels_results.txt";
+
+/// "won 23.57 s 3 stars": what a run must repeat exactly.
+std::string Outcome(const game::LevelRunResult& r) {
+  char line[96];
+  std::snprintf(line, sizeof(line), "%s %.2f s %d stars", r.win ? "won" : "lost", r.time, r.stars);
+  return line;
+}
+
+/// level → outcome, from the results file ("3 won 43.65 s 3 stars" per line).
+std::map<int, std::string> RecordedOutcomes() {
+  std::map<int, std::string> out;
+  std::ifstream in(kResultsFile);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    int level = 0;
+    std::string rest;
+    if (!(words >> level)) continue;
+    std::getline(words >> std::ws, rest);
+    out[level] = rest;
+  }
+  return out;
+}
+
+void RecordOutcome(int level, const std::string& outcome) {
+  std::map<int, std::string> all = RecordedOutcomes();
+  all[level] = outcome;
+  std::ofstream out(kResultsFile);
+  for (const auto& [l, o] : all) out << l << " " << o << "\n";
+}
+
+/// "same as recorded", or what differs.
+std::string CompareWithRecord(int level, const std::string& outcome) {
+  if (const char* rec = std::getenv("VAULTER_LEVELS_RECORD"); rec && *rec && std::string(rec) != "0") {
+    RecordOutcome(level, outcome);
+    return "recorded";
+  }
+  std::map<int, std::string> all = RecordedOutcomes();
+  auto it = all.find(level);
+  if (it == all.end()) return "no recorded result in bench/levels_results.txt";
+  return it->second == outcome ? "same as recorded" : "CHANGED, recorded: " + it->second;
+}
 
 void BM_Level(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
@@ -43,8 +95,10 @@ void BM_Level(benchmark::State& state) {
   state.counters["ratio"] = last.ratio;
   state.counters["budget"] = kBudget;
   state.counters["sim_s"] = last.simulatedSeconds;
-  std::printf("level %d: %s, %.1f s driven, ratio %.0f (budget >= %.0f, aim 1000)%s\n", level,
-              last.win ? "won" : "lost", last.time, last.ratio, kBudget, last.ratio >= kBudget ? "" : "  <-- OVER BUDGET");
+  const std::string outcome = Outcome(last);
+  std::printf("level %d: %s (%s), ratio %.0f (budget >= %.0f, aim 2000)%s\n", level, outcome.c_str(),
+              CompareWithRecord(level, outcome).c_str(), last.ratio, kBudget,
+              last.ratio >= kBudget ? "" : "  <-- OVER BUDGET");
 }
 BENCHMARK(BM_Level)->DenseRange(1, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,25 +1,25 @@
-// The 3D pass under a private Xvfb with Mesa's software renderer at 1280×720: the gallery's world plus 2,000 lit
-// meshes (boxes, spheres and cylinders in eight colours), shadows on. Budget: median frame ≤ 16.7 ms (60 fps).
+// The 3D pass under a private Xvfb with Mesa's software renderer at 1280×720 on four threads: the gallery's world
+// plus 2,000 lit meshes (boxes, spheres and cylinders in eight colours), shadows on. Budget: median frame ≤ 16.7 ms
+// (60 fps).
 // The figure includes the whole frame (game update, culling, batching, GPU work finished with glFinish, swap).
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
 
+#include "bench/window_bench_support.h"
 #include "engine/core/core.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
-#include "tests/engine/render/xvfb_session.h"
 
 namespace {
 
 constexpr double kBudgetMs = 16.7;
+// llvmpipe held to four threads, as on a four-core machine (unless the caller set another count). Mesa reads it
+// when the first GL context is made.
+const bool kFourThreads = ::setenv("LP_NUM_THREADS", "4", 0) == 0;
 
 void AddFieldOfMeshes(int count) {
   static const char* kMeshes[] = {"box", "sphere", "cylinder"};
@@ -43,13 +43,8 @@ void AddFieldOfMeshes(int count) {
 
 void BM_GalleryPlus2000LitMeshes(benchmark::State& state) {
   const bool shadows = state.range(0) != 0;
-  std::string why;
-  auto xvfb = engine::testing::XvfbSession::Start(1280, 720, &why);
-  if (!xvfb) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  xvfb->UseInThisProcess();
+  auto xvfb = bench::PrivateDisplay(state);
+  if (!xvfb) return;
   engine::Debug::SetEchoToStderr(false);
   engine::Debug::SetWriteLogFile(false);
   std::string error;
@@ -68,38 +63,13 @@ void BM_GalleryPlus2000LitMeshes(benchmark::State& state) {
       return;
     }
     AddFieldOfMeshes(2000);
-    auto frame = [&] {
-      window->PollEvents();
-      rt.RunFrame(1.0 / 60.0);
-      glFinish();
-      window->Present();
-    };
     // Shaders compiled, meshes uploaded, and the scenery settled (its shadows are then kept, see shadow_pass.cpp).
-    for (int i = 0; i < 60; ++i) frame();
-
-    std::vector<double> ms;
-    auto cpuNow = [] {
-      timespec ts;
-      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-      return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-    };
-    double cpu0 = cpuNow();
-    for (auto _ : state) {
-      auto t0 = std::chrono::steady_clock::now();
-      frame();
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    // All threads' CPU time per frame (the software renderer's workers included): steadier than wall time on a
-    // busy machine, and what the frame would cost on idle cores.
-    double cpuPerFrame = ms.empty() ? 0 : (cpuNow() - cpu0) / static_cast<double>(ms.size());
-    std::sort(ms.begin(), ms.end());
-    double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    bench::FrameTimer timer = bench::TimeFrames(state, *window, rt, 60, kBudgetMs);
+    double cpuPerFrame = timer.CpuPerFrameMs();
+    double median = timer.MedianMs();
     const auto& s = rs.stats();
-    state.counters["median_ms"] = median;
-    state.counters["budget_ms"] = kBudgetMs;
     state.counters["ratio"] = median / kBudgetMs;
     state.counters["draws"] = s.drawCalls;
-    state.counters["process_cpu_ms"] = cpuPerFrame;
     state.counters["meshes"] = s.meshesDrawn;
     std::printf("render (%s, %dx MSAA): median frame %.2f ms against a %.1f ms budget (%.2f of it); %.1f ms of CPU "
                 "over all threads per frame; %d draws for %d meshes (%d triangles), %d shadow draws for %d casters\n",

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/debug.h"
+#include "engine/core/file_util.h"
 #include "engine/core/input.h"
 #include "engine/core/runtime.h"
 #include "engine/render/frame_overlay.h"
@@ -121,13 +124,26 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     impl->window = nullptr;
   };
   const char* msaaEnv = std::getenv("VAULTER_MSAA");
-  int wanted = msaaEnv ? std::clamp(std::atoi(msaaEnv), 0, 16) : 4;
+  // A software renderer found at an earlier start is remembered in the data folder, so the window and its context
+  // are made once instead of twice (a second context costs a software renderer about 0.2 s of start-up).
+  const std::string softwareNote = Application::persistentDataPath() + "/software-gl";
+  std::error_code ec;
+  const bool knownSoftware = !msaaEnv && std::filesystem::exists(softwareNote, ec);
+  int wanted = msaaEnv ? std::clamp(std::atoi(msaaEnv), 0, 16) : (knownSoftware ? 0 : 4);
   bool created = create(wanted) || (wanted > 0 && create(0));
-  if (created && !msaaEnv && wanted > 0) {
+  if (created && !msaaEnv) {
     SDL_GL_MakeCurrent(impl->window, impl->context);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string r = renderer ? renderer : "";
-    if (r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos) {
+    const bool software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos;
+    if (software && !knownSoftware) {
+      // Only a hint: a note that cannot be written costs the second context again next time, nothing else.
+      std::filesystem::create_directories(Application::persistentDataPath(), ec);
+      files::WriteAtomic(softwareNote, r + "\n");
+    } else if (!software && knownSoftware) {
+      std::filesystem::remove(softwareNote, ec);  // a hardware driver now: multisampling from the next start
+    }
+    if (software && wanted > 0) {
       destroy();
       created = create(0);
     }

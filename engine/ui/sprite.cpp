@@ -66,6 +66,7 @@ std::shared_ptr<Sprite> Sprite::Create(int width, int height, std::vector<uint8_
 }
 
 void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomUp) {
+  pendingFile_.clear();
   if (width < 0 || height < 0 || rgbaBottomUp.size() != static_cast<size_t>(width) * height * 4) {
     // A mismatched buffer would read past its end later; keep the sprite empty instead.
     width = height = 0;
@@ -80,26 +81,19 @@ void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomUp)
 std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutExtension, std::string* error) {
   const std::string png = fullPathWithoutExtension + ".png";
   int w = 0, h = 0, comp = 0;
+  // Only the size is read here; the pixels are decoded the first time something reads them (Decode).
   auto bytes = files::ReadLimited(png, pictures::kMaxFileBytes, error);
   if (!bytes) return nullptr;
-  const auto* raw = reinterpret_cast<const stbi_uc*>(bytes->data());
-  const int size = static_cast<int>(bytes->size());
-  if (stbi_info_from_memory(raw, size, &w, &h, &comp)) {
+  if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()), &w, &h,
+                            &comp)) {
     if (std::string problem = pictures::SizeProblem(png, w, h); !problem.empty()) {
       *error = problem;
       return nullptr;
     }
-  }
-  stbi_uc* data = stbi_load_from_memory(raw, size, &w, &h, &comp, 4);
-  if (!data) {
+  } else {
     *error = png + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read the picture");
     return nullptr;
   }
-  // stb gives rows top-down; the UI works bottom-up (y up), so flip once here.
-  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-  const size_t row = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) std::memcpy(&pixels[static_cast<size_t>(h - 1 - y) * row], data + y * row, row);
-  stbi_image_free(data);
 
   // The resource path is the part below the asset root.
   std::string path = fullPathWithoutExtension;
@@ -108,7 +102,10 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutE
     path = path.substr(root.size());
     while (!path.empty() && path.front() == '/') path.erase(path.begin());
   }
-  auto sprite = Create(w, h, std::move(pixels), path);
+  auto sprite = Create(0, 0, {}, path);
+  sprite->width_ = w;
+  sprite->height_ = h;
+  sprite->pendingFile_ = png;
   if (!ReadMetadata(fullPathWithoutExtension + ".json", *sprite, error)) return nullptr;
   // A border wider than the picture would fold the nine slices over each other.
   if (sprite->border.x + sprite->border.z > w || sprite->border.y + sprite->border.w > h) {
@@ -119,9 +116,38 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutE
   return sprite;
 }
 
+void Sprite::Decode() const {
+  const std::string png = std::move(pendingFile_);
+  pendingFile_.clear();
+  const size_t row = static_cast<size_t>(width_) * 4;
+  pixels_.assign(row * static_cast<size_t>(height_), 0);
+  auto stbReason = [] {
+    return std::string(stbi_failure_reason() ? stbi_failure_reason() : "cannot read the picture");
+  };
+  std::string reason;
+  if (auto bytes = files::ReadLimited(png, pictures::kMaxFileBytes, &reason)) {
+    const auto* raw = reinterpret_cast<const stbi_uc*>(bytes->data());
+    const int size = static_cast<int>(bytes->size());
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(raw, size, &w, &h, &comp)) {
+      reason = stbReason();
+    } else if (w != width_ || h != height_) {
+      reason = "its size changed since it was loaded";  // also keeps a swapped-in giant from being decoded
+    } else if (stbi_uc* data = stbi_load_from_memory(raw, size, &w, &h, &comp, 4)) {
+      // stb gives rows top-down; the UI works bottom-up (y up), so flip once here.
+      for (int y = 0; y < h; ++y) std::memcpy(&pixels_[static_cast<size_t>(h - 1 - y) * row], data + y * row, row);
+      stbi_image_free(data);
+      return;
+    } else {
+      reason = stbReason();
+    }
+  }
+  Debug::LogError("Sprite " + png + " does not decode, drawing it clear: " + reason);
+}
+
 Color Sprite::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  const uint8_t* p = &pixels()[(static_cast<size_t>(y) * width_ + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

@@ -2,8 +2,9 @@
 //
 // Resources::LoadAsset<Sprite>("UI/Sprites/coin") reads assets/UI/Sprites/coin.png (cached). A file next to it,
 // "coin.json", may give the nine-slice border in pixels: { "border": [left, bottom, right, top] }.
-// The pixels stay in memory (straight alpha, rows bottom-up) so hit tests can read the picture's alpha; the UI
-// renderer uploads a premultiplied copy to the GPU on first use.
+// Loading reads only the picture's size; the pixels are decoded the first time something reads them (the UI
+// renderer's upload, a hit test on the picture's alpha), so a headless run never decodes a picture. They then stay
+// in memory (straight alpha, rows bottom-up); the UI renderer uploads a premultiplied copy to the GPU.
 //
 // In a template an Image names its sprite by resource path: "sprite": "UI/Sprites/coin" (null for none).
 #pragma once
@@ -37,8 +38,12 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   /// Pixels per canvas unit; SetNativeSize divides by it.
   float pixelsPerUnit = 1.0f;
 
-  /// Straight-alpha RGBA8, rows bottom-up.
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  /// Straight-alpha RGBA8, rows bottom-up (decoded on the first call; a file that no longer decodes is logged
+  /// with its name and reads as clear pixels).
+  const std::vector<uint8_t>& pixels() const {
+    if (!pendingFile_.empty()) Decode();
+    return pixels_;
+  }
   /// Colour at pixel (x, y) counted from the bottom-left; clear outside the picture.
   Color GetPixel(int x, int y) const;
   /// Bilinear colour at texture coordinates (0…1 each, clamped to the edge pixels).
@@ -52,9 +57,11 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
 
  private:
   Sprite() = default;
+  void Decode() const;
   std::string path_;
   int width_ = 0, height_ = 0;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::string pendingFile_;  // the PNG whose pixels are not decoded yet
   uint64_t version_ = 1;
   uint64_t uid_ = 0;
 };

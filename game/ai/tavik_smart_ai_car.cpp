@@ -247,7 +247,45 @@ float TavikSmartAICar::RaySteer(const RayHits& h) const {
          part(h.tightLeft, tight, 1.0f) + part(h.sideRight, side, -1.0f) + part(h.sideLeft, side, 1.0f);
 }
 
+namespace {
+// The cars (bodies on the cars' layer), looked up twice a second for all opponents together: a full search of the
+// scene every step would cost more than the rays it saves.
+const std::vector<engine::Ref<engine::Rigidbody>>& Cars(int layer) {
+  static std::vector<engine::Ref<engine::Rigidbody>> cars;
+  static float until = -1;
+  static int forLayer = -1;
+  static int scene = -1;
+  const float now = engine::Time::time();
+  const int active = engine::SceneManager::GetActiveScene().handle;
+  if (now >= until || now < until - 1.0f || layer != forLayer || active != scene) {
+    until = now + 0.5f;
+    forLayer = layer;
+    scene = active;
+    cars.clear();
+    for (engine::Rigidbody* rb : engine::Objects::FindObjectsOfType<engine::Rigidbody>())
+      if (rb->gameObject().layer() == layer) cars.emplace_back(rb);
+  }
+  return cars;
+}
+}  // namespace
+
+bool TavikSmartAICar::AnotherCarWithin(float metres) const {
+  const Vector3 at = transform().position();
+  for (const auto& car : Cars(gameObject().layer()))
+    if (const engine::Rigidbody* rb = car.get(); rb && rb != rigid.get() && (rb->position() - at).sqrMagnitude() < metres * metres)
+      return true;
+  return false;
+}
+
 void TavikSmartAICar::CastRays() {
+  // The rays only see cars: with none in reach they would all miss.
+  if (obstacleLayers == (1 << gameObject().layer()) &&
+      !AnotherCarWithin(static_cast<float>(std::max({wideRayLength, tightRayLength, sideRayLength})) + 5.0f)) {
+    raycasting = false;
+    newInputSteer = 0;
+    ignoreWaypointNow = false;
+    return;
+  }
   Vector3 origin = transform().position();
   if (engine::WheelCollider* fl = FrontLeftWheelCollider.get()) origin.y = fl->transform().position().y;
   const Vector3 up = transform().up(), forward = transform().forward();

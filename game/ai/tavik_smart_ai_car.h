@@ -140,6 +140,7 @@ class TavikSmartAICar : public engine::Component {
   void Engine(float dt);
   void Navigate();
   void CastRays();
+  bool AnotherCarWithin(float metres) const;
   void AntiRoll(engine::WheelCollider* left, engine::WheelCollider* right);
   void PlaceWheel(engine::WheelCollider* wheel, engine::Transform* mesh, float& spin, bool front, float dt);
   void ApplyCenterOfMass();

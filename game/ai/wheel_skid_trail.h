@@ -17,6 +17,9 @@ struct WheelSkidTrail {
   /// amounts and `last` (the trail's last section, −1 when none).
   static void Step(TavikSkidmarks& marks, const engine::WheelCollider& wheel, const engine::Rigidbody& body,
                    float startSlip, int& last, float& sideways, float& forward);
+  /// The same for a ground contact already read (`grounded` false: in the air) and the body's velocity.
+  static void Step(TavikSkidmarks& marks, bool grounded, const engine::WheelHit& hit, engine::Vector3 velocity,
+                   float startSlip, int& last, float& sideways, float& forward);
   /// The scene's manager; logs once, naming `who`, when there is none.
   static TavikSkidmarks* Find(const std::string& who);
 };

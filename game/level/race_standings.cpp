@@ -89,6 +89,8 @@ float RaceStandings::Progress(int lapsDone, int waypoint, engine::Vector3 at) co
 float RaceStandings::ProgressOf(const TavikSmartAICar& car) const {
   // Finished cars are ranked by when they finished: far ahead, earlier ones first.
   if (car.currentLap > laps()) return 1000.0f - car.endTime * 1e-3f;
+  // Waiting on the grid, past the line: at the very start of its first lap.
+  if (!car.enabled()) return static_cast<float>(car.currentLap - 1);
   return Progress(car.currentLap - 1, car.currentWaypoint, car.transform().position());
 }
 
@@ -103,8 +105,15 @@ int RaceStandings::PlaceOf(const TavikSmartAICar* car) const {
   if (!car) return 0;
   const float mine = ProgressOf(*car);
   int ahead = 0;
-  for (TavikSmartAICar* other : opponents())
-    if (other != car && ProgressOf(*other) > mine) ++ahead;
+  bool before = true;  // side by side (on the grid), the car earlier in the list is ahead
+  for (TavikSmartAICar* other : opponents()) {
+    if (other == car) {
+      before = false;
+      continue;
+    }
+    const float theirs = ProgressOf(*other);
+    if (theirs > mine || (theirs == mine && before)) ++ahead;
+  }
   const bool playerAhead = PlayerFinished() ? true : playerProgress() > mine;
   return ahead + (playerAhead ? 1 : 0) + 1;
 }
@@ -116,12 +125,18 @@ void RaceStandings::Reset() {
   if (car && loop && loop->count() > 1) playerWaypoint_ = WaypointAhead(*loop, car->transform().position());
 }
 
-void RaceStandings::FixedUpdate() {
+int RaceStandings::place() const {
   LevelsManager* levels = LevelsManager::instance.get();
-  if (PlayerFinished()) {
-    place_ = levels->PlayerPosition > 0 ? levels->PlayerPosition : place_;
-    return;
-  }
+  if (PlayerFinished() && levels->PlayerPosition > 0) return levels->PlayerPosition;
+  const float mine = playerProgress();
+  int ahead = 0;
+  for (TavikSmartAICar* other : opponents())
+    if (ProgressOf(*other) > mine) ++ahead;
+  return ahead + 1;
+}
+
+void RaceStandings::FixedUpdate() {
+  if (PlayerFinished()) return;
   TavikWaypointsContainer* loop = waypoints.get();
   engine::CarController* car = PlayerCar();
   if (!loop || loop->count() < 2 || !car) return;
@@ -132,11 +147,6 @@ void RaceStandings::FixedUpdate() {
   next.y = at.y;
   // The same pass rule the opponents count their waypoints with.
   if ((next - at).magnitude() < 20.0f) playerWaypoint_ = (playerWaypoint_ + 1) % loop->count();
-  const float mine = playerProgress();
-  int ahead = 0;
-  for (TavikSmartAICar* other : opponents())
-    if (ProgressOf(*other) > mine) ++ahead;
-  place_ = ahead + 1;
 }
 
 }  // namespace game

@@ -25,7 +25,7 @@ class RaceStandings : public engine::Component {
   engine::Ref<TavikWaypointsContainer> waypoints;
 
   /// The player's place now: 1 … opponents + 1.
-  int place() const { return place_; }
+  int place() const;
   /// Racers in the race: the player and the opponents released or waiting on the grid.
   int racers() const;
   /// The lap the player is on (1 … laps) and the laps of the race.
@@ -37,6 +37,7 @@ class RaceStandings : public engine::Component {
   int PlaceOf(const TavikSmartAICar* car) const;
   /// Progress in laps from the lap line (see above).
   float ProgressOf(const TavikSmartAICar& car) const;
+  /// The player's progress; −1 until the player's car is on the loop.
   float playerProgress() const;
   /// The waypoint the player's car is heading for.
   int playerWaypoint() const { return playerWaypoint_; }
@@ -52,7 +53,6 @@ class RaceStandings : public engine::Component {
   float Progress(int lapsDone, int waypoint, engine::Vector3 at) const;
   bool PlayerFinished() const;
   int playerWaypoint_ = -1;
-  int place_ = 1;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/level/start_panel.h"
 
 #include "game/host/ad_show.h"
+#include "game/level/bar_steps.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -21,8 +22,9 @@ void StartPanel::ShowPanel() {
 }
 
 engine::Routine StartPanel::Fill() {
+  BarSteps steps;
   while (slider && slider->value() < 1.0f) {
-    co_await engine::WaitForSecondsRealtime{0.1f};
+    co_await engine::WaitForSecondsRealtime{steps.Next()};
     if (!slider) co_return;
     slider->value(slider->value() + speed);
   }

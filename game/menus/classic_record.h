@@ -3,6 +3,7 @@
 // make a screen read past a list).
 #pragma once
 
+#include "game/state/car_selection.h"
 #include "game/state/player_data_controller.h"
 
 namespace game::classic {
@@ -18,11 +19,13 @@ inline bool SaveRecord() {
   return pdc && pdc->Save();
 }
 
+/// The selected car as the shared car selection (CarSelection) has it.
 inline PlayerCar* SelectedCar() {
   PlayerDataSerializeable* r = Record();
-  if (!r || r->CurrentSelectedVehicle < 1 || r->CurrentSelectedVehicle > static_cast<int>(r->CarsList.size()))
-    return nullptr;
-  return &r->CarsList[static_cast<size_t>(r->CurrentSelectedVehicle - 1)];
+  if (!r) return nullptr;
+  const int n = CarSelection::Current();
+  if (n < 1 || n > static_cast<int>(r->CarsList.size())) return nullptr;
+  return &r->CarsList[static_cast<size_t>(n - 1)];
 }
 
 inline PlayerEnvironment* CurrentEnvironmentEntry() {

@@ -4,7 +4,7 @@
 
 namespace game {
 
-REFLECT(EnvironmentLockController, EnvironmentId, lockOverLay, priceText);
+REFLECT(EnvironmentLockController, EnvironmentId, lockOverLay, priceText, selectedMark);
 
 void EnvironmentLockController::OnEnable() {
   PlayerDataSerializeable* r = classic::Record();
@@ -15,6 +15,15 @@ void EnvironmentLockController::OnEnable() {
   for (const PlayerEnvironment& e : r->envioronmentList)
     if (e.ID == EnvironmentId && !e.isLocked)
       if (engine::GameObject* g = lockOverLay.get()) g->SetActive(false);
+}
+
+void EnvironmentLockController::Update() {
+  engine::GameObject* mark = selectedMark.get();
+  if (!mark) return;
+  const PlayerDataSerializeable* r = classic::Record();
+  const PlayerEnvironment* e = classic::CurrentEnvironmentEntry();
+  const bool current = r && e && r->CurrentEnvironment == EnvironmentId && !e->isLocked;
+  if (mark->activeSelf() != current) mark->SetActive(current);
 }
 
 }  // namespace game

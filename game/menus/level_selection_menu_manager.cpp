@@ -78,8 +78,11 @@ void LevelSelectionMenuManager::onLevelClick(LevelUIController& level) {
 }
 
 void LevelSelectionMenuManager::SelectEnviornMent() {
-  // The environment stays the one chosen on the environment screen: the level is driven where the player bought
-  // it to be driven.
+  // The level is driven in the world chosen on the world screen (where the player bought it to be driven), but
+  // never in a world that was only looked at and not bought: that falls back to the first.
+  PlayerDataSerializeable* r = classic::Record();
+  const PlayerEnvironment* world = classic::CurrentEnvironmentEntry();
+  if (r && (!world || world->isLocked)) r->CurrentEnvironment = 1;
   Invoke("LoadLevel", 0, [this] { LoadLevel(); });
   MainMenuManager* menus = menuManger ? menuManger.get() : MainMenuManager::Instance.get();
   if (menus) menus->showSubMenu(static_cast<int>(SubMenuNames::LOADING));

@@ -14,6 +14,7 @@
 #include "game/menus/setting_menu_manger.h"
 #include "game/panels/click_sound.h"
 #include "game/state/m_constants.h"
+#include "game/ui/back_key.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -76,8 +77,11 @@ void MainMenuManager::OnEnable() {
   AdShow::AdHome();
 }
 
-void MainMenuManager::Update() {
-  if (engine::Input::GetBackDown()) handleBackMenu();
+void MainMenuManager::LateUpdate() {
+  // After the panels' back key (BackKey, in Update): a panel open over the menus takes the press first, and the
+  // hub shown by the last back press does not see the same press as its own quit request.
+  if (!engine::Input::GetBackDown() || BackKey::TookThisFrame() || BackKey::TopPanel()) return;
+  handleBackMenu();
 }
 
 engine::GameObject* MainMenuManager::Menu(MenuNames m) const {

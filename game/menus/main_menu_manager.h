@@ -59,8 +59,8 @@ class MainMenuManager : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
   void OnEnable() override;
-  /// The back key.
-  void Update() override;
+  /// The back key, unless a panel over the menus takes it.
+  void LateUpdate() override;
 
   void showMenu(int menuName);
   void showSubMenu(int menuName);

@@ -4,7 +4,6 @@
 #include "game/menus/classic_record.h"
 #include "game/menus/garage_display_car.h"
 #include "game/menus/main_menu_manager.h"
-#include "game/state/car_selection.h"
 
 namespace game {
 
@@ -54,11 +53,10 @@ void VehicleMenuManager::OnEnable() {
   isMoveAble = true;
   move = false;
   isReset = true;
-  PlayerDataSerializeable* r = classic::Record();
-  // The car shop's choice counts here too (the one place a choice is kept).
-  if (r) CarSelection::ApplyStoredChoice(*r);
-  currentCar = r ? r->CurrentSelectedVehicle : 1;
+  currentCar = CarSelection::Current();
   previousCar = currentCar;
+  const PlayerCar* shown = classic::SelectedCar();
+  ownedCar_ = shown && !shown->isLocked ? currentCar : 1;
   for (int n = 1; n <= static_cast<int>(GarageCars.size()); ++n)
     if (n != currentCar)
       if (engine::GameObject* g = DisplayCar(n)) g->SetActive(false);
@@ -68,6 +66,9 @@ void VehicleMenuManager::OnEnable() {
 
 void VehicleMenuManager::OnDisable() {
   CancelInvoke();
+  // Looking at a car is not owning it: a locked car shown last does not stay the car the hub's levels start with.
+  if (const PlayerCar* shown = classic::SelectedCar(); shown && shown->isLocked)
+    if (PlayerDataSerializeable* r = classic::Record()) CarSelection::Select(*r, ownedCar_);
   if (engine::GameObject* car = DisplayCar(currentCar)) {
     if (engine::Transform* t = target.get()) car->transform().position(t->position());
     car->SetActive(false);
@@ -86,6 +87,7 @@ void VehicleMenuManager::Change(int step) {
   if (currentCar > maxCars) currentCar = minCars;
   if (currentCar < minCars) currentCar = maxCars;
   if (PlayerDataSerializeable* r = classic::Record()) CarSelection::Select(*r, currentCar);
+  if (const PlayerCar* shown = classic::SelectedCar(); shown && !shown->isLocked) ownedCar_ = currentCar;
   move = true;
   isReset = false;
   refreshContent();
@@ -150,7 +152,9 @@ bool VehicleMenuManager::BuySelectedCar(MainMenuManager* menus) {
 }
 
 void VehicleMenuManager::Unlock() {
-  if (BuySelectedCar(menuManger.get())) refreshContent();
+  if (!BuySelectedCar(menuManger.get())) return;
+  ownedCar_ = currentCar;
+  refreshContent();
 }
 
 void VehicleMenuManager::refreshContent() {

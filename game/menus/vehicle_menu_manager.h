@@ -69,6 +69,8 @@ class VehicleMenuManager : public engine::Component {
   static bool BuySelectedCar(MainMenuManager* menus);
 
  private:
+  /// The last owned car selected, put back when the garage closes on a locked one.
+  int ownedCar_ = 1;
   void Change(int step);
   engine::GameObject* DisplayCar(int number) const;
   void ShowOnStage(int number);

@@ -4,7 +4,6 @@
 #include "game/menus/classic_record.h"
 #include "game/menus/main_menu_manager.h"
 #include "game/menus/vehicle_menu_manager.h"
-#include "game/state/car_selection.h"
 
 namespace game {
 
@@ -26,10 +25,7 @@ engine::GameObject* VehicleMenuManagerOffRoad::DisplayCar(int number) const {
 void VehicleMenuManagerOffRoad::OnEnable() {
   isMoveAble = true;
   maxCars = static_cast<int>(GarageCars.size());
-  PlayerDataSerializeable* r = classic::Record();
-  // The car shop's choice counts here too (the one place a choice is kept).
-  if (r) CarSelection::ApplyStoredChoice(*r);
-  currentCar = r ? r->CurrentSelectedVehicle : 1;
+  currentCar = CarSelection::Current();
   if (engine::GameObject* car = DisplayCar(currentCar)) car->SetActive(true);
   refreshContent();
   if (GarageOrbitCamera* cam = garageOrbitCamera.get()) cam->enabled(true);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "game/ai/tavik_waypoints_container.h"
 #include "game/track/track_data.h"
 #include "game/track/track_path.h"
 
@@ -88,6 +89,10 @@ class TrackBuilder : public engine::Component {
   };
   const std::vector<Hazard>& hazards() const { return hazards_; }
 
+  /// Puts an opponent car on the race's grid at `slot` (two abreast from just past the lap line) and gives it the
+  /// race's loop and its target. False when the level is not raced or the object is no opponent.
+  bool JoinRace(engine::GameObject* car, int slot);
+
   /// The builder of the level being played: the enabled one that has built its track; nullptr when none.
   static TrackBuilder* Active();
 
@@ -127,6 +132,8 @@ class TrackBuilder : public engine::Component {
   std::vector<float> gateDistances_;
   std::vector<CatchBox> catchBoxes_;
   std::vector<Hazard> hazards_;
+  engine::Ref<TavikWaypointsContainer> raceLoop_;
+  engine::Ref<engine::GameObject> raceTargets_;
   bool built_ = false;
   bool tried_ = false;
   std::string error_;

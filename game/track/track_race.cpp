@@ -66,7 +66,6 @@ void TrackBuilder::PlaceRace() {
   auto* container = loop->AddComponent<TavikWaypointsContainer>();
   const int count = std::max(3, static_cast<int>(length / race.waypointSpacing));
   const float step = length / static_cast<float>(count);
-  std::vector<float> waypointDistances;
   for (int i = 0; i < count; ++i) {
     const float d = line + kFirstWaypointPastLine + step * static_cast<float>(i);
     const RoadFrame f = FrameAround(d);
@@ -74,7 +73,6 @@ void TrackBuilder::PlaceRace() {
     w->transform().position(WorldPoint(f.position + f.up * 0.5f) +
                             Vector3{TavikWaypointsContainer::kStartShift, 0, 0});
     container->waypoints.emplace_back(&w->transform());
-    waypointDistances.push_back(d);
   }
 
   // Brake zones: trigger boxes over the road before each hard turn.
@@ -96,32 +94,9 @@ void TrackBuilder::PlaceRace() {
     zoneList->brakeZones.emplace_back(&g->transform());
   }
 
-  // The grid and each car's loop and target.
-  GameObject* targets = NewChild(*trackRoot(), "RaceTargets");
-  for (size_t k = 0; k < level->smartCarList.size(); ++k) {
-    GameObject* carObject = level->smartCarList[k].get();
-    auto* car = carObject ? carObject->GetComponent<TavikSmartAICar>() : nullptr;
-    if (!car) continue;
-    const float d = line + kGridStart + kGridRow * static_cast<float>(k / 2);
-    const float side = (k % 2 == 0 ? -1.0f : 1.0f) * kGridSide;
-    const RoadFrame f = FrameAround(d);
-    carObject->transform().position(WorldPoint(f.At(side, 0.55f)));
-    carObject->transform().rotation(trackRoot()->rotation() * f.rotation());
-    car->waypointsContainer = container;
-    if (race.topSpeed > 0) car->maximumSpeed = race.topSpeed;
-    car->currentWaypoint = 0;
-    for (int i = 0; i < count; ++i)
-      if (waypointDistances[static_cast<size_t>(i)] > d) {
-        car->currentWaypoint = i;
-        break;
-      }
-    GameObject* target = NewChild(targets->transform(), "Target" + std::to_string(k));
-    auto* aim = target->AddComponent<RaceLineTarget>();
-    aim->car = car;
-    aim->lookAhead = race.lookAhead;
-    target->transform().position(container->Point(car->currentWaypoint + race.lookAhead));
-    car->playerMain = &target->transform();
-  }
+  raceLoop_ = container;
+  raceTargets_ = NewChild(*trackRoot(), "RaceTargets");
+  for (size_t k = 0; k < level->smartCarList.size(); ++k) JoinRace(level->smartCarList[k].get(), static_cast<int>(k));
 
   // The ground the opponents find their way on: the road of this track.
   if (Transform* road = trackRoot()->Find("Road")) {
@@ -142,10 +117,41 @@ void TrackBuilder::PlaceRace() {
 
   GameObject* standings = NewChild(transform(), "RaceStandings");
   standings->AddComponent<RaceStandings>()->waypoints = container;
-  if (engine::Resources::Exists(prefabs.raceHud, ".json"))
-    engine::Instantiate(*engine::Resources::Load(prefabs.raceHud), &transform());
+  std::shared_ptr<const engine::Prefab> hud;
+  if (engine::Resources::Exists(prefabs.raceHud, ".json")) hud = engine::Resources::Load(prefabs.raceHud);
+  if (hud)
+    engine::Instantiate(*hud, &transform());
   else
-    engine::Debug::LogError("TrackBuilder: " + data_->file + ": the prefab \"" + prefabs.raceHud + "\" is missing");
+    engine::Debug::LogError("TrackBuilder: " + data_->file + ": the prefab \"" + prefabs.raceHud +
+                            "\" is missing or broken; the race runs without its place on the HUD");
+}
+
+bool TrackBuilder::JoinRace(GameObject* carObject, int slot) {
+  auto* car = carObject ? carObject->GetComponent<TavikSmartAICar>() : nullptr;
+  TavikWaypointsContainer* loop = raceLoop_.get();
+  GameObject* targets = raceTargets_.get();
+  if (!car || !loop || !targets || !data_ || !data_->race) return false;
+  const RaceDef& race = *data_->race;
+  const float d = LapLineDistance() + kGridStart + kGridRow * static_cast<float>(slot / 2);
+  const float side = (slot % 2 == 0 ? -1.0f : 1.0f) * kGridSide;
+  const RoadFrame f = FrameAround(d);
+  carObject->transform().position(WorldPoint(f.At(side, 0.55f)));
+  carObject->transform().rotation(trackRoot()->rotation() * f.rotation());
+  car->waypointsContainer = loop;
+  if (race.topSpeed > 0) car->maximumSpeed = race.topSpeed;
+  // The first waypoint ahead of its place on the grid.
+  car->currentWaypoint = 0;
+  const float first = LapLineDistance() + kFirstWaypointPastLine;
+  const float step = path_.length() / static_cast<float>(std::max(1, loop->count()));
+  while (car->currentWaypoint + 1 < loop->count() && first + step * static_cast<float>(car->currentWaypoint) <= d)
+    ++car->currentWaypoint;
+  GameObject* target = NewChild(targets->transform(), "Target" + std::to_string(slot));
+  auto* aim = target->AddComponent<RaceLineTarget>();
+  aim->car = car;
+  aim->lookAhead = race.lookAhead;
+  target->transform().position(loop->Point(car->currentWaypoint + race.lookAhead));
+  car->playerMain = &target->transform();
+  return true;
 }
 
 void TrackBuilder::PlaceSkidmarks() {

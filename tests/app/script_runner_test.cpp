@@ -2,6 +2,7 @@
 #include "app/script_runner.h"
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "game/host/client_ide_message.h"
@@ -301,6 +302,45 @@ TEST_F(ScriptRunTest, OutsideTheGameplaySceneTheRunStateIsEmpty) {
   EXPECT_TRUE(states[0]["level"].is_null());
   EXPECT_TRUE(states[0]["position"].is_null());
   EXPECT_TRUE(states[0]["health"].is_null());
+  EXPECT_TRUE(states[0]["opponents"].is_null());
+  EXPECT_TRUE(states[0]["place"].is_null());
+}
+
+TEST_F(ScriptRunTest, OnARaceTheStateFollowsEveryOpponentAndThePlayersPlace) {
+  struct Case {
+    int level;
+    size_t opponents;
+  };
+  for (Case c : {Case{9, 4}, Case{1, 0}}) {
+    SCOPED_TRACE(c.level);
+    out.str("");
+    game::MConstants::CurrentGameMode = game::GAME_MODES::LEVEL;
+    game::MConstants::CurrentLevelNumber = c.level;
+    engine::SceneManager::LoadScene("Vaulter_Levels");
+    Frame();
+    ASSERT_EQ(Play("{\"state\": true}\n{\"autoplay\": true}\n{\"wait\": 20}\n{\"state\": true}\n{\"autoplay\": false}\n"), 0);
+    auto states = StateLines();
+    ASSERT_EQ(states.size(), 2u);
+    ASSERT_TRUE(states[0]["opponents"].is_array());
+    ASSERT_EQ(states[0]["opponents"].size(), c.opponents);
+    if (c.opponents == 0) {
+      EXPECT_TRUE(states[0]["place"].is_null());
+      continue;
+    }
+    // On the grid ahead of the player: last of five; each opponent on lap 1, heading for a waypoint near the line.
+    EXPECT_EQ(states[0]["place"], 5);
+    std::set<int> places;
+    for (const auto& o : states[0]["opponents"]) {
+      EXPECT_EQ(o["lap"], 1);
+      EXPECT_LE(o["waypoint"].get<int>(), 2);
+      places.insert(o["position"].get<int>());
+    }
+    EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4}));
+    // Racing: they have moved on round the loop.
+    for (const auto& o : states[1]["opponents"]) EXPECT_GT(o["waypoint"].get<int>(), 5);
+    EXPECT_GE(states[1]["place"].get<int>(), 1);
+    EXPECT_LE(states[1]["place"].get<int>(), 5);
+  }
 }
 
 TEST_F(ScriptRunTest, KeyStepPressesForOneFrame) {

@@ -229,16 +229,19 @@ ENVIRONMENTS = [("Sky Islands", "天空群岛"), ("Sunset Bay", "落日海湾"),
 def env_card(n):
     en, zh = ENVIRONMENTS[n - 1]
     path = SCREENS + "/EnvironmentSelect/Environments/Env%d" % n
-    return node("Env%d" % n, rect(((n - 2) * 275, 0), (250, 190), (0.5, 0.5)),
+    return node("Env%d" % n, rect(((n - 2) * 275, 0), (250, 172), (0.5, 0.5)),
                 [image(color=CARD, raycast=True, shape="rounded", cornerRadius=28, shadow=True, shadowOffset=[0, -8],
                        shadowColor="#00000066", shadowSoftness=18),
                  button(on(call(SCREENS + "/EnvironmentSelect", "SelectEnviornMent", n))),
                  {"type": "EnvironmentLockController", "EnvironmentId": n, "lockOverLay": path + "/Lock",
-                  "priceText": path + "/Lock/Price/Value"}], [
-        node("Picture", rect((0, -12), (226, 127), (0.5, 1), pivot=(0.5, 1)),
+                  "priceText": path + "/Lock/Price/Value", "selectedMark": path + "/Selected"}], [
+        node("Selected", stretch((-8, -8, -8, -8)),
+             [image(color="#ff9f1c", shape="rounded", cornerRadius=34)], active=False),
+        node("Face", stretch(), [image(color=CARD, shape="rounded", cornerRadius=28)]),
+        node("Picture", rect((0, -10), (206, 116), (0.5, 1), pivot=(0.5, 1)),
              [image("menus/env_%d" % n, shape="rounded", cornerRadius=20)]),
-        caption("Name", rect((0, 28), (230, 36), (0.5, 0)), en, zh, 26, DARK, min_size=14),
-        node("Lock", rect((0, -12), (226, 127), (0.5, 1), pivot=(0.5, 1)),
+        caption("Name", rect((0, 24), (230, 34), (0.5, 0)), en, zh, 26, DARK, min_size=14),
+        node("Lock", rect((0, -10), (206, 116), (0.5, 1), pivot=(0.5, 1)),
              [image(color="#0b1530b0", shape="rounded", cornerRadius=20)], [
             node("Icon", rect((0, 18), (64, 64)), [image("items/lock", preserveAspect=True)]),
             node("Price", rect((0, -36), (150, 36)), [image(color="#1b2340", shape="rounded", cornerRadius=18)], [
@@ -259,38 +262,39 @@ def environment_select():
         back_plate(sprite="backgrounds/hub_bg"),
         shade(color="#0b1530b8"),
         title("WORLD AND LEVEL", "世界与关卡"),
-        node("Environments", rect((0, 58), (840, 200)), [], envs),
-        node("Levels", rect((0, 36), (1180, 226), (0.5, 0), pivot=(0.5, 0)),
+        node("Environments", rect((0, 88), (840, 180)), [], envs),
+        node("Levels", rect((0, 16), (1180, 330), (0.5, 0), pivot=(0.5, 0)),
              [image(color="#f7f9ffe8", shape="rounded", cornerRadius=30, shadow=True, shadowOffset=[0, -8],
                     shadowColor="#00000055", shadowSoftness=20)], [
             caption("Heading", rect((0, -26), (700, 36), (0.5, 1)), "LEVELS · tap one to drive it in the chosen world",
                     "关卡 · 点击即在所选世界出发", 26, DARK, min_size=14),
-            node("Grid", stretch((20, 14, 20, 50)),
-                 [{"type": "GridLayoutGroup", "cellSize": [112, 150], "spacing": [10, 10],
-                   "constraint": "FixedRowCount", "constraintCount": 1, "childAlignment": "MiddleCenter"}]),
+            # Eight levels a row: fifteen levels fill two rows.
+            node("Grid", stretch((20, 8, 20, 50)),
+                 [{"type": "GridLayoutGroup", "cellSize": [112, 136], "spacing": [14, 4],
+                   "constraint": "FixedColumnCount", "constraintCount": 8, "childAlignment": "MiddleCenter"}]),
         ]),
     ])
 
 
 def level_button():
     return {
-        "name": "LevelButton", "layer": g.UI_LAYER, "rect": rect((0, 0), (112, 150)),
+        "name": "LevelButton", "layer": g.UI_LAYER, "rect": rect((0, 0), (112, 136)),
         "components": [{"type": "LevelUIController", "levelID": 1, "freeLockedImage": "VideoLock",
                         "lockImage": "Lock", "levelButton": "Button", "levelButtonCurrent": "Current",
                         "levelNoText": "Number", "starsList": ["Stars/Star0", "Stars/Star1", "Stars/Star2"],
                         "starsSpriteList": ["UI/Sprites/items/star_full_small", "UI/Sprites/items/star_empty_small"]}],
         "children": [
-            node("Button", rect((0, 8), (104, 112)), [image("buttons/level_tile", raycast=True), button()]),
-            node("Current", rect((0, 8), (104, 112)), [image("buttons/level_tile_current", raycast=True), button()],
+            node("Button", rect((0, 12), (96, 104)), [image("buttons/level_tile", raycast=True), button()]),
+            node("Current", rect((0, 12), (96, 104)), [image("buttons/level_tile_current", raycast=True), button()],
                  active=False),
             # The locks keep the number readable above their sign.
-            node("VideoLock", rect((0, 8), (104, 112)), [image("buttons/level_tile_locked", raycast=True), button()], [
+            node("VideoLock", rect((0, 12), (96, 104)), [image("buttons/level_tile_locked", raycast=True), button()], [
                 node("Icon", rect((0, -22), (50, 50)), [image("items/lock_video", preserveAspect=True)])], active=False),
-            node("Lock", rect((0, 8), (104, 112)), [image("buttons/level_tile_locked")], [
+            node("Lock", rect((0, 12), (96, 104)), [image("buttons/level_tile_locked")], [
                 node("Icon", rect((0, -22), (44, 44)), [image("items/lock", preserveAspect=True)])], active=False),
-            label("Number", rect((0, 30), (96, 54)), "1", 40, "#ffffff", outline=(3, "#00000066")),
-            node("Stars", rect((0, -56), (104, 34)), [], [
-                node("Star%d" % i, rect((-32 + 32 * i, 0), (30, 30)), [image("items/star_empty_small", preserveAspect=True)])
+            label("Number", rect((0, 32), (90, 50)), "1", 38, "#ffffff", outline=(3, "#00000066")),
+            node("Stars", rect((0, -52), (104, 30)), [], [
+                node("Star%d" % i, rect((-30 + 30 * i, 0), (28, 28)), [image("items/star_empty_small", preserveAspect=True)])
                 for i in range(3)]),
         ],
     }
@@ -583,7 +587,16 @@ def write(path, tree):
 
 
 def main():
-    write(os.path.join(ROOT, "assets", "scenes", "UIScene.json"), ui_scene())
+    # The hub scene also holds objects of other parts of the game (the host's receivers, advert carriers): they
+    # are kept as they are, after the ones written here.
+    scene_path = os.path.join(ROOT, "assets", "scenes", "UIScene.json")
+    scene = ui_scene()
+    mine = {o["name"] for o in scene["objects"]}
+    if os.path.exists(scene_path):
+        with open(scene_path, encoding="utf-8") as f:
+            old = json.load(f)
+        scene["objects"] += [o for o in old.get("objects", []) if o.get("name") not in mine]
+    write(scene_path, scene)
     write(os.path.join(ROOT, "assets", "Menus", "LevelButton.json"), level_button())
     write(os.path.join(ROOT, "assets", "Level", "ClassicPauseMenu.json"), classic_pause_menu())
 

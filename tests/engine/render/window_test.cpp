@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -365,6 +366,23 @@ TEST_F(WindowTest, PollEventsFeedsInput) {
   push(quit);
   EXPECT_FALSE(window->PollEvents());
   Input::Reset();
+}
+
+TEST_F(WindowTest, ASoftwareRendererIsRememberedAndGetsNoMultisampling) {
+  const std::string data = TempFile("software-note");
+  std::filesystem::remove_all(data);
+  Application::SetPersistentDataPath(data);
+  for (int start = 0; start < 2; ++start) {
+    std::string error;
+    auto window = Window::Open(320, 240, "Vaulter test", &error);
+    ASSERT_NE(window, nullptr) << error;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer || !std::strstr(renderer, "llvmpipe")) GTEST_SKIP() << "not a software renderer: " << renderer;
+    EXPECT_EQ(window->samples(), 0) << "start " << start;
+    // The first start finds the software renderer and notes it; the second starts from the note.
+    EXPECT_TRUE(std::filesystem::exists(data + "/software-gl")) << "start " << start;
+  }
+  std::filesystem::remove_all(data);
 }
 
 TEST_F(WindowTest, ScreenshotToAnUnwritablePlaceFailsWithAReason) {

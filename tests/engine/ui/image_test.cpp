@@ -128,6 +128,21 @@ TEST_F(ImageTest, BrokenSpriteFilesFailWithTheirNameInTheMessage) {
   }
 }
 
+TEST_F(ImageTest, PixelsAreDecodedWhenFirstReadAndAPictureBrokenSinceLoadingReadsClear) {
+  WritePng("UI/late", 8, 4);
+  std::string error;
+  auto s = Sprite::LoadFromFile((assets / "UI" / "late").string(), &error);
+  ASSERT_NE(s, nullptr) << error;
+  EXPECT_EQ(s->textureWidth(), 8);
+  EXPECT_EQ(s->textureHeight(), 4);
+  // Loading read only the size: the file broken now is what the first read of the pixels meets.
+  WriteFile("UI/late.png", "this is not a picture any more");
+  Debug::Capture log;
+  EXPECT_EQ(s->GetPixel(0, 3), Color::clear());
+  EXPECT_EQ(s->pixels().size(), 8u * 4u * 4u);
+  EXPECT_TRUE(log.Contains("late.png"));
+}
+
 TEST_F(ImageTest, TemplatesCheckSpritePathsAndEnumerationNames) {
   WritePng("UI/Sprites/coin", 4, 4);
   struct Case {

@@ -62,6 +62,9 @@ TEST_F(ButtonsTest, PressesFromPointersDriveTheCar) {
   buttons->SetButton("Brake", false);
   buttons->SetButton("Horn", true);  // not a button: ignored
   EXPECT_FALSE(buttons->IsPressed("Horn"));
+  buttons->SetButton("Nitro", true);
+  EXPECT_TRUE(buttons->IsPressed("Nitro"));
+  EXPECT_EQ(buttons->nitro(), 1.0f);
 }
 
 TEST_F(ButtonsTest, HiddenButtonsAreNotReadAndShowingFollowsTheSteeringScheme) {

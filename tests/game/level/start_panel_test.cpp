@@ -37,7 +37,9 @@ TEST_F(StartPanelTest, BarReachesExactlyOneAfterTenStepsAndTheHubOpensAboutASeco
   EXPECT_LT(values[9], 1.0f);
   ASSERT_GT(hubAt, 0);
   EXPECT_GE(hubAt, 0.99f);
-  EXPECT_LE(hubAt, 1.2f);
+  // The steps keep their deadlines from the start of the fill: a late frame does not push the later steps back,
+  // so the hub follows the last step within a few frames instead of up to a frame per step later.
+  EXPECT_LE(hubAt, 1.0f + 3 * static_cast<float>(kFrame));
 
   // The hub shows, the host hears the hub is up, and the loading placement opened and closed.
   EXPECT_TRUE(RunUntil([] { return UIManager::Instance().GetPanel("MainPanel") != nullptr; }, 1));

@@ -127,3 +127,28 @@ TEST_F(LevelSelectionMenuManagerTest, AnUnlockedLevelIsDrivenInTheChosenWorld) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(LevelSelectionMenuManagerTest, AWorldLookedAtButNotBoughtIsNotDrivenIn) {
+  Data().PlayerGold = 100;
+  LevelSelectionMenuManager* grid = OpenGrid();
+  ASSERT_NE(grid, nullptr);
+  engine::GameObject* mark1 = At("Screens/EnvironmentSelect/Environments/Env1/Selected");
+  engine::GameObject* mark3 = At("Screens/EnvironmentSelect/Environments/Env3/Selected");
+  ASSERT_TRUE(mark1 && mark3);
+  EXPECT_TRUE(mark1->activeSelf());
+  ASSERT_TRUE(Click(At("Screens/EnvironmentSelect/Environments/Env3")));
+  ASSERT_TRUE(Visible(menus, SubMenuNames::OUT_OF_CASH));
+  menus->CloseSubMenu();
+  Frame();
+  EXPECT_FALSE(mark3->activeSelf()) << "a locked world is not marked as the one driven in";
+  ASSERT_TRUE(Click(grid->levelsList[0]->levelButtonCurrent.get()));
+  EXPECT_EQ(Data().CurrentEnvironment, 1);
+  Frame();
+  EXPECT_TRUE(mark1->activeSelf());
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -37,6 +37,18 @@ TEST_F(MainMenuManagerTest, TheHubsGarageButtonOpensTheGarageAndBackGoesToTheMai
   EXPECT_FALSE(menus->gameObject().activeSelf());
   EXPECT_TRUE(HubShown());
   EXPECT_FALSE(rt.quitRequested());
+  EXPECT_EQ(UIManager::Instance().GetPanel("ExitPanel"), nullptr) << "the press that left the menus is not the hub's";
+}
+
+TEST_F(MainMenuManagerTest, APanelOpenOverTheMenusTakesTheBackKeyFirst) {
+  MainMenuManager* menus = OpenGarage();
+  ASSERT_NE(menus, nullptr);
+  ASSERT_NE(UIManager::Instance().ShowPanel("MsgPanel"), nullptr);
+  Run(1.0);
+  PressBack();
+  Run(1.0);
+  EXPECT_EQ(UIManager::Instance().GetPanel("MsgPanel"), nullptr);
+  EXPECT_EQ(Shown(menus), static_cast<int>(MenuNames::VEHICLE_MENU)) << "the menus kept their screen";
 }
 
 TEST_F(MainMenuManagerTest, BackWalksTheHistoryOneScreenAtATime) {

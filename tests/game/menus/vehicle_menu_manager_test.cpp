@@ -216,3 +216,25 @@ TEST_F(VehicleMenuManagerTest, LeavingTheGarageParksTheCarShown) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(VehicleMenuManagerTest, ALockedCarShownLastIsNotLeftAsTheSelectedCar) {
+  Step(+1);
+  Step(+1);
+  EXPECT_EQ(CarSelection::Current(), 3) << "the car shown is the selected one while the garage is open";
+  menus->BackToStartMenu();
+  EXPECT_EQ(CarSelection::Current(), 1) << "back to the last owned car";
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Car_CurrentSelect"), 1);
+
+  // An owned car shown last stays selected.
+  Car(2).isLocked = false;
+  menus->StartMenuDrive();
+  Step(+1);
+  menus->BackToStartMenu();
+  EXPECT_EQ(CarSelection::Current(), 2);
+}
+
+}  // namespace
+}  // namespace game::testing

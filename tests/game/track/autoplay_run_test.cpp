@@ -94,6 +94,11 @@ TEST_F(AutoplayRunTest, ResultLineHasTheAgreedKeys) {
   EXPECT_EQ(r.Json(), "{\"level\":3,\"result\":\"win\",\"time\":52.42,\"stars\":3,\"ratio\":812.5}");
   r.win = false;
   EXPECT_NE(r.Json().find("\"result\":\"loss\""), std::string::npos);
+  // A race adds how many opponents there were and the player's finishing place.
+  r.win = true;
+  r.opponents = 4;
+  r.place = 2;
+  EXPECT_EQ(r.Json(), "{\"level\":3,\"result\":\"win\",\"time\":52.42,\"stars\":3,\"ratio\":812.5,\"opponents\":4,\"place\":2}");
 }
 
 }  // namespace

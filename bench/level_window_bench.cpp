@@ -1,0 +1,82 @@
+// Level 4 (the rain, the heaviest scene) in a window under a private Xvfb with Mesa's software renderer at
+// 1280×720, the built-in driver at the wheel, llvmpipe held to four threads (LP_NUM_THREADS=4 unless the caller set
+// another count). Budget: median frame ≤ 16.7 ms (60 fps). It prints the median wall time of a whole frame (game
+// update, culling, drawing the 3D scene and the UI, finished with glFinish, swap) and the CPU time per frame over all
+// threads, which is steadier on a busy machine and what the frame costs on idle cores.
+//
+//   build/bin/level_window_bench
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "bench/window_bench_support.h"
+#include "engine/audio/audio_system.h"
+#include "engine/bridge/scripted_host.h"
+#include "engine/core/core.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_render_system.h"
+#include "game/track/autoplay_run.h"
+
+namespace {
+
+constexpr double kBudgetMs = 16.7;
+constexpr int kLevel = 4;
+// Before any GL context exists: Mesa reads it when the first one is made.
+const bool kFourThreads = ::setenv("LP_NUM_THREADS", "4", 0) == 0;
+
+void BM_Level4InWindow(benchmark::State& state) {
+  auto xvfb = bench::PrivateDisplay(state);
+  if (!xvfb) return;
+  engine::Debug::SetEchoToStderr(false);
+  engine::Debug::SetWriteLogFile(false);
+  const auto data = std::filesystem::temp_directory_path() / ("vaulter-level-window-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(data);
+  engine::Resources::SetAssetRoot(VAULTER_ASSET_DIR);
+  engine::SceneManager::ReloadBuildList();
+  engine::Application::SetPersistentDataPath(data.string());
+  std::string error;
+  auto window = engine::Window::Open(1280, 720, "Vaulter level benchmark", &error);
+  if (!window) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  window->SetVsync(false);
+  {
+    engine::Runtime rt;
+    engine::ScriptedHost host;
+    rt.System<engine::ui::EventSystem>();
+    rt.System<engine::TweenManager>();
+    rt.System<engine::AudioSystem>().Open(false);
+    engine::RenderSystem& rs = rt.System<engine::RenderSystem>();
+    rt.System<engine::ui::UIRenderSystem>();
+    game::EnableAutoplay();
+    if (!game::StartLevel(kLevel)) {
+      state.SkipWithError("level 4 did not start");
+      return;
+    }
+    // The level loads, the driver starts, the rain fills its volume and the kept shadows settle.
+    bench::FrameTimer timer = bench::TimeFrames(state, *window, rt, 240, kBudgetMs);
+    double cpuPerFrame = timer.CpuPerFrameMs();
+    double median = timer.MedianMs();
+    const auto& s = rs.stats();
+    std::printf("level %d in a window (LP_NUM_THREADS=%s, %dx MSAA): median frame %.2f ms against a %.1f ms budget%s; "
+                "%.1f ms of CPU over all threads per frame; %d draws, %d particles, %d shadow draws\n",
+                kLevel, std::getenv("LP_NUM_THREADS"), window->samples(), median, kBudgetMs,
+                median <= kBudgetMs ? "" : "  <-- OVER BUDGET", cpuPerFrame, s.drawCalls, s.particles,
+                s.shadowDrawCalls);
+    game::DisableAutoplay();
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_Level4InWindow)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
