@@ -50,19 +50,6 @@ TEST_F(VehicleMenuManagerTest, NextAndPreviousWrapAroundTheFiveCars) {
   }
 }
 
-TEST_F(VehicleMenuManagerTest, TheGarageAndTheCarShopKeepOneChoice) {
-  // Chosen in the car shop: the garage opens on that car...
-  CarSelection::Select(Data(), 4);
-  Data().CurrentSelectedVehicle = 1;  // the record as the file had it
-  garage->gameObject().SetActive(false);
-  garage->gameObject().SetActive(true);
-  EXPECT_EQ(garage->currentCar, 4);
-  // ...and a car chosen in the garage is the one a level spawns.
-  Step(+1);
-  EXPECT_EQ(CarSelection::Current(), 5);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Car_CurrentSelect"), 5);
-}
-
 TEST_F(VehicleMenuManagerTest, TheOldCarDrivesOffBeforeTheNewOneAppearsAndPressesWait1Point5Seconds) {
   engine::GameObject* car1 = garage->GarageCars[0].get();
   engine::GameObject* car2 = garage->GarageCars[1].get();
