@@ -163,14 +163,17 @@ bool CarShopPreview::FrameInView(engine::Rect* viewport) const {
   const float scale = std::fabs(node.toScreen.a), canvasScale = std::fabs(canvas.toScreen.a);
   if (canvasScale <= 0 || std::fabs(scale / canvasScale - 1.0f) > 0.01f) return false;
   const engine::Rect r = node.screenBounds;
-  // Anything drawn later that reaches into the frame (another panel, a dialog, a host overlay) hides the car.
+  // Anything drawn later over a good part of the frame (another panel, a dialog, a host overlay) hides the car. A
+  // small card over an edge (an advert icon) leaves it: the car stands in the middle.
+  const float frameArea = r.width * r.height;
   for (size_t i = static_cast<size_t>(self) + 1; i < nodes.size(); ++i) {
     const engine::ui::UINode& n = nodes[i];
     if (!n.graphic || n.alpha < 0.01f) continue;
     if (n.object->transform().IsChildOf(frame->transform())) continue;
     const engine::Rect& o = n.screenBounds;
-    if (o.x < r.x + r.width - 1 && r.x < o.x + o.width - 1 && o.y < r.y + r.height - 1 && r.y < o.y + o.height - 1)
-      return false;
+    const float w = std::min(o.x + o.width, r.x + r.width) - std::max(o.x, r.x);
+    const float h = std::min(o.y + o.height, r.y + r.height) - std::max(o.y, r.y);
+    if (w > 0 && h > 0 && w * h > 0.15f * frameArea) return false;
   }
   engine::Vector2 screen = engine::Input::screenSize();
   if (screen.x <= 0 || screen.y <= 0) return false;

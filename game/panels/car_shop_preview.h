@@ -3,8 +3,8 @@
 //
 // The car stands on a turntable far below the hub's world, seen by a camera of its own that only sees that corner
 // (layer `studioLayer`) and draws over the UI inside the frame (`window`): only depth is cleared there, so the
-// frame's own picture is the backdrop. The camera waits while anything else is drawn over the frame (a dialog, a
-// host overlay) or while the panel is still popping in, so the car never shows through another panel.
+// frame's own picture is the backdrop. The camera waits while anything else is drawn over a good part of the frame
+// (a dialog, a host overlay) or while the panel is still popping in, so the car never shows through another panel.
 #pragma once
 
 #include <vector>

@@ -43,9 +43,14 @@ TEST_F(CarLookTest, EveryCarsPaintTakesTheSkinAndSkinZeroKeepsTheCarsOwn) {
     look->Refresh();
     EXPECT_EQ(look->skin, 2);
     for (const engine::Color& c : PaintColours(*look)) EXPECT_EQ(c, blue->color);
-    // Only the paint layer changes: the glass stays glass.
+    // Only the paint layer changes: glass, trim and lights keep their own colours.
+    int others = 0;
     for (auto* r : root->GetComponentsInChildren<engine::MeshRenderer>(true))
-      if (r->gameObject().name() == "Windows") EXPECT_NE(r->material.color, blue->color);
+      if (r->material.name != CarLook::kPaintMaterial) {
+        ++others;
+        EXPECT_NE(r->material.color, blue->color) << r->transform().path();
+      }
+    EXPECT_GT(others, 0);
 
     engine::PlayerPrefs::SetInt("CurrentSkinNum", 0);
     look->Refresh();

@@ -2,6 +2,7 @@
 #include "game/panels/car_shop_panel.h"
 
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_tree.h"
 #include "game/panels/car_look.h"
 #include "game/panels/car_shop_preview.h"
@@ -196,6 +197,19 @@ TEST_F(CarShopPanelTest, TheStandShowsTheCarInTheSkinInUseAndHidesUnderADialog) 
   UIManager::Instance().HidePanel<MsgPanel>();
   Run(1.0);
   EXPECT_TRUE(stand->camera()->enabled());
+  // A small card over a corner of the frame (an advert icon) leaves the car where it is.
+  engine::GameObject* card = engine::GameObject::Create("CornerCard", true);
+  card->transform().SetParent(UIManager::Instance().canvasTrans.get(), false);
+  card->AddComponent<engine::ui::Image>();
+  auto* rect = static_cast<engine::RectTransform*>(&card->transform());
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {0, 0};
+  rect->pivot = {0, 1};
+  rect->sizeDelta = {130, 130};  // the canvas is as large as the 1280 x 720 screen: units are pixels
+  rect->anchoredPosition = {frame.x, frame.y + frame.height};
+  Frame();
+  EXPECT_TRUE(stand->camera()->enabled());
+  engine::Destroy(card);
   // Closing the shop takes the stand away.
   UIManager::Instance().HidePanel<CarShopPanel>();
   Run(1.0);

@@ -5,6 +5,8 @@
 #include "game/panels/brawn_panel.h"
 #include "game/panels/get_coins_panel.h"
 #include "game/panels/unlock_panel.h"
+#include "game/panels/unlock_skin_item.h"
+#include "game/panels/unlock_skin_shop_panel.h"
 #include "hostapp/desktop_host.h"
 #include "tests/game/panels/panels_fixture.h"
 
@@ -89,6 +91,22 @@ TEST_F(DesktopHostOffersTest, TheAutomaticSuccessModePaysAtOnce) {
     Frame();
     EXPECT_EQ(k.reward(), before + k.by);
   }
+}
+
+TEST_F(DesktopHostOffersTest, ANeonSkinComesWithAVideoWatchedToTheEndOnly) {
+  hostapp::DesktopHost desktop(With(hostapp::VideoMode::Interactive));
+  UnlockSkinShopPanel* shop = Open<UnlockSkinShopPanel>();
+  Run(0.8);
+  ASSERT_TRUE(Click(shop->skinItems[1]->unlockBtn.get()));
+  Run(1);
+  desktop.CloseVideo();
+  Run(0.2);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("MarWickItemSkin1"), 0);
+  const auto toasts = desktop.toasts();
+  EXPECT_TRUE(std::find(toasts.begin(), toasts.end(), "Failed to claim skin!") != toasts.end());
+  ASSERT_TRUE(Click(shop->skinItems[1]->unlockBtn.get()));
+  Run(3.5);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("MarWickItemSkin1"), 1);
 }
 
 }  // namespace
