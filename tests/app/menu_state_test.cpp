@@ -7,38 +7,13 @@
 #include <sstream>
 
 #include "app/script_runner.h"
-#include "tests/game/game_fixture.h"
+#include "tests/app/script_run_fixture.h"
 
 namespace app {
 namespace {
 
-using game::testing::GameTest;
-
-class MenuStateTest : public GameTest {
- protected:
-  int Play(const std::string& text) {
-    std::istringstream in(text);
-    std::string error;
-    auto steps = ParseScript(in, "menus.jsonl", &error);
-    EXPECT_TRUE(steps) << error;
-    if (!steps) return -1;
-    ScriptHooks hooks;
-    hooks.out = &out;
-    hooks.err = &err;
-    return RunScript(*steps, hooks);
-  }
-  std::vector<engine::Json> StateLines() const {
-    std::vector<engine::Json> lines;
-    std::istringstream in(out.str());
-    std::string line;
-    while (std::getline(in, line)) {
-      engine::Json j = engine::Json::parse(line);
-      if (j.contains("scene")) lines.push_back(j);
-    }
-    return lines;
-  }
-  std::ostringstream out, err;
-};
+/// The shared scripted-run fixture: Play() and the state lines read back.
+using MenuStateTest = ScriptRunTest;
 
 TEST_F(MenuStateTest, TheClassicMenusByNameFromTheHubToALevel) {
   engine::SceneManager::LoadScene(0);

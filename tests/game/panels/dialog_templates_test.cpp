@@ -29,27 +29,8 @@ class DialogTemplatesTest : public TemplateTest {
 TEST_F(DialogTemplatesTest, PanelsBuildWithEveryFieldSetAndTheirTextsFit) {
   const char* panels[] = {"WinPanel",    "LostPanel",   "PausePanel", "GetCoinsPanel", "BrawnPanel", "UnlockPanel",
                           "SettingPanel", "ExitPanel", "LogoutPanel", "MsgPanel",      "TipsPanel",  "SidebarPanel"};
-  for (const char* name : panels) {
-    for (Language lang : {Language::English, Language::Chinese}) {
-      SCOPED_TRACE(std::string(name) + " " + LanguageName(lang));
-      CurrentLanguage::value = lang;
-      auto prefab = engine::Resources::Load(std::string("UI/") + name);
-      ASSERT_NE(prefab, nullptr);
-      engine::GameObject* panel = engine::Instantiate(prefab, UIManager::Instance().canvasTrans.get());
-      ASSERT_NE(panel, nullptr);
-      BasePanel* component = nullptr;
-      for (BasePanel* p : panel->GetComponents<BasePanel>())
-        if (p->typeName() == name) component = p;
-      ASSERT_NE(component, nullptr);
-      EXPECT_TRUE(component->formTransForm);
-      EXPECT_EQ(EmptyFields(*component), std::vector<std::string>{});
-      ActivateAll(*panel);
-      Frame();
-      TemplateTest::CheckTexts(*panel, lang, [&](auto& a, auto& b) { return SameScreen(a, b, *panel); });
-      engine::Destroy(panel);
-      Frame();
-    }
-  }
+  for (const char* name : panels)
+    for (Language lang : {Language::English, Language::Chinese}) CheckPanelTemplate(name, lang, SameScreen);
 }
 
 TEST_F(DialogTemplatesTest, TheHudsLevelEndPartsBuildAndTheirTextsFit) {

@@ -36,6 +36,32 @@ class TemplateTest : public PanelTest {
     }
     return empty;
   }
+  /// Whether two texts of a panel show at the same time, given the panel's root.
+  using SameScreenInFn =
+      std::function<bool(const engine::ui::Text&, const engine::ui::Text&, const engine::GameObject& root)>;
+
+  /// Builds the panel template "UI/<name>" in `lang` under the panel canvas with every part shown, checks that its
+  /// component has every field set and that its texts fit, and destroys it again.
+  void CheckPanelTemplate(const std::string& name, Language lang, const SameScreenInFn& sameScreen) {
+    SCOPED_TRACE(name + " " + LanguageName(lang));
+    CurrentLanguage::value = lang;
+    auto prefab = engine::Resources::Load("UI/" + name);
+    ASSERT_NE(prefab, nullptr);
+    engine::GameObject* panel = engine::Instantiate(prefab, UIManager::Instance().canvasTrans.get());
+    ASSERT_NE(panel, nullptr);
+    BasePanel* component = nullptr;
+    for (BasePanel* p : panel->GetComponents<BasePanel>())
+      if (p->typeName() == name) component = p;
+    ASSERT_NE(component, nullptr);
+    EXPECT_TRUE(component->formTransForm);
+    EXPECT_EQ(EmptyFields(*component), std::vector<std::string>{});
+    ActivateAll(*panel);
+    Frame();
+    CheckTexts(*panel, lang, [&](const engine::ui::Text& a, const engine::ui::Text& b) { return sameScreen(a, b, *panel); });
+    engine::Destroy(panel);
+    Frame();
+  }
+
   static void CheckTexts(engine::GameObject& root, Language lang, const SameScreenFn& sameScreen) {
     std::vector<engine::ui::Text*> texts = root.GetComponentsInChildren<engine::ui::Text>(true);
     for (auto* lt : root.GetComponentsInChildren<LanguageTextComponent>(true)) {

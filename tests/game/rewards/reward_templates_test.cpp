@@ -27,27 +27,11 @@ class RewardTemplatesTest : public TemplateTest {
 };
 
 TEST_F(RewardTemplatesTest, PanelsBuildWithEveryFieldSetAndTheirTextsFit) {
-  for (const char* name : {"SignPanel", "GirdPanel", "TurnPanel", "FDPanel", "FDYPanel"}) {
-    for (Language lang : {Language::English, Language::Chinese}) {
-      SCOPED_TRACE(std::string(name) + " " + LanguageName(lang));
-      CurrentLanguage::value = lang;
-      auto prefab = engine::Resources::Load(std::string("UI/") + name);
-      ASSERT_NE(prefab, nullptr);
-      engine::GameObject* panel = engine::Instantiate(prefab, UIManager::Instance().canvasTrans.get());
-      ASSERT_NE(panel, nullptr);
-      BasePanel* component = nullptr;
-      for (BasePanel* p : panel->GetComponents<BasePanel>())
-        if (p->typeName() == name) component = p;
-      ASSERT_NE(component, nullptr);
-      EXPECT_TRUE(component->formTransForm);
-      EXPECT_EQ(EmptyFields(*component), std::vector<std::string>{});
-      ActivateAll(*panel);
-      Frame();
-      CheckTexts(*panel, lang, SameScreen);
-      engine::Destroy(panel);
-      Frame();
-    }
-  }
+  for (const char* name : {"SignPanel", "GirdPanel", "TurnPanel", "FDPanel", "FDYPanel"})
+    for (Language lang : {Language::English, Language::Chinese})
+      CheckPanelTemplate(name, lang, [](const engine::ui::Text& a, const engine::ui::Text& b, const engine::GameObject&) {
+        return SameScreen(a, b);
+      });
 }
 
 TEST_F(RewardTemplatesTest, TheCheckInHasSevenDaysWithTheirMarkersAndControls) {
