@@ -121,7 +121,8 @@ json HouseAds::IconRecord(const std::string& placement) const {
 // The host cannot see whether the game still shows its card (a scene change takes it away), so it goes by time:
 // the pause counts from the last card sent or closed, whichever came later. A card sent over one still up refills it.
 bool HouseAds::CardDue() const {
-  if (lastCard_ < 0) return true;
+  // The player gets a moment with the hub before the first card of a run.
+  if (lastCard_ < 0) return engine::Time::realtimeSinceStartup() >= firstCardDelay;
   return engine::Time::realtimeSinceStartup() - lastCard_ >= cardPause;
 }
 
@@ -133,7 +134,8 @@ bool HouseAds::OnCall(const std::string& method, const std::string& text) {
       lastCard_ = engine::Time::realtimeSinceStartup();
       Log("native card " + card["adList"][0]["adId"].get<std::string>() + " after placement " + text);
       engine::HostActivity::SendToGame("callNaviteData", card.dump());
-    } else if (text == "110" && cardUp_) {
+    } else if (text != "106" && cardUp_) {
+      // A level, a shop or a dialog takes the screen: the hub's card goes, it never covers what opened over it.
       cardUp_ = false;
       engine::HostActivity::SendToGame("hideNavite", "");
     }

@@ -7,8 +7,10 @@
 //
 // When the host sends what:
 //   · "ADShowNative" 106 (the hub is shown, a panel closed back to it): a card ("callNaviteData"), the first time
-//     in a run and then no sooner than `cardPause` seconds after the last card was sent or closed;
-//   · "ADShowNative" 110 (the player starts a level from the hub): the card is taken down ("hideNavite");
+//     in a run once `firstCardDelay` seconds have passed, then no sooner than `cardPause` seconds after the last card
+//     was sent or closed;
+//   · any other placement (110: a level starts; 101: a shop or a dialog opens over the hub): the card is taken down
+//     ("hideNavite"), so it never covers what the player opened;
 //   · "showIconNavtive" "H_V": the icon card ("callIconNaviteData"), placed by the two offsets;
 //   · the reports ("reportAdShow", "icon_reportAdClick", ...) are logged with the advertisement's id; a close
 //     report starts the pause before the next card.
@@ -31,6 +33,8 @@ class HouseAds {
 
   /// Seconds of real time between one card (sent or closed) and the next.
   double cardPause = 90;
+  /// Seconds of real time from the start before the first card.
+  double firstCardDelay = 20;
 
   /// What the host does for one of the game's calls; true when the call was about native advertisements.
   bool OnCall(const std::string& method, const std::string& text);

@@ -59,11 +59,14 @@ class HouseAdsTest : public ::testing::Test {
 using Sent = std::vector<std::string>;
 
 TEST_F(HouseAdsTest, ACardAfterTheHubPlacementThenAPauseAfterItGoes) {
+  EXPECT_EQ(After("ADShowNative", "106"), Sent{}) << "the player first gets a moment with the hub";
+  rt.Advance(host.firstCardDelay, 1.0 / 60);
   EXPECT_EQ(After("ADShowNative", "101"), Sent{}) << "a shop's placement brings no card";
   EXPECT_EQ(After("ADShowNative", "106"), Sent{"callNaviteData"});
   const std::string first = Record(receiver->got[0].second).adList.at(0).adId;
   EXPECT_EQ(After("ADShowNative", "106"), Sent{}) << "one card at a time";
-  EXPECT_EQ(After("ADShowNative", "110"), Sent{"hideNavite"}) << "starting a level takes it down";
+  EXPECT_EQ(After("ADShowNative", "101"), Sent{"hideNavite"}) << "a shop opened over the hub takes it down";
+  EXPECT_EQ(After("ADShowNative", "110"), Sent{}) << "already down";
   EXPECT_EQ(After("ADShowNative", "106"), Sent{}) << "not again before the pause";
   rt.Advance(10.1, 1.0 / 60);
   EXPECT_EQ(After("TestADShowNative", "106"), Sent{"callNaviteData"});
