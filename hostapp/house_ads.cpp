@@ -128,6 +128,15 @@ bool HouseAds::CardDue() const {
 
 bool HouseAds::OnCall(const std::string& method, const std::string& text) {
   if (IsPlacement(method)) {
+    if (text != "106" && iconUp_) {
+      iconUp_ = false;
+      iconAside_ = true;
+      engine::HostActivity::SendToGame("hideIconNavite", "");
+    } else if (text == "106" && iconAside_) {
+      iconAside_ = false;
+      iconUp_ = true;
+      engine::HostActivity::SendToGame("callIconNaviteData", IconRecord(iconPlace_).dump());
+    }
     if (text == "106" && CardDue()) {
       json card = CardRecord(nextCard_++);
       cardUp_ = true;
@@ -143,6 +152,9 @@ bool HouseAds::OnCall(const std::string& method, const std::string& text) {
   }
   if (method == "showIconNavtive") {
     Log("native icon for \"" + text + "\"");
+    iconPlace_ = text;
+    iconUp_ = true;
+    iconAside_ = false;
     engine::HostActivity::SendToGame("callIconNaviteData", IconRecord(text).dump());
     return true;
   }
@@ -150,6 +162,7 @@ bool HouseAds::OnCall(const std::string& method, const std::string& text) {
   if (!report) return false;
   reports_.push_back(method + " " + text);
   Log("advert report " + method + " \"" + text + "\"");
+  if (method == "icon_reportAdclose") iconUp_ = iconAside_ = false;  // the player closed it: it stays closed
   if (method == "reportAdclose") {
     cardUp_ = false;
     lastCard_ = engine::Time::realtimeSinceStartup();

@@ -10,7 +10,8 @@
 //     in a run once `firstCardDelay` seconds have passed, then no sooner than `cardPause` seconds after the last card
 //     was sent or closed;
 //   · any other placement (110: a level starts; 101: a shop or a dialog opens over the hub): the card is taken down
-//     ("hideNavite"), so it never covers what the player opened;
+//     ("hideNavite"), so it never covers what the player opened; the icon card steps aside ("hideIconNavite") the
+//     same way and comes back with the hub's next 106 unless the player closed it;
 //   · "showIconNavtive" "H_V": the icon card ("callIconNaviteData"), placed by the two offsets;
 //   · the reports ("reportAdShow", "icon_reportAdClick", ...) are logged with the advertisement's id; a close
 //     report starts the pause before the next card.
@@ -57,6 +58,9 @@ class HouseAds {
   mutable std::unique_ptr<LoopbackHttpServer> server_;
   size_t nextCard_ = 0;
   bool cardUp_ = false;
+  std::string iconPlace_;    // the last "showIconNavtive" parameter
+  bool iconUp_ = false;      // the icon card is on screen
+  bool iconAside_ = false;   // put away while something covers the hub; back with the hub
   double lastCard_ = -1;  // when the last card was sent or closed (real time)
   std::vector<std::string> reports_;
 };

@@ -18,7 +18,7 @@ class AdReceiver : public engine::Component {
  public:
   std::vector<std::pair<std::string, std::string>> got;
   void Awake() override {
-    for (const char* m : {"callNaviteData", "hideNavite", "callIconNaviteData", "callSHowPP", "callAbPath"})
+    for (const char* m : {"callNaviteData", "hideNavite", "callIconNaviteData", "hideIconNavite", "callSHowPP", "callAbPath"})
       RegisterMessage(m, [this, m](const std::string& t) { got.emplace_back(m, t); });
   }
   std::vector<std::string> Methods() const {
@@ -76,6 +76,12 @@ TEST_F(HouseAdsTest, ACardAfterTheHubPlacementThenAPauseAfterItGoes) {
   EXPECT_EQ(host.reports().back(), "reportAdclose house-x");
   EXPECT_EQ(After("ADShowNative", "106"), Sent{});
   EXPECT_EQ(After("showIconNavtive", "0_100"), Sent{"callIconNaviteData"});
+  // The icon card steps aside for whatever opens over the hub and comes back with it, until the player closes it.
+  EXPECT_EQ(After("ADShowNative", "110"), Sent{"hideIconNavite"});
+  EXPECT_EQ(After("ADShowNative", "106"), Sent{"callIconNaviteData"});
+  EXPECT_EQ(After("icon_reportAdclose", "house-icon-car-shop"), Sent{});
+  EXPECT_EQ(After("ADShowNative", "101"), Sent{});
+  EXPECT_EQ(After("ADShowNative", "106"), Sent{});
 }
 
 TEST_F(HouseAdsTest, EveryCardIsAFullRecordWhosePicturesAreServed) {
