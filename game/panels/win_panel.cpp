@@ -30,8 +30,16 @@ void WinPanel::Init() {
   BrawnManager& bm = BrawnManager::Instance();
   // A win on level k opens level k + 1, whatever was unlocked before; a replayed early level opens nothing new.
   const int unlocks = std::min(wonLevel + 1, std::max(LevelCatalog::LastLevel(), 1));
-  if (bm.Levels() < unlocks) bm.Levels(unlocks);
+  const bool opensALevel = bm.Levels() < unlocks;
+  if (opensALevel) bm.Levels(unlocks);
   MConstants::CurrentLevelNumber = LevelAfter(wonLevel);
+  // A replayed early level unlocks nothing: the line under the trophy does not claim it did.
+  if (!opensALevel && wonLevel < LevelCatalog::LastLevel())
+    if (LanguageTextComponent* line = subtitle.get()) {
+      line->ChineseText = "关卡完成！";
+      line->EnglishText = "Level cleared!";
+      line->ChangLanguage(LanguageManager::mLanguage);
+    }
   // After the last level the tour starts over: the panel says so instead of promising a next level.
   if (wonLevel >= LevelCatalog::LastLevel()) {
     if (LanguageTextComponent* line = subtitle.get()) {

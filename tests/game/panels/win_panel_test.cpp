@@ -72,18 +72,23 @@ TEST_F(WinPanelTest, AWinOnTheLastLevelCarriesOnAtLevelOneAndUnlocksNothingPastI
   EXPECT_EQ(BrawnManager::Instance().Levels(), last);
 }
 
-TEST_F(WinPanelTest, TheLastLevelsWinPanelPromisesNoNextLevel) {
+TEST_F(WinPanelTest, TheLineUnderTheTrophyPromisesOnlyWhatTheWinOpened) {
   struct Case {
-    int won;
+    int won, unlocked;
     Language language;
     const char *subtitle, *next;
   };
-  for (Case k : {Case{6, Language::English, "Next level unlocked!", "NEXT"},
-                 Case{LevelCatalog::LastLevel(), Language::English, "Every level cleared!", "LEVEL 1"},
-                 Case{6, Language::Chinese, "下一关已解锁！", "下一关"},
-                 Case{LevelCatalog::LastLevel(), Language::Chinese, "全部关卡已通关！", "第1关"}}) {
+  const int last = LevelCatalog::LastLevel();
+  for (Case k : {Case{6, 6, Language::English, "Next level unlocked!", "NEXT"},
+                 Case{last, last, Language::English, "Every level cleared!", "LEVEL 1"},
+                 Case{6, 6, Language::Chinese, "下一关已解锁！", "下一关"},
+                 Case{last, last, Language::Chinese, "全部关卡已通关！", "第1关"},
+                 // A replayed early level unlocks nothing new.
+                 Case{3, 9, Language::English, "Level cleared!", "NEXT"},
+                 Case{3, 9, Language::Chinese, "关卡完成！", "下一关"}}) {
     SCOPED_TRACE(std::to_string(k.won) + " " + k.subtitle);
     LanguageManager::mLanguage = k.language;
+    BrawnManager::Instance().Levels(k.unlocked);
     MConstants::CurrentLevelNumber = k.won;
     WinPanel* win = Open<WinPanel>();
     ASSERT_NE(win->subtitle.get(), nullptr);
