@@ -181,10 +181,28 @@ std::unique_ptr<NavMesh> NavMesh::FromData(const std::vector<uint8_t>& data) {
   return mesh;
 }
 
+namespace {
+/// The bytes a tile with `h`'s counts takes, laid out as Detour lays it out; -1 when a count is negative. Detour reads
+/// a tile in place and trusts its counts, so a shorter (truncated, damaged) cache file must be refused before.
+long long TileBytes(const dtMeshHeader& h) {
+  const int counts[] = {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                        h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+  for (int c : counts)
+    if (c < 0) return -1;
+  auto part = [](long long bytes) { return (bytes + 3) & ~3LL; };
+  return part(sizeof(dtMeshHeader)) + part(12LL * h.vertCount) + part(sizeof(dtPoly) * 1LL * h.polyCount) +
+         part(sizeof(dtLink) * 1LL * h.maxLinkCount) + part(sizeof(dtPolyDetail) * 1LL * h.detailMeshCount) +
+         part(12LL * h.detailVertCount) + part(4LL * h.detailTriCount) + part(sizeof(dtBVNode) * 1LL * h.bvNodeCount) +
+         part(sizeof(dtOffMeshConnection) * 1LL * h.offMeshConCount);
+}
+}  // namespace
+
 bool NavMesh::Init(std::vector<uint8_t> data) {
   dtMeshHeader header;
   std::memcpy(&header, data.data(), sizeof header);
   if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) return false;
+  const long long need = TileBytes(header);
+  if (need < 0 || static_cast<long long>(data.size()) < need) return false;
   data_ = std::move(data);
   mesh_ = dtAllocNavMesh();
   query_ = dtAllocNavMeshQuery();

@@ -57,7 +57,8 @@ bool NavMeshSurface::Bake() {
                   settings.agentMaxClimb, settings.maxSlope})
     hash.Add(&f, sizeof f);
   const std::string cache = CacheFile(hash.h);
-  if (auto bytes = files::Read(cache)) {
+  // A cache file is never near this size; anything larger is not one of ours.
+  if (auto bytes = files::ReadLimited(cache, 64u << 20)) {
     mesh_ = NavMesh::FromData(std::vector<uint8_t>(bytes->begin(), bytes->end()));
     fromCache_ = mesh_ != nullptr;
   }

@@ -16,8 +16,9 @@ std::vector<EnvironmentLook::Entry> EnvironmentLook::Load(std::string* error) {
     return std::vector<Entry>{};
   };
   const std::string path = engine::Resources::FullPath(file, ".json");
-  auto text = path.empty() ? std::nullopt : engine::files::Read(path);
-  if (!text) return fail(file + ".json: cannot be read");
+  std::string readError;
+  auto text = path.empty() ? std::nullopt : engine::files::ReadLimited(path, 1u << 20, &readError);
+  if (!text) return fail(file + ".json: cannot be read" + (readError.empty() ? "" : " (" + readError + ")"));
   Json json = Json::parse(*text, nullptr, false, /*ignore_comments=*/true);
   if (json.is_discarded()) return fail(path + ": not valid JSON");
   const Json* list = json.is_object() && json.contains("environments") ? &json["environments"] : nullptr;

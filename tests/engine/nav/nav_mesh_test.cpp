@@ -99,6 +99,12 @@ TEST(NavMeshTest, TheTileReadsBackAsTheSameMesh) {
   std::vector<uint8_t> junk(built->Data().size(), 7);
   EXPECT_FALSE(NavMesh::FromData(junk));
   EXPECT_FALSE(NavMesh::FromData({}));
+  // A cache file cut short keeps its header: its counts promise more bytes than there are, so it is refused.
+  for (size_t keep : {built->Data().size() / 2, built->Data().size() - 4}) {
+    SCOPED_TRACE(keep);
+    std::vector<uint8_t> cut(built->Data().begin(), built->Data().begin() + static_cast<long>(keep));
+    EXPECT_FALSE(NavMesh::FromData(cut));
+  }
 }
 
 }  // namespace
