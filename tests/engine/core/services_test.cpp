@@ -73,7 +73,8 @@ TEST_F(ServicesTest, AFailedFlushKeepsTheOldFileAndLeaksNoDescriptor) {
   EXPECT_NE(error.find("cannot flush"), std::string::npos) << error;
   EXPECT_EQ(openDescriptors(), before);
   EXPECT_EQ(*files::Read(file), "old");
-  EXPECT_FALSE(files::Exists(file + ".tmp"));
+  for (const auto& e : std::filesystem::directory_iterator(dataDir))
+    EXPECT_EQ(e.path().filename().string(), "x.bin") << "the failed writes leave no temporary file";
 }
 
 TEST_F(ServicesTest, SimulatedWallClockCrossesMidnight) {
