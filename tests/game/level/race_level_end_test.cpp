@@ -73,11 +73,12 @@ TEST_F(RaceLevelEndTest, AWonRaceShowsFirstPlaceAmongItsRacersOnTheWinPanel) {
     LevelRunResult r = RunLevelAutoplay(rt, c.level, 400.0);
     ASSERT_TRUE(r.ended) << r.Json();
     ASSERT_TRUE(r.win) << r.Json();
+    // Counted on the race's own level: once the win panel starts, the level number points at the next level.
+    const int racers = RaceStandings::instance->racers();
     SettleLevelEnd();
     WinPanel* win = UIManager::Instance().GetPanel<WinPanel>();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(UIManager::Instance().GetPanel<LostPanel>(), nullptr);
-    const int racers = RaceStandings::instance->racers();
     EXPECT_EQ(racers, r.opponents + 1);
     EXPECT_GE(racers, 4);
     Badge b = BadgeOf(win->placeBadge.get());
