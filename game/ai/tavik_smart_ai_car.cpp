@@ -247,33 +247,12 @@ float TavikSmartAICar::RaySteer(const RayHits& h) const {
          part(h.tightLeft, tight, 1.0f) + part(h.sideRight, side, -1.0f) + part(h.sideLeft, side, 1.0f);
 }
 
-namespace {
-// The cars (bodies on the cars' layer), looked up twice a second for all opponents together: a full search of the
-// scene every step would cost more than the rays it saves.
-const std::vector<engine::Ref<engine::Rigidbody>>& Cars(int layer) {
-  static std::vector<engine::Ref<engine::Rigidbody>> cars;
-  static float until = -1;
-  static int forLayer = -1;
-  static int scene = -1;
-  const float now = engine::Time::time();
-  const int active = engine::SceneManager::GetActiveScene().handle;
-  if (now >= until || now < until - 1.0f || layer != forLayer || active != scene) {
-    until = now + 0.5f;
-    forLayer = layer;
-    scene = active;
-    cars.clear();
-    for (engine::Rigidbody* rb : engine::Objects::FindObjectsOfType<engine::Rigidbody>())
-      if (rb->gameObject().layer() == layer) cars.emplace_back(rb);
-  }
-  return cars;
-}
-}  // namespace
-
 bool TavikSmartAICar::AnotherCarWithin(float metres) const {
+  static std::vector<engine::Rigidbody*> cars;  // reused from step to step
+  engine::Physics::RigidbodiesOnLayer(gameObject().layer(), cars);
   const Vector3 at = transform().position();
-  for (const auto& car : Cars(gameObject().layer()))
-    if (const engine::Rigidbody* rb = car.get(); rb && rb != rigid.get() && (rb->position() - at).sqrMagnitude() < metres * metres)
-      return true;
+  for (const engine::Rigidbody* rb : cars)
+    if (rb != rigid.get() && (rb->position() - at).sqrMagnitude() < metres * metres) return true;
   return false;
 }
 
