@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render_world.h"
 #include "game/ai/tavik_brake_zone.h"
 #include "game/state/player_data_controller.h"
 
@@ -359,10 +360,13 @@ bool TavikSmartAICar::PutBackOnLoop() {
 // ---- every frame --------------------------------------------------------------------------------------------------
 void TavikSmartAICar::Update() {
   const float dt = engine::Time::deltaTime();
-  PlaceWheel(FrontLeftWheelCollider.get(), FrontLeftWheelTransform.get(), spin_[0], true, dt);
-  PlaceWheel(FrontRightWheelCollider.get(), FrontRightWheelTransform.get(), spin_[1], true, dt);
-  PlaceWheel(RearLeftWheelCollider.get(), RearLeftWheelTransform.get(), spin_[2], false, dt);
-  PlaceWheel(RearRightWheelCollider.get(), RearRightWheelTransform.get(), spin_[3], false, dt);
+  // The wheel meshes only show where the wheels are: headless, where nothing draws them, they are left alone.
+  if (const engine::RenderWorld* world = engine::RenderWorld::Find(); world && world->drawn) {
+    PlaceWheel(FrontLeftWheelCollider.get(), FrontLeftWheelTransform.get(), spin_[0], true, dt);
+    PlaceWheel(FrontRightWheelCollider.get(), FrontRightWheelTransform.get(), spin_[1], true, dt);
+    PlaceWheel(RearLeftWheelCollider.get(), RearLeftWheelTransform.get(), spin_[2], false, dt);
+    PlaceWheel(RearRightWheelCollider.get(), RearRightWheelTransform.get(), spin_[3], false, dt);
+  }
 
   engine::Rigidbody* rb = rigid.get();
   const float bodySpeed = rb ? rb->velocity().magnitude() : 0.0f;
