@@ -31,7 +31,7 @@ void GamePanel::Init() {
 }
 
 void GamePanel::Update() {
-  if (ClassicRun::active || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (ClassicRun::active || !engine::Input::GetBackDown()) return;
   // A dialog over the run (the settings) takes the key first and closes.
   if (BackKey::TookThisFrame()) return;
   if (BasePanel* top = BackKey::TopPanel(); top && top != this && top->typeName() != "PausePanel") return;
@@ -40,6 +40,7 @@ void GamePanel::Update() {
     if (!pause->isHiding) {
       pause->Resume();
       PlayButtonSound();
+      engine::Input::UseBackPress();
       return;
     }
     // Pressed again while the pause panel drops out: the player wants to pause once more, not resume twice.
@@ -49,6 +50,7 @@ void GamePanel::Update() {
   if (MConstants::isGameOver) return;
   ui.ShowPanel<PausePanel>();
   PlayButtonSound();
+  engine::Input::UseBackPress();
 }
 
 void GamePanel::ShowPanel() { gameObject().SetActive(true); }
