@@ -73,14 +73,15 @@ TEST_F(RaceLevelEndTest, AWonRaceShowsFirstPlaceAmongItsRacersOnTheWinPanel) {
     LevelRunResult r = RunLevelAutoplay(rt, c.level, 400.0);
     ASSERT_TRUE(r.ended) << r.Json();
     ASSERT_TRUE(r.win) << r.Json();
-    // Counted on the race's own level: once the win panel starts, the level number points at the next level.
     const int racers = RaceStandings::instance->racers();
+    EXPECT_EQ(racers, r.opponents + 1);
+    EXPECT_GE(racers, 4);
     SettleLevelEnd();
+    // The win panel has moved the level number on to the next level; the standings stay with the race just run.
+    EXPECT_EQ(RaceStandings::instance->racers(), racers);
     WinPanel* win = UIManager::Instance().GetPanel<WinPanel>();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(UIManager::Instance().GetPanel<LostPanel>(), nullptr);
-    EXPECT_EQ(racers, r.opponents + 1);
-    EXPECT_GE(racers, 4);
     Badge b = BadgeOf(win->placeBadge.get());
     EXPECT_TRUE(b.shown);
     EXPECT_EQ(b.place, c.place);
