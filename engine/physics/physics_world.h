@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -182,6 +183,10 @@ struct PhysicsWorld {
   bool RaycastAmong(const std::vector<const btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
                     const RayFilter& f, RayResult& out) const;
   void RaycastEvery(const btVector3& from, const btVector3& to, const RayFilter& f, std::vector<RaycastHit>& out) const;
+  /// Rays from one point sharing one broadphase search: for ray i (from → to[i]) the fraction of the nearest hit
+  /// whose collider is not under `ignoreRoot`, or -1. The hits are those RaycastEvery would list.
+  void RaycastFan(const btVector3& from, std::span<const btVector3> to, const RayFilter& f, const Transform* ignoreRoot,
+                  std::span<float> fractions) const;
   Ref<Collider> ResolveCollider(const ObjectTag* tag, int childIndex) const;
   static bool ColliderLive(const Ref<Collider>& c);
 
@@ -248,6 +253,7 @@ struct PhysicsWorld {
   std::vector<Event> events;
   std::vector<Ref<Component>> receivers;
   std::vector<const btCollisionObject*> wheelCandidates;
+  mutable std::vector<const btCollisionObject*> fanCandidates;
 
  private:
   void SyncBodies();

@@ -370,4 +370,45 @@ void PhysicsWorld::RaycastEvery(const btVector3& from, const btVector3& to, cons
   }
 }
 
+void PhysicsWorld::RaycastFan(const btVector3& from, std::span<const btVector3> to, const RayFilter& f,
+                              const Transform* ignoreRoot, std::span<float> fractions) const {
+  // One box around every ray: the objects it touches are all a ray of the fan could meet.
+  btVector3 lo = from, hi = from;
+  for (const btVector3& end : to) {
+    lo.setMin(end);
+    hi.setMax(end);
+  }
+  const RayFilterLogic logic{this, f};
+  struct Collect : btBroadphaseAabbCallback {
+    const RayFilterLogic* logic;
+    std::vector<const btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (logic->Object(TagOf(o))) out->push_back(o);
+      return true;
+    }
+  } cb;
+  cb.logic = &logic;
+  cb.out = &fanCandidates;
+  fanCandidates.clear();
+  broadphase->aabbTest(lo, hi, cb);
+  for (size_t i = 0; i < to.size() && i < fractions.size(); ++i) {
+    fractions[i] = -1;
+    if (fanCandidates.empty() || (to[i] - from).length2() < 1e-12f) continue;
+    float best = 2;
+    for (const btCollisionObject* o : fanCandidates) {
+      const ObjectTag* t = TagOf(o);
+      RayShape(o, o->getCollisionShape(), o->getWorldTransform(), -1, from, to[i],
+               [&](float frac, const btVector3&, int child) {
+                 if (frac >= best) return;
+                 Ref<Collider> c = ResolveCollider(t, child);
+                 Collider* cc = c.get();
+                 if (!cc || !logic.Child(t, c) || cc->transform().root() == ignoreRoot) return;
+                 best = frac;
+               });
+    }
+    if (best <= 1) fractions[i] = best;
+  }
+}
+
 }  // namespace engine

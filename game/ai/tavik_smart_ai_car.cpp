@@ -289,24 +289,23 @@ void TavikSmartAICar::CastRays() {
   Vector3 origin = transform().position();
   if (engine::WheelCollider* fl = FrontLeftWheelCollider.get()) origin.y = fl->transform().position().y;
   const Vector3 up = transform().up(), forward = transform().forward();
-  engine::Transform* root = transform().root();
-  auto cast = [&](float degrees, int length) -> float {
-    const Vector3 dir = Quaternion::AngleAxis(degrees, up) * forward;
-    for (const engine::RaycastHit& hit :
-         engine::Physics::RaycastAll(origin, dir, static_cast<float>(length), obstacleLayers,
-                                     engine::QueryTriggerInteraction::Ignore)) {
-      engine::Transform* t = hit.transform();
-      if (t && t->root() != root) return hit.distance;
-    }
-    return -1.0f;
-  };
+  // The six rays share one search of the world; each counts the nearest collider of another car.
+  constexpr float kDegrees[6] = {25, -25, 7, -7, 90, -90};
+  const float lengths[6] = {static_cast<float>(wideRayLength),  static_cast<float>(wideRayLength),
+                            static_cast<float>(tightRayLength), static_cast<float>(tightRayLength),
+                            static_cast<float>(sideRayLength),  static_cast<float>(sideRayLength)};
+  Vector3 dirs[6];
+  for (int i = 0; i < 6; ++i) dirs[i] = Quaternion::AngleAxis(kDegrees[i], up) * forward;
+  float d[6];
+  engine::Physics::RaycastFan(origin, dirs, lengths, obstacleLayers, engine::QueryTriggerInteraction::Ignore,
+                              transform().root(), d);
   RayHits h;
-  h.wideRight = cast(25, wideRayLength);
-  h.wideLeft = cast(-25, wideRayLength);
-  h.tightRight = cast(7, tightRayLength);
-  h.tightLeft = cast(-7, tightRayLength);
-  h.sideRight = cast(90, sideRayLength);
-  h.sideLeft = cast(-90, sideRayLength);
+  h.wideRight = d[0];
+  h.wideLeft = d[1];
+  h.tightRight = d[2];
+  h.tightLeft = d[3];
+  h.sideRight = d[4];
+  h.sideLeft = d[5];
   raycasting = h.wideRight >= 0 || h.wideLeft >= 0 || h.tightRight >= 0 || h.tightLeft >= 0 || h.sideRight >= 0 ||
                h.sideLeft >= 0;
   if (raycasting) {

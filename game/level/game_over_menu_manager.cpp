@@ -5,6 +5,7 @@
 #include "engine/tween/tween.h"
 #include "game/state/garage_request.h"
 #include "game/level/hud_menu_manager.h"
+#include "game/level/race_standings.h"
 #include "game/level/timer.h"
 #include "game/panels/lost_panel.h"
 #include "game/panels/win_panel.h"
@@ -50,6 +51,7 @@ void GameOverMenuManager::ResultStep() {
   } catch (const engine::HostCallError& e) {
     LogError(std::string("GameOverMenuManager: ") + e.what());
   }
+  ShowRacePlace(won);
   // The classic screen of the result shows beside the front end's panel: stars and gold, or gold and the skip.
   if (engine::GameObject* ui = WinUI.get()) ui->SetActive(won);
   if (engine::GameObject* ui = FailUI.get()) ui->SetActive(!won);
@@ -92,6 +94,18 @@ void GameOverMenuManager::ResultStep() {
   data.PlayerCash += cash;
   data.xpoints += experience;
   pdc->Save();
+}
+
+void GameOverMenuManager::ShowRacePlace(bool won) {
+  // Only a race the player finished ranks them; alone on the circuit (opponents switched off) there is no field.
+  RaceStandings* race = RaceStandings::instance.get();
+  if (!race || !race->PlayerFinished() || race->racers() < 2) return;
+  UIManager& ui = UIManager::Instance();
+  if (won) {
+    if (WinPanel* panel = ui.GetPanel<WinPanel>()) panel->ShowRacePlace(race->place(), race->racers());
+  } else if (LostPanel* panel = ui.GetPanel<LostPanel>()) {
+    panel->ShowRacePlace(race->place(), race->racers());
+  }
 }
 
 engine::Routine GameOverMenuManager::StarAnimation() {
