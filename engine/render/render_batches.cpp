@@ -158,27 +158,26 @@ void RenderSystem::Impl::DrawBatches(const std::vector<Visible>& order, PassKind
 
   bool cullOn = true;
   glEnable(GL_CULL_FACE);
-  gl::Program* current = nullptr;
   for (const Batch& b : batches) {
     const Visible& head = order[b.begin];
     const Drawable& first = drawables[static_cast<size_t>(head.index)];
     const Material& m = *first.material;
+    Bounds bounds = first.bounds;
+    for (size_t k = b.begin + 1; k < b.end; ++k) {
+      const Bounds& more = drawables[static_cast<size_t>(order[k].index)].bounds;
+      bounds.Encapsulate(more.min());
+      bounds.Encapsulate(more.max());
+    }
+    gl::Program* prog = litPrograms.Use(b.merged, LitFeaturesFor(m, first.texture != whiteTex, bounds, shadowCoverage));
+    if (!prog) continue;
     if (m.doubleSided == cullOn) {
       cullOn = !m.doubleSided;
       if (cullOn) glEnable(GL_CULL_FACE);
       else glDisable(GL_CULL_FACE);
     }
-    gl::Program& prog = b.merged ? litMerged : lit;
-    if (&prog != current) {
-      prog.Use();
-      current = &prog;
-    }
-    prog.Set("u_texScale", m.textureScale);
-    prog.Set("u_vertexColors", m.vertexColors ? 1 : 0);
-    prog.Set("u_unlit", m.unlit ? 1 : 0);
-    prog.Set("u_shadowed", (m.receiveShadows && shadowsActive) ? 1 : 0);
-    prog.Set("u_transparent", transparentPass ? 1 : 0);
-    prog.Set("u_textured", first.texture != whiteTex ? 1 : 0);
+    prog->Set("u_texScale", m.textureScale);
+    prog->Set("u_vertexColors", m.vertexColors ? 1 : 0);
+    prog->Set("u_transparent", transparentPass ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, first.texture);
     if (b.merged) {
