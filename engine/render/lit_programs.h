@@ -30,8 +30,9 @@ enum LitFeature : unsigned {
 };
 constexpr unsigned kLitFeatureCount = 5;
 
-/// Where this frame's shadow maps fall, for choosing a batch's features.
+/// Where this frame's shadow maps fall, for choosing a batch's features, and where they are seen from.
 struct ShadowCoverage {
+  Vector3 eye;                        // the camera's position
   bool still = false;                 // the still scenery's map is on
   Matrix4x4 stillLightViewProj;
   bool moving = false;                // the moving casters' map is on

@@ -57,6 +57,7 @@ void RenderSystem::Impl::DrawOpaquePass(const CameraView& v) {
   shadowCoverage.movingLightViewProj = frameShadow.movingLightViewProj;
   shadowCoverage.margin = u.normalOffset;
   shadowCoverage.soft = !softwareRenderer;
+  shadowCoverage.eye = v.camPos;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowsOn ? stillShadowTex : 0);
   glActiveTexture(GL_TEXTURE3);

@@ -130,6 +130,8 @@ struct Batch {
   bool merged;
   size_t first;       // merged: first index in the merged index stream; instanced: first instance
   size_t count;       // merged: index count
+  Bounds bounds;      // of all its meshes
+  float nearest2 = 0; // squared distance from the camera to the nearest point of `bounds`
 };
 
 inline uint64_t Mix(uint64_t x) {
