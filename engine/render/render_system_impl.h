@@ -182,6 +182,15 @@ struct RenderSystem::Impl {
   gl::Program shadow, sky, particle;
   GLuint particleVao = 0, particleQuadVbo = 0;
   GLuint skyVao = 0;
+  // The sky of the current look baked into a cube map, remade only when the look changes (sky_pass.cpp).
+  gl::Program skyBake;
+  GLuint skyCube = 0, skyCubeFbo = 0;
+  uint64_t skyCubeKey = 0;
+  bool skyCubeBroken = false;
+  // Far scenery, lit per vertex (scenery_pass.cpp).
+  gl::Program scenery;
+  std::vector<render_detail::Visible> farScenery;
+  render_detail::StreamBuffer sceneryInstances;
   GLuint stillShadowFbo = 0, stillShadowTex = 0;  // casters that stand still, kept from frame to frame
   GLuint movingShadowFbo = 0, movingShadowTex = 0;  // casters that move, drawn each frame round just them
   uint64_t stillSignature = 0;                   // of what stillShadowTex holds; 0: nothing valid
@@ -248,7 +257,10 @@ struct RenderSystem::Impl {
   void CollectVisible(const render_detail::CameraView& v);
   void DrawShadowPass(const render_detail::CameraView& v);
   void DrawOpaquePass(const render_detail::CameraView& v);
+  void DrawSceneryPass(const render_detail::CameraView& v);
   void DrawSkyPass(const render_detail::CameraView& v);
+  void BakeSkyCube(const render_detail::CameraView& v, GLuint panorama);
+  void ReleaseSky();
   void DrawTransparentPass();
   void DrawBatches(const std::vector<render_detail::Visible>& order, render_detail::PassKind pass);
   render_detail::Visible Pick(int index, int level, float dist2);
