@@ -26,6 +26,8 @@ void CollectPictures(const engine::Json& node, std::set<std::string>& seen, std:
 HubWarmUp::HubWarmUp(std::string panelPath) : panelPath_(std::move(panelPath)) {}
 
 bool HubWarmUp::Step() {
+  // Where nothing is drawn the pictures keep waiting for their first use (which never comes headless).
+  auto* ui = engine::Runtime::Current().FindSystem<engine::ui::UIRenderSystem>();
   if (!templateRead_) {
     templateRead_ = true;
     // Cached: the hub's ShowPanel finds it read and checked.
@@ -33,11 +35,9 @@ bool HubWarmUp::Step() {
       std::set<std::string> seen;
       CollectPictures(prefab->root(), seen, pictures_);
     }
-    return true;
+    return ui && !pictures_.empty();
   }
-  auto* ui = engine::Runtime::Current().FindSystem<engine::ui::UIRenderSystem>();
-  if (!ui) return false;  // nothing is drawn: the pictures keep waiting for their first use
-  if (nextPicture_ >= pictures_.size()) return false;
+  if (!ui || nextPicture_ >= pictures_.size()) return false;
   if (auto sprite = engine::Resources::LoadAsset<engine::ui::Sprite>(pictures_[nextPicture_])) ui->Prepare(*sprite);
   ++nextPicture_;
   return nextPicture_ < pictures_.size();
