@@ -41,6 +41,7 @@ TEST_F(SteadyStateTest, RunningTweensAndSequencesAllocateNothingPerFrame) {
   std::vector<Probe> probes(64);
   std::vector<GameObject*> objects;
   for (int i = 0; i < 16; ++i) objects.push_back(GameObject::Create("T" + std::to_string(i)));
+  g_counting = true;  // from the tweens' creation on, so the counter is seen to count
   for (int i = 0; i < 32; ++i) probes[i].To(1, 5).SetLoops(-1, LoopType::Yoyo).SetUpdate(i % 2 == 0);
   for (int i = 0; i < 16; ++i) {
     Transform& t = objects[i]->transform();
@@ -48,7 +49,6 @@ TEST_F(SteadyStateTest, RunningTweensAndSequencesAllocateNothingPerFrame) {
     s.Append(DOScale(t, 2.0f, 0.5f)).Join(DOLocalRotate(t, {0, 0, 90}, 0.5f)).AppendCallback([] {});
     s.Append(probes[32 + i].To(3, 0.5f).SetEase(Ease::OutBounce)).SetLoops(-1, LoopType::Restart);
   }
-  g_counting = true;
   Frames(3);  // everything has started (start values read, sequences ordered)
   g_counting = false;
   EXPECT_GT(g_allocations.load(), 0) << "the counter sees the start-up allocations";
