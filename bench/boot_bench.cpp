@@ -2,15 +2,20 @@
 // renderer, on real time, and headless on the simulated clock. Budgets: 1.2 s in the window (the start bar alone
 // fills in 1.0 s), 0.15 s headless. Measured from before the window opens (or the runtime starts) to the first
 // frame with the main panel; the process's own start (loading the program and its libraries) comes on top.
+// Each boot also prints the process's peak memory (resident, the peak reset before the boot), against what the
+// game needed before its models, navigation meshes and shops grew: about 30 MB headless, 170 MB in the window.
+// VAULTER_BOOT_TRACE=1 prints every frame's times on the way.
 //
 //   build/bin/boot_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "bench/window_bench_support.h"
@@ -27,6 +32,36 @@
 namespace {
 
 constexpr double kWindowBudget = 1.2, kHeadlessBudget = 0.15;
+constexpr double kWindowMemoryMB = 170, kHeadlessMemoryMB = 30;
+
+/// Starts a fresh peak of resident memory (Linux: writing 5 to clear_refs resets VmHWM).
+void ResetPeakMemory() {
+  ::malloc_trim(0);  // what an earlier boot of this process freed does not count
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
+/// Peak resident memory in MB since the last reset (VmHWM), 0 when it cannot be read.
+double PeakMemoryMB() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+void Report(benchmark::State& state, const char* what, double seconds, double budget, double mb, double mbBudget) {
+  state.counters["seconds"] = seconds;
+  state.counters["peak_mb"] = mb;
+  std::printf("%s: hub after %.3f s (budget <= %.2f)%s; peak memory %.1f MB (before: about %.0f MB)%s\n", what,
+              seconds, budget, seconds >= 0 && seconds <= budget ? "" : "  <-- OVER BUDGET", mb, mbBudget,
+              mb <= mbBudget * 1.05 ? "" : "  <-- MORE THAN BEFORE");
+}
 
 std::string FreshDataDir(const char* tag) {
   auto dir = std::filesystem::temp_directory_path() / (std::string("vaulter-boot-") + tag + "-" +
@@ -36,9 +71,14 @@ std::string FreshDataDir(const char* tag) {
   return dir.string();
 }
 
+double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
 /// Seconds from `t0` until the hub's main panel is up, running frames on real time (window) or on the simulated
 /// clock; negative when it did not come within 600 frames.
 double BootToHub(bool window, std::chrono::steady_clock::time_point t0, engine::Window* w) {
+  const bool trace = std::getenv("VAULTER_BOOT_TRACE") != nullptr;
   engine::Runtime rt;
   engine::ScriptedHost host;
   rt.System<engine::ui::EventSystem>();
@@ -58,10 +98,15 @@ double BootToHub(bool window, std::chrono::steady_clock::time_point t0, engine::
       last = now;
       w->PollEvents();
     }
+    auto f0 = std::chrono::steady_clock::now();
     rt.RunFrame(dt);
+    auto f1 = std::chrono::steady_clock::now();
     if (window) w->Present();
-    if (game::UIManager::Instance().GetPanel("MainPanel"))
-      return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (trace)
+      std::fprintf(stderr, "frame %d at %.3f s: run %.1f ms, present %.1f ms, scene %s\n", frame, Seconds(t0, f0),
+                   1e3 * Seconds(f0, f1), 1e3 * Seconds(f1, std::chrono::steady_clock::now()),
+                   engine::SceneManager::GetActiveScene().name.c_str());
+    if (game::UIManager::Instance().GetPanel("MainPanel")) return Seconds(t0, std::chrono::steady_clock::now());
   }
   return -1;
 }
@@ -79,11 +124,11 @@ void BM_BootHeadless(benchmark::State& state) {
   const std::string data = FreshDataDir("headless");
   Setup(data);
   double s = -1;
+  ResetPeakMemory();
   for (auto _ : state) s = BootToHub(false, std::chrono::steady_clock::now(), nullptr);
+  const double mb = PeakMemoryMB();
   std::filesystem::remove_all(data);
-  state.counters["seconds"] = s;
-  std::printf("headless: hub after %.3f s (budget <= %.2f)%s\n", s, kHeadlessBudget,
-              s >= 0 && s <= kHeadlessBudget ? "" : "  <-- OVER BUDGET");
+  Report(state, "headless", s, kHeadlessBudget, mb, kHeadlessMemoryMB);
 }
 BENCHMARK(BM_BootHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -93,6 +138,7 @@ void BM_BootInWindow(benchmark::State& state) {
   const std::string data = FreshDataDir("window");
   Setup(data);
   double s = -1;
+  ResetPeakMemory();
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     std::string error;
@@ -101,12 +147,13 @@ void BM_BootInWindow(benchmark::State& state) {
       state.SkipWithError(("no window: " + error).c_str());
       return;
     }
+    if (std::getenv("VAULTER_BOOT_TRACE"))
+      std::fprintf(stderr, "window open after %.3f s\n", Seconds(t0, std::chrono::steady_clock::now()));
     s = BootToHub(true, t0, window.get());
   }
+  const double mb = PeakMemoryMB();
   std::filesystem::remove_all(data);
-  state.counters["seconds"] = s;
-  std::printf("window: hub after %.3f s (budget <= %.2f)%s\n", s, kWindowBudget,
-              s >= 0 && s <= kWindowBudget ? "" : "  <-- OVER BUDGET");
+  Report(state, "window", s, kWindowBudget, mb, kWindowMemoryMB);
 }
 BENCHMARK(BM_BootInWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/debug.h"
 #include "engine/core/file_util.h"
 #include "engine/core/prefab.h"
 
@@ -14,6 +15,8 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr uint32_t kMaxRate = 384000;
+// The longest sound of the game is a 34 s stereo loop (6 MB); a file far beyond that is refused unread.
+constexpr size_t kMaxFileBytes = 64u << 20;
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t U32(const uint8_t* p) {
@@ -37,7 +40,7 @@ std::string Stem(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
 }
 
-float Decode(const uint8_t* p, uint16_t format, int bytes) {
+float DecodeSample(const uint8_t* p, uint16_t format, int bytes) {
   if (format == kFormatFloat) {
     if (bytes == 4) {
       uint32_t u = U32(p);
@@ -65,6 +68,11 @@ float Decode(const uint8_t* p, uint16_t format, int bytes) {
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const uint8_t* data, size_t size, const std::string& name,
                                               std::string* error) {
+  return ReadWav(data, size, name, error, true);
+}
+
+std::shared_ptr<AudioClip> AudioClip::ReadWav(const uint8_t* data, size_t size, const std::string& name,
+                                              std::string* error, bool withSamples) {
   auto fail = [&](const std::string& why) -> std::shared_ptr<AudioClip> {
     if (error) *error = name + ": " + why;
     return nullptr;
@@ -125,10 +133,11 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const uint8_t* data, size_t size, 
   clip->channels_ = channels;
   clip->frequency_ = static_cast<int>(rate);
   clip->frames_ = pcmSize / blockAlign;  // a partial last frame cannot be played and is left out
+  if (!withSamples) return clip;
   clip->samples_.resize(static_cast<size_t>(clip->frames_) * channels);
   const uint8_t* p = pcm;
   for (float& s : clip->samples_) {
-    s = Decode(p, format, bytes);
+    s = DecodeSample(p, format, bytes);
     p += bytes;
   }
   return clip;
@@ -152,17 +161,46 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& fullPathWi
     if (error) *error = file + ": no such sound file";
     return nullptr;
   }
-  // The longest sound of the game is a 34 s stereo loop (6 MB); a file far beyond that is refused unread.
-  constexpr size_t kMaxFileBytes = 64u << 20;
   auto text = files::ReadLimited(file, kMaxFileBytes, error);
   if (!text) return nullptr;
-  auto clip = FromWav(reinterpret_cast<const uint8_t*>(text->data()), text->size(), file, error);
+  auto clip = ReadWav(reinterpret_cast<const uint8_t*>(text->data()), text->size(), file, error, false);
   if (!clip) return nullptr;
+  clip->pendingFile_ = file;
+  clip->decoded_ = false;
   const std::string& root = Resources::AssetRoot();
   if (!root.empty() && fullPathWithoutExt.size() > root.size() + 1 &&
       fullPathWithoutExt.compare(0, root.size(), root) == 0 && fullPathWithoutExt[root.size()] == '/')
     clip->resourcePath_ = fullPathWithoutExt.substr(root.size() + 1);
   return clip;
+}
+
+const float* AudioClip::data() const {
+  Decode();
+  return samples_.data();
+}
+
+bool AudioClip::decoded() const { return decoded_.load(std::memory_order_acquire); }
+
+void AudioClip::Decode() const {
+  if (decoded()) return;
+  std::call_once(decodeOnce_, [this] {
+    DecodePending();
+    decoded_.store(true, std::memory_order_release);
+  });
+}
+
+void AudioClip::DecodePending() const {
+  // The player hears silence rather than a crash when the file changed under the running game.
+  samples_.assign(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0.0f);
+  std::string error;
+  auto text = files::ReadLimited(pendingFile_, kMaxFileBytes, &error);
+  std::shared_ptr<AudioClip> fresh;
+  if (text) fresh = ReadWav(reinterpret_cast<const uint8_t*>(text->data()), text->size(), pendingFile_, &error, true);
+  if (fresh && (fresh->frames_ != frames_ || fresh->channels_ != channels_ || fresh->frequency_ != frequency_))
+    error = pendingFile_ + ": the sound changed since it was loaded";
+  else if (fresh)
+    samples_ = std::move(fresh->samples_);
+  if (!error.empty()) Debug::LogError("Audio: " + error + "; it plays as silence");
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath, std::string* error) {

@@ -4,11 +4,15 @@
 // and caches it; components name clips in JSON by the same resource path ("clip": "Sounds/Button"). Supported files:
 // RIFF/WAVE with PCM 8, 16, 24 or 32 bits, or 32/64-bit float (plain or WAVE_FORMAT_EXTENSIBLE), mono or stereo,
 // any sample rate from 1 Hz to 384 kHz. Anything else is refused with a message that says what is wrong.
+// A clip loaded from a file is checked whole at load, but its samples are decoded only when it is first played on
+// a device that is heard (a headless run never decodes the 34 s music loop it never plays).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,16 +44,28 @@ class AudioClip {
   int64_t samples() const { return frames_; }
   /// Length in seconds.
   float length() const { return frequency_ > 0 ? static_cast<float>(static_cast<double>(frames_) / frequency_) : 0; }
-  /// Interleaved samples, -1 … 1, channels() per frame.
-  const float* data() const { return samples_.data(); }
+  /// Interleaved samples, -1 … 1, channels() per frame (decoded on the first call, see Decode).
+  const float* data() const;
+  /// Decodes the samples of a clip loaded from a file now, on the calling thread; the mixer calls it when a clip
+  /// starts, so the audio thread never decodes. A file that no longer reads as it did at load is logged with its
+  /// name and plays as silence.
+  void Decode() const;
+  /// True once the samples are in memory.
+  bool decoded() const;
 
  private:
   friend struct FieldCodec<std::shared_ptr<AudioClip>>;
+  static std::shared_ptr<AudioClip> ReadWav(const uint8_t* data, size_t size, const std::string& name,
+                                            std::string* error, bool withSamples);
+  void DecodePending() const;
   std::string name_, resourcePath_;
   int channels_ = 1;
   int frequency_ = 44100;
   int64_t frames_ = 0;
-  std::vector<float> samples_;
+  mutable std::vector<float> samples_;
+  std::string pendingFile_;  // the WAV whose samples are not decoded yet
+  mutable std::once_flag decodeOnce_;
+  mutable std::atomic<bool> decoded_{true};
 };
 
 /// Clip fields in prefabs and scenes: a resource path string, or null for no clip. A path that does not load fails

@@ -29,7 +29,12 @@ StereoGain SpatialGain(float spatialBlend, float minDistance, float maxDistance,
   return {1.0f + (left3d - 1.0f) * blend, 1.0f + (right3d - 1.0f) * blend};
 }
 
-AudioSystem::AudioSystem() : mixer_(std::make_unique<Mixer>(kDefaultRate)) {
+namespace {
+/// The null device's mixer: voices run their course unheard, their clips stay undecoded.
+std::unique_ptr<Mixer> SilentMixer() { return std::make_unique<Mixer>(AudioSystem::kDefaultRate, false); }
+}  // namespace
+
+AudioSystem::AudioSystem() : mixer_(SilentMixer()) {
   sources_.reserve(64);
 }
 
@@ -62,13 +67,13 @@ bool AudioSystem::Open(bool realDevice) {
   CloseSdl();
   device_ = Device::Null;
   if (!realDevice) {
-    mixer_ = std::make_unique<Mixer>(kDefaultRate);
+    mixer_ = SilentMixer();
     Resync();
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Debug::LogWarning(std::string("Audio: no sound (SDL audio cannot start: ") + SDL_GetError() + ")");
-    mixer_ = std::make_unique<Mixer>(kDefaultRate);
+    mixer_ = SilentMixer();
     Resync();
     return false;
   }
@@ -86,7 +91,7 @@ bool AudioSystem::Open(bool realDevice) {
   if (!dev) {
     Debug::LogWarning(std::string("Audio: no sound (no output device: ") + SDL_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    mixer_ = std::make_unique<Mixer>(kDefaultRate);
+    mixer_ = SilentMixer();
     Resync();
     return false;
   }
@@ -100,7 +105,7 @@ bool AudioSystem::Open(bool realDevice) {
     if (!dev) {
       Debug::LogWarning(std::string("Audio: no sound (no output device: ") + SDL_GetError() + ")");
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      mixer_ = std::make_unique<Mixer>(kDefaultRate);
+      mixer_ = SilentMixer();
       Resync();
       return false;
     }

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Mixer::Mixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : 48000) {
+Mixer::Mixer(int outputRate, bool audible) : outputRate_(outputRate > 0 ? outputRate : 48000), audible_(audible) {
   queue_.reserve(256);
   working_.reserve(256);
   retired_.reserve(kMaxVoices * 2);
@@ -20,6 +20,8 @@ void Mixer::Push(Command c) {
 
 void Mixer::Play(uint32_t voice, uint32_t group, std::shared_ptr<const AudioClip> clip, double startFrame, float gain,
                  float left, float right, float pitch, bool loop) {
+  // Here on the game thread, never in the audio callback: a long clip takes milliseconds to decode.
+  if (audible_ && clip) clip->Decode();
   Command c(Command::Kind::Play);
   c.voice = voice;
   c.group = group;

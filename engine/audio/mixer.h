@@ -25,7 +25,8 @@ class Mixer {
   static constexpr int kMaxVoices = 256;
   static constexpr float kMaxPitch = 3.0f;
 
-  explicit Mixer(int outputRate);
+  /// `audible` false for the null device: nothing is heard, so clips are never decoded for it.
+  explicit Mixer(int outputRate, bool audible = true);
   int outputRate() const { return outputRate_; }
 
   // ---- commands (game thread); they take effect at the next Render or Skip ----
@@ -79,6 +80,7 @@ class Mixer {
   static bool Advance(Voice& v, double frames, int outputRate);
 
   const int outputRate_;
+  const bool audible_;
   std::mutex mutex_;
   std::vector<Command> queue_;    // filled by the game thread, under mutex_
   std::vector<Command> working_;  // drained by the renderer

@@ -50,13 +50,17 @@ std::optional<std::string> ReadLimited(const std::string& path, size_t maxBytes,
   std::string data;
   data.resize(static_cast<size_t>(st.st_size));
   size_t off = 0;
-  // A file that grows while it is read stops at the limit (one byte over tells it grew past it).
+  // A file that grows while it is read stops at the limit (one byte over tells it grew past it). The end is
+  // probed into a small buffer, so a file of the size fstat gave is read into one buffer of exactly that size
+  // (growing the string there would double its capacity: 12 MB held for a 6 MB sound).
+  char probe[4096];
   while (true) {
-    if (off == data.size()) {
-      if (data.size() > maxBytes) break;
-      data.resize(std::min(maxBytes + 1, data.size() + 4096));
-    }
-    ssize_t r = ::read(fd, data.data() + off, data.size() - off);
+    const bool full = off == data.size();
+    if (full && data.size() > maxBytes) break;
+    char* into = full ? probe : data.data() + off;
+    const size_t room = full ? std::min(sizeof probe, maxBytes + 1 - data.size()) : data.size() - off;
+    ssize_t r = ::read(fd, into, room);
+    if (r > 0 && full) data.append(probe, static_cast<size_t>(r));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       ::close(fd);

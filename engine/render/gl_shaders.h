@@ -7,7 +7,12 @@
 
 namespace engine::gl {
 
-// ---- Lit meshes (instanced) ----
+// ---- Lit meshes ----
+// Each program is built in variants (lit_programs.h): the lines after `#version` define the features it has,
+// UNLIT, TEXTURED, SHADOWED (the still scenery's map), MOVING_SHADOWED (the map round the moving casters) and
+// SOFT_SHADOWS. A variant computes nothing it does not use: a software renderer would pay for it all.
+
+// Instanced meshes.
 inline constexpr const char* kLitVertex = R"GLSL(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -56,7 +61,7 @@ void main() {
 }
 )GLSL";
 
-// ---- Lit merged batches: vertices already in world space, colour and emission per vertex ----
+// Merged batches: vertices already in world space, colour and emission per vertex.
 inline constexpr const char* kLitMergedVertex = R"GLSL(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -95,6 +100,7 @@ void main() {
 }
 )GLSL";
 
+// Outputs a variant does not read are dropped when the program is linked, so the vertex shaders need no switches.
 inline constexpr const char* kLitFragment = R"GLSL(#version 330 core
 in vec3 v_world;
 in vec3 v_normal;
@@ -107,11 +113,7 @@ in vec4 v_movingShadowPos;
 uniform sampler2D u_tex;
 uniform sampler2DShadow u_shadowMap;
 uniform sampler2DShadow u_movingShadowMap;
-uniform int u_movingShadows;
 uniform vec2 u_movingShadowTexel;
-uniform int u_softShadows;
-uniform int u_unlit;
-uniform int u_shadowed;       // this material receives shadows and the sun casts them
 uniform vec3 u_toLight;       // unit vector towards the sun
 uniform vec3 u_lightColor;    // linear, times intensity
 uniform vec3 u_ambientSky;
@@ -123,10 +125,10 @@ uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;      // start, end
 uniform int u_fog;
 uniform int u_transparent;
-uniform int u_textured;
 
 out vec4 o_color;
 
+#if defined(SHADOWED) || defined(MOVING_SHADOWED)
 /// How much sun reaches a point according to one shadow map (1 lit, 0 in shadow).
 float MapVisibility(sampler2DShadow map, vec4 shadowPos, vec2 texel, float viewDistance, bool fadeAtEdge) {
   vec3 p = shadowPos.xyz / shadowPos.w * 0.5 + 0.5;
@@ -134,8 +136,9 @@ float MapVisibility(sampler2DShadow map, vec4 shadowPos, vec2 texel, float viewD
   float border = max(edge.x, edge.y);
   if (border >= 1.0) return 1.0;
   p.z = min(p.z, 1.0);  // beyond the map's far end: behind every caster it holds
+#ifdef SOFT_SHADOWS
   float s;
-  if (u_softShadows == 1 && viewDistance < 14.0) {
+  if (viewDistance < 14.0) {
     // Near the camera: four bilinear comparisons 1.5 texels apart, sixteen texels of soft penumbra.
     vec2 o = texel * 0.75;
     s = texture(map, vec3(p.xy + vec2(-o.x, -o.y), p.z));
@@ -144,51 +147,58 @@ float MapVisibility(sampler2DShadow map, vec4 shadowPos, vec2 texel, float viewD
     s += texture(map, vec3(p.xy + vec2(o.x, o.y), p.z));
     s *= 0.25;
   } else {
-    // Further away a texel is smaller than a pixel, so one bilinear comparison is as soft; software renderers use
-    // it everywhere, since each comparison costs them dearly.
     s = texture(map, p);
   }
+#else
+  // One bilinear comparison, the hardware's 2×2 filter: as soft as a pixel wherever a texel is smaller than one.
+  float s = texture(map, p);
+#endif
   // The scenery's shadows fade out towards the edge of the shadowed area instead of cutting off.
   return fadeAtEdge ? mix(s, 1.0, smoothstep(0.8, 1.0, border)) : s;
 }
 
 float SunVisibility(float viewDistance) {
-  float v = MapVisibility(u_shadowMap, v_shadowPos, u_shadowTexel, viewDistance, true);
-  if (u_movingShadows == 1)
-    v = min(v, MapVisibility(u_movingShadowMap, v_movingShadowPos, u_movingShadowTexel, viewDistance, false));
+  float v = 1.0;
+#ifdef SHADOWED
+  v = MapVisibility(u_shadowMap, v_shadowPos, u_shadowTexel, viewDistance, true);
+#endif
+#ifdef MOVING_SHADOWED
+  v = min(v, MapVisibility(u_movingShadowMap, v_movingShadowPos, u_movingShadowTexel, viewDistance, false));
+#endif
   return v;
 }
+#endif
 
 void main() {
   vec4 albedo = v_albedo;
-  if (u_textured == 1) {
-    vec4 tex = texture(u_tex, v_uv);
-    albedo *= vec4(tex.rgb * tex.rgb, tex.a);
-  }
-  vec3 color;
-  if (u_unlit == 1) {
-    color = albedo.rgb;
-  } else {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = dot(n, u_toLight);
-    float diffuse = max(ndl, 0.0);
-    vec3 camDelta = u_camPos - v_world;
-    float viewDistance = length(camDelta);
-    float sun = 1.0;
-    if (u_shadowed == 1 && diffuse > 0.0) sun = mix(1.0, SunVisibility(viewDistance), u_shadowStrength);
-    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-    vec3 toCam = camDelta / max(viewDistance, 1e-4);
-    vec3 h = normalize(u_toLight + toCam);
-    float shine = max(dot(n, h), 0.0);
-    shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;  // ^32
-    shine *= 0.25 * step(0.0, ndl);
-    color = albedo.rgb * (ambient + u_lightColor * (diffuse * sun)) + u_lightColor * (shine * sun);
-  }
+#ifdef TEXTURED
+  vec4 tex = texture(u_tex, v_uv);
+  albedo *= vec4(tex.rgb * tex.rgb, tex.a);
+#endif
+  vec3 camDelta = u_camPos - v_world;
+  float viewDistance = length(camDelta);
+#ifdef UNLIT
+  vec3 color = albedo.rgb;
+#else
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = dot(n, u_toLight);
+  float diffuse = max(ndl, 0.0);
+  float sun = 1.0;
+#if defined(SHADOWED) || defined(MOVING_SHADOWED)
+  sun = mix(1.0, SunVisibility(viewDistance), u_shadowStrength);
+#endif
+  vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+  vec3 toCam = camDelta / max(viewDistance, 1e-4);
+  vec3 h = normalize(u_toLight + toCam);
+  float shine = max(dot(n, h), 0.0);
+  shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;  // ^32
+  shine *= 0.25 * step(0.0, ndl);
+  vec3 color = albedo.rgb * (ambient + u_lightColor * (diffuse * sun)) + u_lightColor * (shine * sun);
+#endif
   color += v_emission;
   if (u_fog == 1) {
-    float d = length(v_world - u_camPos);
-    float f = clamp((d - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-3), 0.0, 1.0);
+    float f = clamp((viewDistance - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-3), 0.0, 1.0);
     color = mix(color, u_fogColor, f * f * (3.0 - 2.0 * f));
   }
   o_color = vec4(sqrt(max(color, vec3(0.0))), u_transparent == 1 ? albedo.a : 1.0);

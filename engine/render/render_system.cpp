@@ -32,8 +32,7 @@ void SetContextAlive(bool alive) { g_contextAlive = alive; }
 bool RenderSystem::Impl::Init() {
   initTried = true;
   std::string error;
-  if (!lit.Build("lit", gl::kLitVertex, gl::kLitFragment, &error) ||
-      !litMerged.Build("lit merged", gl::kLitMergedVertex, gl::kLitFragment, &error) ||
+  if (!litPrograms.Init(&error) ||
       !shadow.Build("shadow", gl::kShadowVertex, gl::kShadowFragment, &error) ||
       !sky.Build("sky", gl::kSkyVertex, gl::kSkyFragment, &error) ||
       !skyBake.Build("sky bake", gl::kSkyBakeVertex, gl::kSkyBakeFragment, &error) ||
@@ -111,12 +110,6 @@ bool RenderSystem::Impl::Init() {
   if (!softwareRenderer && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
 
-  for (gl::Program* p : {&lit, &litMerged}) {
-    p->Use();
-    p->Set("u_tex", 0);
-    p->Set("u_shadowMap", 1);
-    p->Set("u_movingShadowMap", 3);
-  }
   sky.Use();
   sky.Set("u_cube", 2);
   skyBake.Use();
@@ -150,8 +143,7 @@ void RenderSystem::Impl::Release() {
   FreeShadowTarget(&movingShadowFbo, &movingShadowTex);
   FreeShadowTarget(&stillShadowFbo, &stillShadowTex);
   if (whiteTex) glDeleteTextures(1, &whiteTex);
-  lit.Release();
-  litMerged.Release();
+  litPrograms.Release();
   shadow.Release();
   sky.Release();
   ReleaseSky();

@@ -124,26 +124,29 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     impl->window = nullptr;
   };
   const char* msaaEnv = std::getenv("VAULTER_MSAA");
-  // A software renderer found at an earlier start is remembered in the data folder, so the window and its context
-  // are made once instead of twice (a second context costs a software renderer about 0.2 s of start-up).
-  const std::string softwareNote = Application::persistentDataPath() + "/software-gl";
+  // The first window is made without multisampling: a software renderer (the likelier case on the machines this
+  // game meets without a GPU driver) then needs no second window and context, which would cost it about 0.2 s of
+  // start-up. A hardware driver is remembered in the data folder and gets 4× from the next start on; at its first
+  // start it makes the window again at once, which a GPU does in a few milliseconds.
+  const std::string hardwareNote = Application::persistentDataPath() + "/hardware-gl";
   std::error_code ec;
-  const bool knownSoftware = !msaaEnv && std::filesystem::exists(softwareNote, ec);
-  int wanted = msaaEnv ? std::clamp(std::atoi(msaaEnv), 0, 16) : (knownSoftware ? 0 : 4);
+  std::filesystem::remove(Application::persistentDataPath() + "/software-gl", ec);  // the older hint, now implied
+  const bool knownHardware = !msaaEnv && std::filesystem::exists(hardwareNote, ec);
+  int wanted = msaaEnv ? std::clamp(std::atoi(msaaEnv), 0, 16) : (knownHardware ? 4 : 0);
   bool created = create(wanted) || (wanted > 0 && create(0));
   if (created && !msaaEnv) {
     SDL_GL_MakeCurrent(impl->window, impl->context);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string r = renderer ? renderer : "";
     const bool software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos;
-    if (software && !knownSoftware) {
-      // Only a hint: a note that cannot be written costs the second context again next time, nothing else.
+    if (!software && !knownHardware) {
+      // Only a hint: a note that cannot be written costs the second window again next time, nothing else.
       std::filesystem::create_directories(Application::persistentDataPath(), ec);
-      files::WriteAtomic(softwareNote, r + "\n");
-    } else if (!software && knownSoftware) {
-      std::filesystem::remove(softwareNote, ec);  // a hardware driver now: multisampling from the next start
-    }
-    if (software && wanted > 0) {
+      files::WriteAtomic(hardwareNote, r + "\n");
+      destroy();
+      created = create(4) || create(0);
+    } else if (software && knownHardware) {
+      std::filesystem::remove(hardwareNote, ec);  // the driver is a software one now: no multisampling from here on
       destroy();
       created = create(0);
     }

@@ -1,4 +1,4 @@
-// WAV decoding (formats, layouts, broken files) and clips named in prefab files.
+// WAV decoding (formats, layouts, broken files), clips named in prefab files, and when a file's samples are decoded.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/core.h"
 #include "tests/engine/audio/wav_builder.h"
 
@@ -132,13 +133,17 @@ class ClipFileTest : public ::testing::Test {
     Debug::SetWriteLogFile(false);
     dir = std::filesystem::temp_directory_path() / ("vaulter-audio-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Sounds");
-    auto bytes = MakeWav({}, test::Pcm16({16384, 16384}));
-    std::ofstream(dir / "Sounds" / "Beep.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteBeep();
     std::ofstream(dir / "Sounds" / "Broken.wav") << "not audio";
     Resources::SetAssetRoot(dir.string());
     rt = std::make_unique<Runtime>();
   }
+  void WriteBeep() {
+    auto bytes = MakeWav({}, test::Pcm16({16384, 16384}));
+    std::ofstream(dir / "Sounds" / "Beep.wav", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string error_;
   void TearDown() override {
     rt.reset();
     Resources::SetAssetRoot(VAULTER_ASSET_DIR);
@@ -153,6 +158,47 @@ TEST_F(ClipFileTest, ResourcesLoadClipsByPathAndCacheThem) {
   EXPECT_EQ(clip->resourcePath(), "Sounds/Beep");
   EXPECT_EQ(clip->samples(), 2);
   EXPECT_EQ(Resources::LoadAsset<AudioClip>("Sounds/Beep"), clip);
+}
+
+TEST_F(ClipFileTest, AFileIsDecodedOnlyWhenAHeardMixerStartsIt) {
+  auto clip = AudioClip::Load("Sounds/Beep", &error_);
+  ASSERT_TRUE(clip) << error_;
+  EXPECT_FALSE(clip->decoded()) << "loading checks the file but keeps no samples yet";
+  EXPECT_EQ(clip->samples(), 2);
+  Mixer silent(48000, false);
+  silent.Play(1, 1, clip, 0, 1, 1, 1, 1, false);
+  silent.Skip(2);
+  EXPECT_FALSE(clip->decoded()) << "the null device never needs the samples";
+  Mixer heard(48000);
+  heard.Play(1, 1, clip, 0, 1, 1, 1, 1, false);
+  EXPECT_TRUE(clip->decoded()) << "decoded on the game thread as it starts, not in the audio callback";
+  EXPECT_FLOAT_EQ(clip->data()[0], 0.5f);
+  EXPECT_FLOAT_EQ(clip->data()[1], 0.5f);
+}
+
+TEST_F(ClipFileTest, ASoundFileSpoiltAfterLoadPlaysAsSilenceAndNamesTheFile) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"longer", MakeWav({}, test::Pcm16({1, 2, 3})), "Beep.wav: the sound changed since it was loaded"},
+      {"no longer a WAV", {'n', 'o', 'p', 'e'}, "Beep.wav: not a WAV file"},
+  };
+  for (const Case& c : cases) {
+    Resources::ClearCache();
+    auto clip = AudioClip::Load("Sounds/Beep", &error_);
+    ASSERT_TRUE(clip) << error_;
+    std::ofstream(dir / "Sounds" / "Beep.wav", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    Debug::Capture log;
+    ASSERT_TRUE(clip->data()) << c.what;
+    EXPECT_EQ(clip->data()[0], 0.0f) << c.what;
+    EXPECT_EQ(clip->data()[1], 0.0f) << c.what;
+    EXPECT_TRUE(log.Contains(c.message)) << c.what << ": " << (log.lines().empty() ? "" : log.lines()[0]);
+    WriteBeep();
+  }
 }
 
 TEST_F(ClipFileTest, MissingAndBrokenFilesAreNamedInTheError) {

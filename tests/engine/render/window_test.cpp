@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/core/core.h"
@@ -254,10 +255,11 @@ TEST_F(WindowTest, KeptShadowsFollowAnObjectThatStartsMoving) {
   window->Present();
   EXPECT_LT(shaded, lit - 40) << "no shadow under the box (lit " << lit << ", spot " << shaded << ")";
 
-  // It moves away: its kept shadow must go at once.
+  // It moves away: its kept shadow must go at once, and while it moves it casts from the moving casters' map.
   box->transform().position({0, 2, 9});
   render(1);
   EXPECT_GT(LumaAt(shadowSpot), lit - 10) << "the shadow stayed behind";
+  EXPECT_LT(LumaAt(cam->WorldToScreenPoint({0, 0, 7})), lit - 40) << "a moving box casts no shadow";
   window->Present();
   // And once still again, it casts where it stands.
   render(45);
@@ -368,19 +370,48 @@ TEST_F(WindowTest, PollEventsFeedsInput) {
   Input::Reset();
 }
 
-TEST_F(WindowTest, ASoftwareRendererIsRememberedAndGetsNoMultisampling) {
+TEST_F(WindowTest, ASoftwareRendererGetsOneWindowWithoutMultisampling) {
   const std::string data = TempFile("software-note");
-  std::filesystem::remove_all(data);
-  Application::SetPersistentDataPath(data);
-  for (int start = 0; start < 2; ++start) {
+  // SDL numbers every window it makes: a start that made its window twice skips a number. The test holds SDL's
+  // video open so that the numbering runs on from one window to the next.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  struct VideoHeld {
+    ~VideoHeld() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  } held;
+  auto openedWindowId = [&](const char* what) {
     std::string error;
     auto window = Window::Open(320, 240, "Vaulter test", &error);
-    ASSERT_NE(window, nullptr) << error;
+    EXPECT_NE(window, nullptr) << what << ": " << error;
+    if (!window) return 0u;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer || !std::strstr(renderer, "llvmpipe")) GTEST_SKIP() << "not a software renderer: " << renderer;
-    EXPECT_EQ(window->samples(), 0) << "start " << start;
-    // The first start finds the software renderer and notes it; the second starts from the note.
-    EXPECT_TRUE(std::filesystem::exists(data + "/software-gl")) << "start " << start;
+    if (!renderer || !std::strstr(renderer, "llvmpipe")) return 0u;
+    EXPECT_EQ(window->samples(), 0) << what;
+    return static_cast<unsigned>(SDL_GetWindowID(SDL_GL_GetCurrentWindow()));
+  };
+  struct Case {
+    const char* what;
+    const char* noteBefore;  // a hint left in the data folder by an earlier start, or none
+  };
+  const Case cases[] = {
+      {"a first start", nullptr},
+      {"a start after a GPU driver was noted", "hardware-gl"},
+      {"a start with the older software hint", "software-gl"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Application::SetPersistentDataPath(data);
+    const unsigned before = openedWindowId("the window before");
+    if (before == 0) GTEST_SKIP() << "not a software renderer";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    if (c.noteBefore) std::ofstream(data + "/" + c.noteBefore) << "a renderer\n";
+    const unsigned id = openedWindowId(c.what);
+    // A stale GPU note costs that one start its second window; the next start makes one again.
+    EXPECT_EQ(id, before + (c.noteBefore && std::string(c.noteBefore) == "hardware-gl" ? 2u : 1u)) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(data + "/hardware-gl")) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(data + "/software-gl")) << c.what << ": the older hint is tidied away";
+    EXPECT_EQ(openedWindowId("the start after"), id + 1) << c.what;
   }
   std::filesystem::remove_all(data);
 }
