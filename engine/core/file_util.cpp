@@ -75,6 +75,42 @@ std::optional<std::string> ReadLimited(const std::string& path, size_t maxBytes,
   return data;
 }
 
+std::optional<std::string> ReadHead(const std::string& path, size_t headBytes, size_t maxBytes, size_t* fileSize,
+                                    std::string* error) {
+  auto fail = [&](const std::string& what) -> std::optional<std::string> {
+    if (error) *error = path + ": " + what;
+    return std::nullopt;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("is not a regular file");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail("is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
+  }
+  const size_t wanted = std::min(headBytes, static_cast<size_t>(st.st_size));
+  std::string data(wanted, '\0');
+  size_t off = 0;
+  while (off < data.size()) {
+    ssize_t r = ::read(fd, data.data() + off, data.size() - off);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ::close(fd);
+      return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+    }
+    if (r == 0) break;
+    off += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  data.resize(off);
+  *fileSize = off < wanted ? off : static_cast<size_t>(st.st_size);  // shorter than it said: it ends here
+  return data;
+}
+
 namespace {
 // Every write gets its own temporary name: two writers (two copies of the game, or two stores of one) never write
 // into each other's half-finished file.
