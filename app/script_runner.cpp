@@ -37,6 +37,7 @@ using engine::Json;
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
+constexpr double kLongestStep = 0.16;
 
 std::string Where(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
 
@@ -72,11 +73,17 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::istream& in, const std::
     if (!j.is_object()) return fail("not a JSON object: " + engine::Excerpt(text));
     ScriptStep s;
     s.line = lineNo;
-    if (j.size() == 1 && j.contains("wait")) {
+    if (j.contains("wait") && (j.size() == 1 || (j.size() == 2 && j.contains("step")))) {
       if (!j["wait"].is_number() || j["wait"].get<double>() < 0 || j["wait"].get<double>() > kLongestWait)
         return fail("\"wait\" takes seconds (a number from 0 to " + std::to_string(static_cast<int>(kLongestWait)) + ")");
       s.kind = ScriptStep::Kind::Wait;
       s.seconds = j["wait"].get<double>();
+      if (j.contains("step")) {
+        // Longer frames fast-forward a window run (fewer pictures drawn); a frame runs at most 8 physics steps.
+        if (!j["step"].is_number() || j["step"].get<double>() < kFrame || j["step"].get<double>() > kLongestStep)
+          return fail("\"step\" takes the seconds of one frame (a number from 1/60 to 0.16)");
+        s.step = j["step"].get<double>();
+      }
     } else if (j.size() == 1 && j.contains("click")) {
       if (!j["click"].is_string() || j["click"].get<std::string>().empty())
         return fail("\"click\" takes an element: \"Type.field\", \"Type.field[i]\" or an object path");
@@ -394,9 +401,10 @@ int RunScript(const std::vector<ScriptStep>& steps, const ScriptHooks& hooks) {
   for (const ScriptStep& s : steps) {
     switch (s.kind) {
       case ScriptStep::Kind::Wait: {
-        const long frames = std::lround(s.seconds / kFrame);
+        const double step = s.step > 0 ? s.step : kFrame;
+        const long frames = std::lround(s.seconds / step);
         for (long i = 0; i < frames; ++i)
-          if (!frame()) return 0;
+          if (!(hooks.frame ? hooks.frame(step) : (engine::Runtime::Current().RunFrame(step), true))) return 0;
         break;
       }
       case ScriptStep::Kind::Click: {

@@ -4,6 +4,7 @@
 //
 // One step per line (blank lines and lines starting with # are skipped):
 //   {"wait": 1.5}                       frames of 1/60 s until 1.5 s of frame time have passed (at most 86400 s)
+//   {"wait": 30, "step": 0.1}           the same in frames of 0.1 s (1/60 to 0.16): fast-forwards a window run
 //   {"click": "MainPanel.playBtn"}      press and release the element: a live component's type and its field,
 //   {"click": "LevelPanel.levelButtons[2]"}   an element of an array field, or an object path
 //   {"click": "Canvas/MainPanel/Form/PlayBtn"}  ("Canvas/..." — any active object by path)
@@ -49,6 +50,7 @@ namespace app {
 struct ScriptStep {
   enum class Kind { Wait, Click, Key, Host, Wall, State, Screenshot, Autoplay, Call } kind = Kind::Wait;
   double seconds = 0;  // Wait, Wall
+  double step = 0;     // Wait: seconds of one frame (0: 1/60 s)
   bool on = false;     // Autoplay
   std::string target;  // Click: element; Key: key name; Host: receiver method; Screenshot: file
   std::string arg;     // Host: the answer's text

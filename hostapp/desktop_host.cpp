@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/scroll_rect.h"
+#include "hostapp/host_back_key.h"
 #include "hostapp/host_bundles.h"
 #include "hostapp/house_ads.h"
 #include "hostapp/overlay_ui.h"
@@ -113,7 +114,30 @@ GameObject& DesktopHost::Canvas() {
   scaler->matchWidthOrHeight = 0.5f;
   engine::DontDestroyOnLoad(c);
   canvas_ = c;
+  // The back key reaches the host's screens before the game's (they are drawn over it).
+  engine::Runtime::Current().System<HostBackKey>().host = self_;
   return *c;
+}
+
+bool DesktopHost::CloseTopmost() {
+  // The screen made last lies on top: the highest place among the canvas's children.
+  enum class Screen { None, Video, Quit, Privacy };
+  Screen top = Screen::None;
+  int best = -1;
+  auto consider = [&](GameObject* root, Screen which) {
+    if (!root || root->destroyRequested() || !root->activeInHierarchy()) return;
+    if (int place = root->transform().GetSiblingIndex(); place > best) best = place, top = which;
+  };
+  if (VideoOverlay* v = video_.get()) consider(&v->gameObject(), Screen::Video);
+  consider(quitDialog_.get(), Screen::Quit);
+  consider(privacyWindow_.get(), Screen::Privacy);
+  switch (top) {
+    case Screen::Video: CloseVideo(); break;
+    case Screen::Quit: AnswerQuit(false); break;
+    case Screen::Privacy: ClosePrivacy(); break;
+    case Screen::None: return false;
+  }
+  return true;
 }
 
 // ---- Rewarded video ----------------------------------------------------------------------------------------------

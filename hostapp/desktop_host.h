@@ -14,6 +14,7 @@
 //   · "onReady" is acknowledged (and, in a window, answered with the consent request "callSHowPP");
 //   · "onAbPath" is answered with the bundles of the data folder (host_bundles.h);
 //   · native adverts of its own after the hub's placements, pictures over loopback HTTP (house_ads.h);
+//   · the back key closes the host's topmost screen first (host_back_key.h);
 //   · every other call of the host's vocabulary is logged. A name outside the vocabulary throws engine::HostCallError, as a real host without the method would.
 //
 // The screens are UI objects on the host's own canvas (sortingOrder 1000, above every game panel), made when first
@@ -87,6 +88,9 @@ class DesktopHost : public engine::HostActivity {
   void AnswerQuit(bool quit);
   bool privacyWindowOpen() const;
   void ClosePrivacy();
+  /// The back key: closes the host screen drawn on top (video, quit dialog, privacy window) as its own button does;
+  /// false when none is open.
+  bool CloseTopmost();
   /// The host's canvas in the current Runtime (made if needed).
   engine::GameObject& Canvas();
 

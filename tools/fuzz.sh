@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Runs a libFuzzer target over one reader of outside input, for a bounded time.
 #   tools/fuzz.sh TARGET SECONDS      (TARGET "all" runs every target in turn, SECONDS each)
-# Targets: save_record nrbf_reader json_input level_file preferences host_answer script_line picture sound
+# Targets: save_record nrbf_reader json_input level_file scene_file preferences host_answer script_line picture sound
 # (the "_fuzz" suffix may be given or left out). Builds with clang in build-fuzz/ (sanitizers and coverage in every
 # library; clang comes with tools/install-deps.sh test). Each target starts from its committed seed corpus in
 # tests/fuzz/corpus/<target>/ and collects new inputs in build-fuzz/corpus/<target>/. An input that makes a target fail
 # is written to tests/fuzz/corpus/<target>/crash-<hash> (commit it with the fix) and the script exits non-zero.
+# JOBS (default: every core) sets how many compilers run at once, for a machine shared with others.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -ne 2 ]; then
-  sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 target="${1%_fuzz}"
 seconds="$2"
-all=(save_record nrbf_reader json_input level_file preferences host_answer script_line picture sound)
+all=(save_record nrbf_reader json_input level_file scene_file preferences host_answer script_line picture sound)
 tools/install-deps.sh test
 build=build-fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -28,7 +29,7 @@ if [ "$target" = all ]; then
 else
   case " ${all[*]} " in *" $target "*) targets=("$target") ;; *) echo "fuzz.sh: no target \"$1\" (${all[*]})" >&2; exit 2 ;; esac
 fi
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]/%/_fuzz}"
 # Leaks at exit are not findings here (the targets keep one world alive across inputs); tools/sanitize.sh looks for leaks.
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 export SDL_AUDIODRIVER=dummy VAULTER_ASSET_DIR="$PWD/assets"

@@ -27,6 +27,7 @@ struct InputState {
   std::map<std::string, float> smoothed;
   bool padConnected = false;
   bool touchLast = false;
+  bool backUsed = false;  // this frame's back press was answered
   Vector2 screen{1280, 720};
 };
 InputState& S() {
@@ -79,7 +80,10 @@ float GetAxis(const std::string& axis) {
   auto it = S().smoothed.find(axis);
   return it == S().smoothed.end() ? RawAxis(axis) : it->second;
 }
-bool GetBackDown() { return GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::JoystickBack); }
+bool GetBackDown() {
+  return !S().backUsed && (GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::JoystickBack));
+}
+void UseBackPress() { S().backUsed = true; }
 bool GetMouseButton(int b) { return b >= 0 && b < 3 && (S().mouseHeld[b] || S().mouseDown[b]); }
 bool GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[b]; }
 bool GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
@@ -126,6 +130,7 @@ void SetScreenSize(Vector2 size) { S().screen = size; }
 void NewFrame(float dt) {
   auto& s = S();
   s.down = s.pendingDown;
+  s.backUsed = false;
   s.up = s.pendingUp;
   s.pendingDown.fill(false);
   s.pendingUp.fill(false);
@@ -151,6 +156,7 @@ void NewFrame(float dt) {
 void Reset() {
   auto& s = S();
   s.touchLast = false;
+  s.backUsed = false;
   s.held.fill(false);
   s.pendingDown.fill(false);
   s.pendingUp.fill(false);

@@ -41,8 +41,11 @@ bool GetKeyUp(KeyCode k);
 /// value at 3 units per second, snapping through zero on reversal; "Mouse X"/"Mouse Y" are pointer deltas.
 float GetAxis(const std::string& axis);
 float GetAxisRaw(const std::string& axis);
-/// The back key: Escape or the gamepad's back button.
+/// The back key: Escape or the gamepad's back button, pressed this frame and not yet used by anyone.
 bool GetBackDown();
+/// Whoever answers a back press (closes a dialog, pauses) uses it up: GetBackDown() reads false for the rest of
+/// the frame, so one press closes one thing, the topmost, however many screens listen for the key.
+void UseBackPress();
 bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);

@@ -1,7 +1,9 @@
 #include "engine/core/prefab.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/file_util.h"
@@ -14,6 +16,7 @@ namespace {
 // Bounds on a template file: far beyond the largest one the game ships, well within what the loader's recursion and
 // memory take.
 constexpr size_t kMaxTemplateBytes = 16u << 20;
+constexpr size_t kMaxPrefabNesting = 16;
 JsonLimits TemplateLimits() {
   JsonLimits limits;
   limits.maxBytes = kMaxTemplateBytes;
@@ -65,7 +68,6 @@ std::string CheckNode(const Json& node, const std::string& where, int depth) {
     for (const char* k : kNodeKeys) known = known || it.key() == k;
     if (!known) return where + ": unknown key \"" + it.key() + "\"";
   }
-  std::string name = node.value("name", std::string("GameObject"));
   if (node.contains("name") && !node["name"].is_string()) return where + ": \"name\" must be a string";
   std::string here = where;
   auto expect = [&](const char* key, auto pred, const char* what) -> std::string {
@@ -116,7 +118,8 @@ std::string CheckNode(const Json& node, const std::string& where, int depth) {
     const Json& ch = node["children"];
     if (!ch.is_array()) return here + ": \"children\" must be an array";
     for (auto& c : ch) {
-      std::string childName = c.is_object() ? c.value("name", std::string("GameObject")) : "?";
+      const bool named = c.is_object() && c.contains("name") && c["name"].is_string();
+      std::string childName = named ? c["name"].get<std::string>() : c.is_object() && !c.contains("name") ? "GameObject" : "?";
       if (auto e = CheckNode(c, Join(where == "(root)" ? "" : where, childName), depth + 1); !e.empty()) return e;
     }
   }
@@ -289,8 +292,8 @@ bool Resources::Exists(const std::string& relative, const std::string& extension
   return !p.empty() && files::Exists(p);
 }
 
-std::string Resources::Validate(const Json& node, const std::string& file) {
-  std::string e = CheckNode(node, "(root)", 0);
+std::string Resources::Validate(const Json& node, const std::string& file, const std::string& root) {
+  std::string e = CheckNode(node, root, 0);
   return e.empty() ? e : file + ": " + e;
 }
 
@@ -313,6 +316,19 @@ std::shared_ptr<const Prefab> Resources::TryLoad(const std::string& path, std::s
   Json j = std::move(*parsed);
   if (auto e = Validate(j, full); !e.empty()) return fail(e);
   auto prefab = std::make_shared<const Prefab>(path, full, std::move(j));
+  // A prefab that holds itself, directly or through others, would build forever: refuse it by the chain of files.
+  static std::vector<std::string> opening;
+  if (std::find(opening.begin(), opening.end(), path) != opening.end() || opening.size() >= kMaxPrefabNesting) {
+    std::string chain;
+    for (const std::string& p : opening) chain += p + " > ";
+    return fail(full + ": prefabs hold each other in a loop or nest more than " + std::to_string(kMaxPrefabNesting) +
+                " deep (" + chain + path + ")");
+  }
+  opening.push_back(path);
+  struct Closing {
+    std::vector<std::string>& list;
+    ~Closing() { list.pop_back(); }
+  } closing{opening};
   // A trial build catches what only the whole tree can tell: object paths that name nothing, nested prefabs.
   if (Runtime::CurrentOrNull()) {
     auto& im = Runtime::Current().impl();

@@ -57,8 +57,9 @@ void Unmount(const std::string& folder);
 std::shared_ptr<const Prefab> Load(const std::string& path);
 /// As Load, but hands the error message to the caller instead of logging it.
 std::shared_ptr<const Prefab> TryLoad(const std::string& path, std::string* error);
-/// Checks a prefab or scene node tree; returns the first error ("file: path: message") or empty.
-std::string Validate(const Json& node, const std::string& file);
+/// Checks a prefab or scene node tree; returns the first error ("file: path: message") or empty. `root` names the
+/// node itself in messages (a scene's root objects go by their names; its children follow as "root/child").
+std::string Validate(const Json& node, const std::string& file, const std::string& root = "(root)");
 
 /// Typed cache for other resource kinds: T provides `static std::shared_ptr<T> LoadFromFile(const std::string&
 /// fullPathWithoutExtension, std::string* error)`. Returns nullptr (and logs once) when loading fails.

@@ -4,12 +4,16 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/file_util.h"
+#include "engine/core/json_input.h"
 #include "engine/core/prefab.h"
 #include "engine/core/runtime_impl.h"
+#include "engine/core/scene_file.h"
 
 namespace engine {
 
 namespace {
+constexpr size_t kMaxBuildListBytes = 64u << 10;
+
 struct BuildList {
   std::vector<std::string> scenes;
   bool loaded = false;
@@ -24,23 +28,29 @@ const std::vector<std::string>& Scenes() {
   b.loaded = true;
   b.scenes.clear();
   std::string path = Resources::FullPath("scenes/build", ".json");
-  auto text = files::Read(path);
-  if (!text) {
+  if (!files::Exists(path)) {
     Debug::LogError("Build list " + path + " is missing: scenes load by name only");
     return b.scenes;
   }
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+  std::string why;
+  auto text = files::ReadLimited(path, kMaxBuildListBytes, &why);
+  std::optional<Json> j = text ? ParseJsonInput(*text, JsonLimits{kMaxBuildListBytes, 4, false}, &why) : std::nullopt;
+  if (!j) {
+    Debug::LogError("Build list " + (text ? path + ": " : std::string()) + why + ": scenes load by name only");
+    return b.scenes;
+  }
+  if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array()) {
     Debug::LogError("Build list " + path + ": expected {\"scenes\": [names...]}");
     return b.scenes;
   }
-  for (auto& s : j["scenes"]) {
-    if (!s.is_string()) {
-      Debug::LogError("Build list " + path + ": every scene must be a name");
+  const Json& scenes = (*j)["scenes"];
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    if (!scenes[i].is_string()) {
+      Debug::LogError("Build list " + path + ": scenes[" + std::to_string(i) + "]: every scene must be a name");
       b.scenes.clear();
       return b.scenes;
     }
-    b.scenes.push_back(s.get<std::string>());
+    b.scenes.push_back(scenes[i].get<std::string>());
   }
   return b.scenes;
 }
@@ -70,19 +80,13 @@ void Runtime::Impl::ApplySceneLoad(const std::string& name) {
 
   activeScene = {name, BuildIndexOf(name), nextSceneHandle++};
   std::string path = Resources::FullPath("scenes/" + name, ".json");
-  auto text = files::Read(path);
-  Json j = text ? Json::parse(*text, nullptr, false) : Json();
   std::string error;
-  if (!text) error = path + ": no such scene file";
-  else if (j.is_discarded() || !j.is_object() || !j.contains("objects") || !j["objects"].is_array())
-    error = path + ": expected {\"name\": ..., \"objects\": [...]}";
-  else
-    for (auto& o : j["objects"])
-      if (error.empty()) error = Resources::Validate(o, path);
-
-  if (error.empty()) {
+  std::optional<Json> j;
+  if (!files::Exists(path)) error = path + ": no such scene file";
+  else j = SceneFile::Read(path, &error);
+  if (j) {
     try {
-      InstantiateSceneObjects(j["objects"], path);
+      InstantiateSceneObjects((*j)["objects"], path);
     } catch (const AssetError& e) {
       error = e.what();
     }

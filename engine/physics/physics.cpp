@@ -1,5 +1,6 @@
 #include "engine/physics/physics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -162,6 +163,41 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
   if (!Prepare(origin, direction, maxDistance, w, from, to, layerMask, q, f)) return out;
   w->RaycastEvery(from, to, f, out);
   return out;
+}
+
+void RigidbodiesOnLayer(int layer, std::vector<Rigidbody*>& out) {
+  out.clear();
+  PhysicsSystem* ps = PhysicsSystem::Find();
+  if (!ps) return;
+  PhysicsWorld& w = ps->world();
+  w.SyncIfDirty();
+  for (const auto& b : w.bodies)
+    if (Rigidbody* rb = b->ref.get(); rb && b->wanted && rb->gameObject().layer() == layer) out.push_back(rb);
+}
+
+void RaycastFan(Vector3 origin, std::span<const Vector3> directions, std::span<const float> lengths, int layerMask,
+                QueryTriggerInteraction q, const Transform* ignoreRoot, std::span<float> distances) {
+  constexpr size_t kMaxRays = 16;
+  const size_t n = std::min({directions.size(), lengths.size(), distances.size(), kMaxRays});
+  for (float& d : distances) d = -1;
+  PhysicsWorld* w = nullptr;
+  PhysicsWorld::RayFilter f;
+  btVector3 from;
+  std::array<btVector3, kMaxRays> to;
+  std::array<size_t, kMaxRays> ray{};  // which direction each cast ray is
+  size_t cast = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Vector3 dir = directions[i];
+    float length = lengths[i];
+    // The same checks and rounding as a single ray, so each ray finds what RaycastAll would.
+    if (!Prepare(origin, dir, length, w, from, to[cast], layerMask, q, f)) continue;
+    ray[cast++] = i;
+  }
+  if (cast == 0) return;
+  std::array<float, kMaxRays> fractions;
+  w->RaycastFan(from, std::span(to.data(), cast), f, ignoreRoot, std::span(fractions.data(), cast));
+  for (size_t k = 0; k < cast; ++k)
+    if (fractions[k] >= 0) distances[ray[k]] = (to[k] - from).length() * fractions[k];
 }
 }  // namespace Physics
 

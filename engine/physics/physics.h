@@ -10,6 +10,7 @@
 #pragma once
 
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,18 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity, in
 std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Infinity,
                                    int layerMask = DefaultRaycastLayers,
                                    QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
+
+/// Rays fanning out from one origin (a car's sensors), sharing one search of the world: distances[i] is how far
+/// along directions[i] (normalised here), within lengths[i], the nearest collider on `layerMask` lies that is not
+/// part of the object tree under `ignoreRoot` (the car itself), or -1 when the ray meets none. The hits are those of
+/// RaycastAll, for the price of about one ray.
+void RaycastFan(Vector3 origin, std::span<const Vector3> directions, std::span<const float> lengths, int layerMask,
+                QueryTriggerInteraction queryTriggerInteraction, const Transform* ignoreRoot,
+                std::span<float> distances);
+
+/// The rigid bodies on `layer` that take part in the physics (on active objects, not being destroyed), in no
+/// particular order: a cheap look round for the cars near a car.
+void RigidbodiesOnLayer(int layer, std::vector<Rigidbody*>& out);
 
 /// The layer collision matrix: colliders on layers `a` and `b` pass through each other (and raise no contact
 /// callbacks) while the pair is ignored. Symmetric; takes effect at the next physics step.

@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -182,6 +183,10 @@ struct PhysicsWorld {
   bool RaycastAmong(const std::vector<const btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
                     const RayFilter& f, RayResult& out) const;
   void RaycastEvery(const btVector3& from, const btVector3& to, const RayFilter& f, std::vector<RaycastHit>& out) const;
+  /// Rays from one point sharing one broadphase search: for ray i (from → to[i]) the fraction of the nearest hit
+  /// whose collider is not under `ignoreRoot`, or -1. The hits are those RaycastEvery would list.
+  void RaycastFan(const btVector3& from, std::span<const btVector3> to, const RayFilter& f, const Transform* ignoreRoot,
+                  std::span<float> fractions) const;
   Ref<Collider> ResolveCollider(const ObjectTag* tag, int childIndex) const;
   static bool ColliderLive(const Ref<Collider>& c);
 
@@ -229,6 +234,8 @@ struct PhysicsWorld {
   struct Pair {
     PairKey key;
     Ref<Collider> a, b;
+    // Their rigid bodies as the world knew them this step (empty for static ones).
+    Ref<Rigidbody> bodyA, bodyB;
     // Collisions only: first contact, seen from a (normal from b towards a).
     Vector3 point, normal;
     float separation = 0;
@@ -248,6 +255,7 @@ struct PhysicsWorld {
   std::vector<Event> events;
   std::vector<Ref<Component>> receivers;
   std::vector<const btCollisionObject*> wheelCandidates;
+  mutable std::vector<const btCollisionObject*> fanCandidates;
 
  private:
   void SyncBodies();
@@ -273,6 +281,7 @@ struct PhysicsWorld {
   void GatherContacts();
   void Dispatch();
   void DeliverPair(Event::Type type, const Pair& p);
+  static Rigidbody* BodyOf(const Collider& c, const Ref<Rigidbody>& known);
 };
 
 }  // namespace engine

@@ -26,7 +26,25 @@ float DeadZone(float v) {
 }
 }  // namespace
 
-void CarController::Awake() { rb_ = Ref<Rigidbody>(GetComponent<Rigidbody>()); }
+namespace {
+std::vector<CarController*>& LiveControllers() {
+  static std::vector<CarController*> live;
+  return live;
+}
+}  // namespace
+
+const std::vector<CarController*>& CarController::Live() { return LiveControllers(); }
+
+CarController::~CarController() {
+  auto& live = LiveControllers();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void CarController::Awake() {
+  rb_ = Ref<Rigidbody>(GetComponent<Rigidbody>());
+  auto& live = LiveControllers();
+  if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+}
 
 float CarController::speed() const {
   Rigidbody* rb = rb_.get();

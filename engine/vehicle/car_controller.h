@@ -107,6 +107,12 @@ class CarController : public Component {
   /// A full tank.
   void FillNitro() { nitroFuel = nitroCapacity; }
 
+  /// Every car controller that has woken and is not yet destroyed, in the order they woke (also inactive ones and
+  /// those being destroyed: callers skip what they must). The HUD looks for the player's car every frame; a search
+  /// of the whole scene for it would cost more than the race it shows.
+  static const std::vector<CarController*>& Live();
+
+  ~CarController() override;
   void Awake() override;
   void FixedUpdate() override;
   void LateUpdate() override;

@@ -5,6 +5,7 @@
 #include "game/host/client_ide.h"
 #include "game/host/client_ide_message.h"
 #include "game/host/client_ide_system.h"
+#include "game/host/j_pp_details.h"
 #include "game/host/native_ad_view.h"
 
 namespace game {
@@ -48,6 +49,17 @@ void JPrivacyPolicy::Start() {
   if (view && view->activeSelf()) return;
   if (view) view->SetActive(false);
   openGame();
+}
+
+void JPrivacyPolicy::Update() {
+  if (!view || !view->activeInHierarchy() || !engine::Input::GetBackDown()) return;
+  engine::Input::UseBackPress();
+  for (JPPDetails* details : gameObject().GetComponentsInChildren<JPPDetails>(false))
+    if (engine::GameObject* window = details->View.get(); window && window->activeInHierarchy()) {
+      details->hide();
+      return;
+    }
+  onExit();
 }
 
 void JPrivacyPolicy::openGame() {

@@ -20,6 +20,8 @@ class JPrivacyPolicy : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  /// The back key on the screen: closes the policy window when it is open, else declines (as the decline button).
+  void Update() override;
 
   /// Opens the start scene (build index 1).
   void openGame();

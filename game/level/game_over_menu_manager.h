@@ -5,7 +5,8 @@
 // level mode; cash 500–999 and experience 200–299 always), keeps the best stars of the level, unlocks the next level
 // of the classic list after a win on the highest unlocked one, offers a paid skip (500 gold) after a loss on it,
 // and saves the record. The classic result screens (WinUI, FailUI) fill their stars one by one, 1 s, 1.5 s and 2 s
-// after opening, with the level's best result.
+// after opening, with the level's best result. A race the player finished shows the finishing place on the result
+// panel; only first place wins a race (the lap line sets the result).
 //
 // The classic controls are bound to buttons of the menu in the scene:
 //   { "type": "Button", "onClick": [ { "target": "GameOverMenu", "method": "skipLevelYesClick" } ] }
@@ -65,6 +66,14 @@ class GameOverMenuManager : public engine::Component {
 
  private:
   void ResultStep();
+  /// The player's place among the racers of the race just finished; racers 0 when no race ranks them.
+  struct RaceResult {
+    int place = 0;
+    int racers = 0;
+  };
+  static RaceResult FinishedRace();
+  /// After a race the player finished, the result panel shows the finishing place.
+  void ShowRacePlace(bool won, RaceResult race);
   engine::Routine StarAnimation();
   /// The classic controls leave the scene: the front end's result panel goes with it.
   void CloseResultPanels();

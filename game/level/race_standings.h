@@ -39,6 +39,8 @@ class RaceStandings : public engine::Component {
   float ProgressOf(const TavikSmartAICar& car) const;
   /// The player's progress; −1 until the player's car is on the loop.
   float playerProgress() const;
+  /// The player has crossed the line for the last time (place() is then the finishing place).
+  bool PlayerFinished() const;
   /// The waypoint the player's car is heading for.
   int playerWaypoint() const { return playerWaypoint_; }
 
@@ -51,7 +53,6 @@ class RaceStandings : public engine::Component {
 
  private:
   float Progress(int lapsDone, int waypoint, engine::Vector3 at) const;
-  bool PlayerFinished() const;
   int playerWaypoint_ = -1;
 };
 

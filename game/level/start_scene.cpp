@@ -1,7 +1,8 @@
 #include "game/level/start_scene.h"
 
-#include <fstream>
+#include <optional>
 
+#include "engine/core/scene_file.h"
 #include "engine/ui/picture_decode_ahead.h"
 #include "game/level/start_panel.h"
 #include "game/level/template_pictures.h"
@@ -28,12 +29,13 @@ void StartScene::DecodeStartPicturesAhead() {
 
 bool StartScene::BootPersistentObjects(std::string* error) {
   const std::string file = engine::Resources::FullPath("scenes/" + engine::SceneManager::NameOfBuildIndex(1), ".json");
-  std::ifstream in(file);
-  engine::Json scene = engine::Json::parse(in, nullptr, false);
-  if (!in || scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array()) {
-    if (error) *error = file + " cannot be read as a scene";
+  std::string why;
+  std::optional<engine::Json> read = engine::SceneFile::Read(file, &why);
+  if (!read) {
+    if (error) *error = why;
     return false;
   }
+  const engine::Json& scene = *read;
   auto isStartFlow = [](const engine::Json& node) {
     for (const engine::Json& c : node.value("components", engine::Json::array()))
       if (c.is_object() && c.value("type", "") == "StartScene") return true;

@@ -31,7 +31,12 @@ void GamePanel::Init() {
 }
 
 void GamePanel::Update() {
-  if (ClassicRun::active || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  // Once the run is over the buttons go: they would do nothing, and the results bar lies under them.
+  const bool running = !MConstants::isGameOver;
+  if (auto* b = pauseBtn.get(); b && b->gameObject().activeSelf() != (running && !ClassicRun::active))
+    b->gameObject().SetActive(running && !ClassicRun::active);
+  if (auto* b = settingBtn.get(); b && b->gameObject().activeSelf() != running) b->gameObject().SetActive(running);
+  if (ClassicRun::active || !engine::Input::GetBackDown()) return;
   // A dialog over the run (the settings) takes the key first and closes.
   if (BackKey::TookThisFrame()) return;
   if (BasePanel* top = BackKey::TopPanel(); top && top != this && top->typeName() != "PausePanel") return;
@@ -40,6 +45,7 @@ void GamePanel::Update() {
     if (!pause->isHiding) {
       pause->Resume();
       PlayButtonSound();
+      engine::Input::UseBackPress();
       return;
     }
     // Pressed again while the pause panel drops out: the player wants to pause once more, not resume twice.
@@ -49,6 +55,7 @@ void GamePanel::Update() {
   if (MConstants::isGameOver) return;
   ui.ShowPanel<PausePanel>();
   PlayButtonSound();
+  engine::Input::UseBackPress();
 }
 
 void GamePanel::ShowPanel() { gameObject().SetActive(true); }

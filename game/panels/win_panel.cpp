@@ -17,7 +17,7 @@
 
 namespace game {
 
-REFLECT_DERIVED(WinPanel, BasePanel, nextBtn, restartBtn, homeBtn, subtitle);
+REFLECT_DERIVED(WinPanel, BasePanel, nextBtn, restartBtn, homeBtn, subtitle, placeBadge);
 REFLECT_METHODS(WinPanel, Next, Restart, GoHome);
 
 namespace {
@@ -74,6 +74,10 @@ void WinPanel::ShowPanel() {
   BKMusic::Instance().PlaySound("Sounds/Win");
   ClientIdeSystem::Control(ClientIde::ReqOperate, 3);
   AdShow::AdWin();
+}
+
+void WinPanel::ShowRacePlace(int place, int racers) {
+  if (RacePlaceBadge* badge = placeBadge.get()) badge->Show(place, racers);
 }
 
 void WinPanel::Next() {

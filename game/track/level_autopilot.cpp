@@ -14,7 +14,7 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-REFLECT(LevelAutopilot, spacing, cruiseSpeed, beamSpeed);
+REFLECT(LevelAutopilot, spacing, cruiseSpeed, beamSpeed, platformSpeed);
 
 namespace {
 
@@ -68,6 +68,10 @@ void LevelAutopilot::LayLine() {
       zones.push_back({s.startDistance - 45.0f, s.startDistance + s.length, v});
     if (s.def.type == SegmentType::Beam || (s.width < 6.5f && s.def.type != SegmentType::Gap))
       zones.push_back({s.startDistance - 12.0f, s.startDistance + s.length, beamSpeed});
+  }
+  for (const PlatformDef& p : data.platforms) {
+    const PlacedSegment& gap = segs[static_cast<size_t>(p.place.segment)];
+    zones.push_back({gap.startDistance - 40.0f, gap.startDistance + gap.length, platformSpeed});
   }
   auto limit = [&](float d) {
     float v = 0;

@@ -5,7 +5,8 @@
 // drives with the inputs a player has. So the line always leads on to the checkpoint controller's current target:
 // after a fall the car stands on the last gate's respawn point and the driver picks the line up from there; after a
 // car swap it drives the new car. It asks for the
-// speed a jump needs on the run-up to each ramp, and for care on narrow beams.
+// speed a jump needs on the run-up to each ramp, for care on narrow beams, and for a steady pace over moving
+// platforms (short hops from deck to deck, not one long flight).
 #pragma once
 
 #include <string>
@@ -27,6 +28,8 @@ class LevelAutopilot : public engine::Component {
   float cruiseSpeed = 105.0f;
   /// km/h across narrow beams.
   float beamSpeed = 48.0f;
+  /// km/h over a gap hopped on moving platforms, and on its run-up.
+  float platformSpeed = 72.0f;
 
   /// Takes over the player's car on the active level's track. False when there is no built track or no car.
   bool Engage();

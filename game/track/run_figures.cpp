@@ -11,8 +11,8 @@ namespace game::run_figures {
 
 engine::CarController* PlayerCar() {
   engine::CarController* car = nullptr;
-  for (engine::CarController* c : engine::Objects::FindObjectsOfType<engine::CarController>())
-    if (c->canControl) car = c;
+  for (engine::CarController* c : engine::CarController::Live())
+    if (c->canControl && c->gameObject().activeInHierarchy() && !c->gameObject().destroyRequested()) car = c;
   if (!car)
     if (PlayerCarSpawner* sp = PlayerCarSpawner::instance.get()) car = sp->playerCar.get();
   return car;

@@ -158,6 +158,7 @@ bool TrackBuilder::BuildFrom(TrackData data) {
   PlaceRamps();
   PlaceSwaps();
   PlaceObstacles();
+  PlacePlatforms();
   PlaceWeather();
   PlaceStartBanner();
   BuildStoryCamera();

@@ -3,9 +3,9 @@
 // Each Level object of the gameplay scene carries one TrackBuilder naming its file ("levels/level3"). When the
 // level object first becomes active (LevelsManager turns on the level being played) the builder reads the file and
 // builds, under the level's "Track" child: the road ribbon with its colliders, the gates, pick-ups, ramp cameras, car
-// swaps, swinging bars, the catch zones under the track, the decorations, and the story camera. It moves the level's
-// start point to the start of the road and gives the Level its time rule. Every time the level is switched on it
-// sets the scene's look (sky, fog, ambient light, sun).
+// swaps, swinging bars, moving platforms, the catch zones under the track, the decorations, and the story camera. It
+// moves the level's start point to the start of the road and gives the Level its time rule. Every time the level is
+// switched on it sets the scene's look (sky, fog, ambient light, sun).
 //
 // A broken level file is logged with the file and the key, and nothing of that level is built; a prefab that is
 // missing is logged by name, and the rest of the level still builds.
@@ -36,6 +36,7 @@ struct TrackPrefabs {
   std::string lapBarrier = "Level/LapBarrier";
   std::string lapLine = "Level/LapLine";
   std::string swingingBar = "Level/Rotator";
+  std::string movingPlatform = "Level/MovingPlatform";
   std::string rain = "Level/Rain";
   std::string weather = "Level/Weather";
   std::string catchZone = "Level/LostCollider";
@@ -114,6 +115,7 @@ class TrackBuilder : public engine::Component {
   void PlaceRamps();
   void PlaceSwaps();
   void PlaceObstacles();
+  void PlacePlatforms();
   void PlaceWeather();
   void PlaceStartBanner();
   void PlaceRace();

@@ -1,6 +1,7 @@
 #include "game/track/track_data.h"
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <set>
 #include <stdexcept>
@@ -19,7 +20,7 @@ namespace {
 
 // What one level may hold. The shipped levels use a small part of it; a file beyond it would only eat the memory.
 constexpr size_t kMaxSegments = 200, kMaxGates = 100, kMaxPickups = 100, kMaxSwaps = 20, kMaxObstacles = 100,
-                 kMaxProps = 500, kMaxSpawns = 50, kMaxStoryKeys = 50, kMaxBrakeZones = 64;
+                 kMaxPlatforms = 50, kMaxProps = 500, kMaxSpawns = 50, kMaxStoryKeys = 50, kMaxBrakeZones = 64;
 constexpr float kMaxTrackLength = 20000;  // metres along the road
 constexpr float kMinSpacing = 5;          // metres between pillars, lamps or flags
 constexpr size_t kMaxFileBytes = 1 << 20;
@@ -282,6 +283,42 @@ float Spacing(Node& n, const std::string& key) {
   return spacing;
 }
 
+// Moving platforms float in gaps, each within its own gap and clear of the others there.
+void ReadPlatforms(Node& root, TrackData& data) {
+  const TrackPath path(data);
+  for (Node& p : root.Array("platforms", kMaxPlatforms)) {
+    PlatformDef pl;
+    pl.place = ReadPlace(p, data, 0.5f);
+    const PlacedSegment& gap = path.segments()[static_cast<size_t>(pl.place.segment)];
+    if (gap.def.type != SegmentType::Gap)
+      p.Fail("segment", "a platform floats in a gap; segment " + std::to_string(pl.place.segment) + " is a " +
+                            SegmentTypeName(gap.def.type));
+    pl.length = p.Number("length", pl.length, 2, 60);
+    pl.width = p.Number("width", pl.width, 3, 40);
+    pl.move = static_cast<PlatformMove>(p.Choice("move", {"side", "lift"}, 0));
+    pl.travel = p.Number("travel", pl.travel, 0, 20);
+    pl.period = p.Number("period", pl.period, 0.5f, 60);
+    pl.phase = p.Number("phase", 0, -1000, 1000);
+    const float middle = pl.place.at * gap.def.length, half = pl.length * 0.5f;
+    if (middle - half < 0 || middle + half > gap.def.length) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf,
+                    "the platform (%.1f m long, its middle %.1f m into the gap) does not fit in the %.1f m gap",
+                    pl.length, middle, gap.def.length);
+      p.Fail("length", buf);
+    }
+    for (size_t k = 0; k < data.platforms.size(); ++k) {
+      const PlatformDef& other = data.platforms[k];
+      if (other.place.segment != pl.place.segment) continue;
+      const float otherMiddle = other.place.at * gap.def.length;
+      if (std::fabs(otherMiddle - middle) < half + other.length * 0.5f)
+        p.Fail("at", "overlaps platforms[" + std::to_string(k) + "] in the same gap");
+    }
+    p.Done();
+    data.platforms.push_back(pl);
+  }
+}
+
 void ReadLook(Node& n, LookDef& look) {
   look.sky = n.String("sky", "");
   if (!look.sky.empty() && !engine::Resources::Exists(look.sky, ".png"))
@@ -410,6 +447,7 @@ TrackData Read(const Json& json, const std::string& file) {
     o.Done();
     data.obstacles.push_back(ob);
   }
+  ReadPlatforms(root, data);
   for (Node& p : root.Array("props", kMaxProps)) {
     PropDef prop;
     prop.kind = static_cast<PropKind>(

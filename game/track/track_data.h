@@ -7,7 +7,7 @@
 //   { "name": "First Flight",
 //     "mission": { "kind": "race", "timed": false, "time": 120,
 //                  "text": { "zh": "...", "en": "..." } },                // optional mission description
-//     "look": { "sky": "UI/Sprites/sky/sky_dawn", "slab": "#ff8a3c", "fog": { "color": "#f3c9a8", "start": 60, "end": 420 },
+//     "look": { "sky": "Sky/dawn", "slab": "#ff8a3c", "fog": { "color": "#f3c9a8", "start": 60, "end": 420 },
 //               "ambient": "#8c8296", "sun": { "color": "#ffd9a8", "intensity": 1.1, "pitch": 30, "yaw": 40 } },
 //     "road": { "width": 12, "rails": "none" },                           // defaults for every segment
 //     "segments": [ { "type": "straight", "length": 60 },
@@ -24,7 +24,8 @@
 // slabDepth, accent, rail, road, weather clear|rain|snow, randomRain, pillars, lamps, flags (spacings in metres),
 // hazeHeight, world none|sea|city|canyon|peaks (what lies on the haze floor), ground (its colour)}, road {width,
 // rails none|left|right|both}, closed (a circuit), joins (the road ends onto that earlier segment), catchDepth, segments [...], gates [place], pickups [{kind health, place}], swaps [{place, car,
-// carPlace}], obstacles [{kind pendulum, place, angle, period, phase}], props [{kind arch|flag|pillar|lamp|cone|crate|
+// carPlace}], obstacles [{kind pendulum, place, angle, period, phase}], platforms [{place on a gap, length, width,
+// move side|lift, travel, period, phase}], props [{kind arch|flag|pillar|lamp|cone|crate|
 // ramp|tower|balloon|ring, place, offset, scale, yaw, color}], story {lookAhead, keys [{place, height, time}]},
 // lapLine (place), race {waypointSpacing, lookAhead, topSpeed, brakeZones [{place, length, speed}]} (lap levels with
 // opponents), spawns [place] (free drive). Segment keys: type straight|slope|curve|spiral|ramp|gap|beam|loop|
@@ -107,6 +108,20 @@ struct ObstacleDef {
   float angle = 50;       // swing amplitude in degrees
   float period = 0.5f;    // the swing is sin(time / period): one full swing takes 2π · period seconds
   float phase = 0;        // seconds added to the swing clock, so neighbours do not move in step
+};
+
+/// A deck floating in a gap, sliding across the road ("side") or rising and sinking ("lift") about its middle; the
+/// car jumps onto it from the road or from another platform and off it again. Its deck is level, its top on the
+/// gap's line at its middle.
+enum class PlatformMove { Side, Lift };
+struct PlatformDef {
+  TrackPlace place;      // its middle, on a gap segment (side: an offset of the middle from the centre line)
+  float length = 12;     // metres along the road
+  float width = 10;      // metres across
+  PlatformMove move = PlatformMove::Side;
+  float travel = 2;      // metres it moves each way from its middle
+  float period = 4;      // seconds for one there-and-back
+  float phase = 0;       // seconds added to its clock, so neighbours do not move in step
 };
 
 enum class PropKind { Arch, Flag, Pillar, Lamp, Cone, Crate, Ramp, Tower, Balloon, Ring };
@@ -214,6 +229,7 @@ struct TrackData {
   std::vector<PickupDef> pickups;
   std::vector<SwapDef> swaps;
   std::vector<ObstacleDef> obstacles;
+  std::vector<PlatformDef> platforms;
   std::vector<PropDef> props;
   std::optional<StoryDef> story;
   /// Lap levels: where the start and finish line crosses the road (the validating gate stands a little before it).

@@ -2,6 +2,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/time.h"
+#include "game/host/ad_canvas_info.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -59,6 +60,13 @@ int tookFrame = -1;
 bool BackKey::TookThisFrame() { return tookFrame == engine::Time::frameCount(); }
 
 bool BackKey::Press() {
+  // The advert card lies above every panel (its own canvas): it closes first, as its close button closes it.
+  if (ADCanvasInfo* card = ADCanvasInfo::Live().get(); card && card->gameObject().activeInHierarchy() && card->shown()) {
+    card->onNativeClose();
+    tookFrame = engine::Time::frameCount();
+    engine::Input::UseBackPress();
+    return true;
+  }
   BasePanel* top = TopPanel();
   if (!top) return false;
   const std::string& type = top->typeName();
@@ -71,6 +79,7 @@ bool BackKey::Press() {
     return false;
   }
   tookFrame = engine::Time::frameCount();
+  engine::Input::UseBackPress();
   return true;
 }
 

@@ -1,12 +1,14 @@
 // Vaulter — the back key (Escape, a gamepad's back button) for the front-end panels.
 //
-// It lives on the panel canvas, so it works in every scene. Each press goes to the topmost open panel:
+// It lives on the panel canvas, so it works in every scene. The host's own screens (a video, its dialogs) are drawn
+// over the game and take a press before any of this (the desktop host's HostBackKey); then the advert card above the
+// panels closes as its close button does. Otherwise each press goes to the topmost open panel:
 //   - a dialog or panel presses its own way out, the first of its buttons named CloseBtn, NoBtn, OkBtn or GetBtn,
 //     so the panel closes exactly as its button closes it (sounds, placements, the time scale);
 //   - the hub with nothing over it asks whether to quit (ExitPanel);
 //   - in a level the game panel pauses and the pause panel resumes (GamePanel reads the key itself);
 //   - result and loading panels, which have no way out, keep the key.
-// A panel already on its way out is passed over.
+// A panel already on its way out is passed over. A press that closed something is used up (Input::UseBackPress).
 #pragma once
 
 #include "engine/core/core.h"

@@ -62,6 +62,10 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineNumber) {
       "{\"wait\": 1, \"click\": \"a\"}",    // two steps on one line
       "{\"host\": \"callMsg\", \"arg\": 5}",  // the answer is text
       "{\"autoplay\": 1}",                   // on or off
+      "{\"wait\": 5, \"step\": 0}",          // a frame takes time
+      "{\"wait\": 5, \"step\": 0.5}",        // more physics steps than one frame runs
+      "{\"wait\": 5, \"step\": \"fast\"}",   //
+      "{\"step\": 0.1}",                     // a frame length with nothing to wait
       "wait 1",                             // not JSON
       "[1]",                                // not an object
   };
@@ -276,6 +280,21 @@ TEST_F(ScriptRunTest, HostileTargetsAndUnknownHostMethodsEndTheRunWithStatusTwo)
   EXPECT_NE(err.str().find("has no method \"noSuchMethod\""), std::string::npos) << err.str();
   err.str("");
   EXPECT_EQ(Play(R"({"host": "callFail", "arg": "closed"})" "\n"), 0) << err.str() << "a method it has still works";
+}
+
+TEST_F(ScriptRunTest, AWaitInLongerFramesPlaysTheSameTimeInFewerFrames) {
+  struct Case {
+    const char* line;
+    int frames;
+  } cases[] = {{"{\"wait\": 2}", 120}, {"{\"wait\": 2, \"step\": 0.1}", 20}, {"{\"wait\": 1.6, \"step\": 0.16}", 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const int frame0 = engine::Time::frameCount();
+    const double time0 = engine::Time::time();
+    ASSERT_EQ(Play(std::string(c.line) + "\n"), 0);
+    EXPECT_EQ(engine::Time::frameCount() - frame0, c.frames);
+    EXPECT_NEAR(engine::Time::time() - time0, c.frames == 10 ? 1.6 : 2.0, 1e-3);
+  }
 }
 
 TEST_F(ScriptRunTest, AutoplayDrivesTheLevelAndTheStateFollowsTheRun) {

@@ -180,6 +180,18 @@ def panel(name, fields, form_children, dim_inset=(0, 0, 0, 0), buttons=(), pop_i
 RESULT_STRIP = 150
 
 
+def place_badge(pos=(205, 40)):
+    """The finishing place of a race beside the card's picture; hidden until the level end fills it in."""
+    root = "Form/Card/PlaceBadge"
+    return node("PlaceBadge", rect(pos, (150, 116)), [
+        image(color="#f2b51d", shape="rounded", cornerRadius=22, shadow=True, shadowOffset=[0, -5],
+              shadowColor="#00000040"),
+        {"type": "RacePlaceBadge", "placeText": root + "/Place", "fieldText": root + "/Field", "plate": root}], [
+        label("Place", rect((0, 14), (136, 58)), "1st", 44, "#ffffff", outline=WHITE_OUTLINE),
+        label("Field", rect((0, -32), (136, 30)), "of 5", 24, "#ffffff"),
+    ], active=False)
+
+
 def win_panel():
     c = card((620, 440), (0, -RESULT_STRIP / 2 + 5), [
         glow((0, 58), (360, 300)),
@@ -190,9 +202,11 @@ def win_panel():
         pill_button("NextBtn", (110, -116), (250, 96), "orange", "NEXT", "下一关", icon="next"),
         cost_chip("Cost", (110, -186), "Costs 1 stamina", "消耗1点体力"),
         ribbon("LEVEL COMPLETE", "恭喜过关"),
+        place_badge(),
     ])
     return panel("WinPanel", {"nextBtn": "Form/Card/NextBtn", "restartBtn": "Form/Card/RestartBtn",
-                              "homeBtn": "Form/Card/HomeBtn", "subtitle": "Form/Card/Subtitle"},
+                              "homeBtn": "Form/Card/HomeBtn", "subtitle": "Form/Card/Subtitle",
+                              "placeBadge": "Form/Card/PlaceBadge"},
                  [c], dim_inset=(0, 0, 0, RESULT_STRIP),
                  buttons=["Form/Card/HomeBtn", "Form/Card/RestartBtn", "Form/Card/NextBtn"], pop_in=True)
 
@@ -208,8 +222,10 @@ def lost_panel():
         pill_button("RestartBtn", (70, -116), (290, 96), "green", "RETRY", "再来一次", icon="retry"),
         cost_chip("Cost", (70, -186), "Costs 1 stamina", "消耗1点体力"),
         ribbon("LEVEL FAILED", "挑战失败", blue=True),
+        place_badge(),
     ])
-    return panel("LostPanel", {"restartBtn": "Form/Card/RestartBtn", "homeBtn": "Form/Card/HomeBtn"},
+    return panel("LostPanel", {"restartBtn": "Form/Card/RestartBtn", "homeBtn": "Form/Card/HomeBtn",
+                               "subtitle": "Form/Card/Subtitle", "placeBadge": "Form/Card/PlaceBadge"},
                  [c], dim_inset=(0, 0, 0, RESULT_STRIP),
                  buttons=["Form/Card/HomeBtn", "Form/Card/RestartBtn"], pop_in=True)
 
@@ -477,7 +493,8 @@ def revive_menu():
              [caption("Title", stretch((90, 30, 90, 22)), "TIME'S UP!", "时间快到了！", 38, "#ffffff",
                       outline=(3, "#a0400099"), min_size=20)]),
     ])
-    return node("ReviveMenu", stretch(), [{"type": "ReviveMenuManager", "playerCarSpawner": None}],
+    # AdShowOnE: the revive offer is a placement of its own when it shows.
+    return node("ReviveMenu", stretch(), [{"type": "ReviveMenuManager", "playerCarSpawner": None}, {"type": "AdShowOnE"}],
                 [node("Dim", stretch(), [image("panels/overlay_dim", raycast=True)]), node("Form", stretch(), [], [c])],
                 active=False)
 

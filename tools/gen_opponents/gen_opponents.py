@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the opponent cars as prefabs: assets/Level/OpponentCar1.json … OpponentCar5.json.
 
-Each opponent is one of the five player cars (assets/Cars/CarN.json, written by tools/gen_cars) in its own colours,
+Each opponent is one of the five player cars (assets/Cars/CarN.json, written by tools/gen_cars, showing the glTF
+model of tools/gen_car_models) in its own paint (OpponentPaint recolours the model's "Paint" material),
 driven by a TavikSmartAICar instead of the player's CarController: the same body, wheel colliders and visible
 wheels, a centre-of-mass marker, the engine, tyre and crash sounds, and a TavikWheelCollider on every wheel for the
 skid marks. The body's collider carries the tag "AICarCollider", which the lap line counts.
@@ -15,13 +16,13 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CARS = os.path.join(ROOT, "assets", "Cars")
 OUT = os.path.join(ROOT, "assets", "Level")
 
-# Body colour, cabin colour and the engine's character of each opponent.
+# Paint and the engine's character of each opponent.
 OPPONENTS = [
-    {"base": 1, "body": "#2b7de0", "cabin": "#1f5fae", "torque": 820, "top": 96},
-    {"base": 2, "body": "#f2c12e", "cabin": "#c99a12", "torque": 860, "top": 100},
-    {"base": 3, "body": "#27b36b", "cabin": "#1c8a51", "torque": 800, "top": 94},
-    {"base": 4, "body": "#9b4de0", "cabin": "#7436ad", "torque": 840, "top": 98},
-    {"base": 5, "body": "#f0f0f0", "cabin": "#b8bcc4", "torque": 880, "top": 102},
+    {"base": 1, "body": "#2b7de0", "torque": 820, "top": 96},
+    {"base": 2, "body": "#f2c12e", "torque": 860, "top": 100},
+    {"base": 3, "body": "#27b36b", "torque": 800, "top": 94},
+    {"base": 4, "body": "#9b4de0", "torque": 840, "top": 98},
+    {"base": 5, "body": "#f0f0f0", "torque": 880, "top": 102},
 ]
 
 # Speeds (the opponents' scale: m/s × 3) at which each of the six gears is left, and each gear's torque share.
@@ -39,16 +40,14 @@ def main():
         car = copy.deepcopy(car)
         car["name"] = "OpponentCar%d" % i
         car["tag"] = "Untagged"
-        car["components"] = [c for c in car["components"] if c["type"] != "CarController"]
+        # The player's own parts stay with the player's cars: the controls and the player's engine sounds.
+        car["components"] = [c for c in car["components"] if c["type"] not in ("CarController", "CarAudio")]
+        car["components"].append({"type": "OpponentPaint", "color": o["body"]})
+        car["children"] = [c for c in car["children"] if c["name"] not in ("EngineSound", "TyreSound", "ImpactSound")]
         for child in car["children"]:
             name = child["name"]
             if name == "Body":
                 child["tag"] = "AICarCollider"
-            for c in child.get("components", []):
-                if c["type"] == "MeshRenderer" and name in ("Body", "Spoiler"):
-                    c["color"] = o["body"]
-                if c["type"] == "MeshRenderer" and name == "Cabin":
-                    c["color"] = o["cabin"]
             if name in ("WheelFL", "WheelFR", "WheelRL", "WheelRR"):
                 child["components"].append({"type": "TavikWheelCollider"})
         com = next(c for c in car["components"] if c["type"] == "Rigidbody")["centerOfMass"]

@@ -73,8 +73,10 @@ int main(int argc, char** argv) {
         ++hour;
         lastMB = soak::ResidentMB();
         if (hour == 1) firstHourMB = lastMB;
-        std::cout << nlohmann::json{{"hour", hour}, {"rssMB", lastMB}, {"heapMB", soak::HeapInUseMB()}, {"steps", steps}, {"refused", play.refused},
-                                    {"scenes", scenes}}
+        std::cout << nlohmann::json{{"hour", hour}, {"rssMB", lastMB}, {"heapMB", soak::HeapInUseMB()},
+                                    {"heldMB", soak::HeldMB()}, {"keptFreeMB", soak::KeptFreeMB()},
+                                    {"trimmedRssMB", soak::TrimmedResidentMB()}, {"steps", steps},
+                                    {"refused", play.refused}, {"scenes", scenes}}
                   << std::endl;
       }
     }

@@ -130,6 +130,15 @@ double StatusMB(const char* key) {
 
 double ResidentMB() { return StatusMB("VmRSS:"); }
 double HeapInUseMB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+double HeldMB() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+double KeptFreeMB() { return static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0); }
+double TrimmedResidentMB() {
+  ::malloc_trim(0);
+  return ResidentMB();
+}
 double PeakResidentMB() { return StatusMB("VmHWM:"); }
 
 }  // namespace soak

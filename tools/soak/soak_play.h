@@ -38,5 +38,12 @@ double ResidentMB();
 double PeakResidentMB();
 /// Bytes the allocator has handed out and not got back, in MB: growth here is memory held, not fragmentation.
 double HeapInUseMB();
+/// What the game holds through the allocator, in MB: the heap in use plus the big blocks it maps on their own (which
+/// the heap figure leaves out).
+double HeldMB();
+/// Free memory the allocator keeps in its arenas instead of giving it back, in MB.
+double KeptFreeMB();
+/// Hands the allocator's free pages back to the system (malloc_trim) and returns the resident memory after it.
+double TrimmedResidentMB();
 
 }  // namespace soak

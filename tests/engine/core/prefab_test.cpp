@@ -112,6 +112,8 @@ TEST_F(PrefabTest, BadFilesFailWithFileAndPath) {
       {R"({"name":"A","components":[{"type":"Holder","offset":[1,2]}]})", "expected an array of 3 numbers"},
       {R"({"name":"A","children":[{"prefab":"UI/Absent"}]})", "UI/Absent"},
       {R"(not json)", "not valid JSON"},
+      {R"({"name":5})", "\"name\" must be a string"},
+      {R"({"name":"A","children":[{"name":["B"]}]})", "?: \"name\" must be a string"},
   };
   for (auto& c : cases) {
     MakeAssets({{"UI/Bad.json", c.json}});
@@ -122,6 +124,34 @@ TEST_F(PrefabTest, BadFilesFailWithFileAndPath) {
     EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     EXPECT_TRUE(Objects::All().empty()) << "a failed load leaves nothing behind: " << c.json;
   }
+}
+
+TEST_F(PrefabTest, PrefabsThatHoldThemselvesAreRefused) {
+  const std::map<std::string, std::string> loops[] = {
+      {{"UI/Bad.json", R"({"name":"A","children":[{"prefab":"UI/Bad"}]})"}},
+      {{"UI/Bad.json", R"({"name":"A","children":[{"prefab":"UI/Other"}]})"},
+       {"UI/Other.json", R"({"name":"B","children":[{"name":"C","children":[{"prefab":"UI/Bad"}]}]})"}},
+  };
+  for (const auto& files : loops) {
+    MakeAssets(files);
+    std::string error;
+    EXPECT_EQ(Resources::TryLoad("UI/Bad", &error), nullptr) << files.begin()->second;
+    EXPECT_NE(error.find("prefabs hold each other in a loop"), std::string::npos) << error;
+    EXPECT_TRUE(Objects::All().empty());
+  }
+  // A chain deeper than any template needs, without a loop, ends too.
+  std::map<std::string, std::string> chain;
+  for (int i = 0; i < 40; ++i)
+    chain["UI/P" + std::to_string(i) + ".json"] =
+        R"({"name":"N","children":[{"prefab":"UI/P)" + std::to_string(i + 1) + R"("}]})";
+  chain["UI/P40.json"] = R"({"name":"End"})";
+  MakeAssets(chain);
+  std::string error;
+  EXPECT_EQ(Resources::TryLoad("UI/P0", &error), nullptr);
+  EXPECT_NE(error.find("nest more than 16 deep"), std::string::npos) << error;
+  MakeAssets({{"UI/Two.json", R"({"name":"T","children":[{"prefab":"UI/One"},{"prefab":"UI/One"}]})"},
+              {"UI/One.json", R"({"name":"O"})"}});
+  EXPECT_NE(Resources::TryLoad("UI/Two", &error), nullptr) << "the same prefab twice side by side is no loop: " << error;
 }
 
 TEST_F(PrefabTest, ResourcePathsNeverLeaveTheResourceFolder) {

@@ -54,6 +54,24 @@ TEST_F(GameOverMenuManagerTest, AWinOnTheHighestUnlockedLevelUnlocksTheNextAndPa
   }
 }
 
+// Off a race (no standings in the scene) neither result panel shows a finishing place.
+TEST_F(GameOverMenuManagerTest, OffARaceTheResultPanelsShowNoPlace) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won);
+    OnLevel(3, 3);
+    EndRun(won);
+    Frame();
+    BasePanel* panel = UIManager::Instance().GetPanel(won ? "WinPanel" : "LostPanel");
+    ASSERT_NE(panel, nullptr);
+    engine::Transform* badge = panel->transform().Find("Form/Card/PlaceBadge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->gameObject().activeSelf());
+    gameOver->gameObject().SetActive(false);
+    UIManager::Instance().HidePanel(won ? "WinPanel" : "LostPanel");
+    Run(0.6);
+  }
+}
+
 TEST_F(GameOverMenuManagerTest, AWinOnAnEarlierLevelUnlocksNothingMore) {
   OnLevel(2, 5);
   EndRun(true);

@@ -255,3 +255,60 @@ TEST(TrackDataTest, NumbersAndNestingNoLevelCanHoldNameTheFileAndKey) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Moving platforms, on the shipped level that has them: how they read, and each way a platform can be wrong named
+// by its key.
+TEST(TrackDataTest, MovingPlatformsFloatInTheirGapsAndAreCheckedByKey) {
+  const std::string shipped = LevelFilePath("levels/level10");
+  std::string error;
+  auto good = LoadTrackData(shipped, &error);
+  ASSERT_TRUE(good) << error;
+  ASSERT_EQ(good->platforms.size(), 2u);
+  const PlatformDef& slide = good->platforms[0];
+  const PlatformDef& lift = good->platforms[1];
+  EXPECT_EQ(good->segments[static_cast<size_t>(slide.place.segment)].type, SegmentType::Gap);
+  EXPECT_EQ(slide.move, PlatformMove::Side);
+  EXPECT_EQ(lift.move, PlatformMove::Lift);
+  EXPECT_EQ(slide.place.segment, lift.place.segment) << "one gap, jumped from deck to deck";
+  EXPECT_FLOAT_EQ(lift.phase, 0.75f);
+
+  const Json level = Json::parse(*engine::files::Read(shipped), nullptr, true, /*ignore_comments=*/true);
+  const int gap = slide.place.segment;
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> breakIt;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"on the road", [&](Json& j) { j["platforms"][0]["segment"] = gap - 1; },
+       "platforms[0].segment: a platform floats in a gap; segment " + std::to_string(gap - 1) + " is a straight"},
+      {"longer than its gap", [](Json& j) { j["platforms"][0]["length"] = 40; },
+       "platforms[0].length: the platform (40.0 m long, its middle 12.0 m into the gap) does not fit in the 44.0 m "
+       "gap"},
+      {"hanging over the gap's end", [](Json& j) { j["platforms"][1]["at"] = 0.9; },
+       "platforms[1].length: the platform (16.0 m long, its middle 39.6 m into the gap) does not fit"},
+      {"on top of the other", [](Json& j) { j["platforms"][1]["at"] = 0.5; },
+       "platforms[1].at: overlaps platforms[0] in the same gap"},
+      {"an unknown way of moving", [](Json& j) { j["platforms"][0]["move"] = "spin"; },
+       "platforms[0].move: expected one of \"side\", \"lift\", got \"spin\""},
+      {"no period", [](Json& j) { j["platforms"][0]["period"] = 0; }, "platforms[0].period: must be at least 0.5"},
+      {"travelling off the map", [](Json& j) { j["platforms"][0]["travel"] = 1e300; },
+       "platforms[0].travel: must be at most 20"},
+      {"a misspelt key", [](Json& j) { j["platforms"][0]["speed"] = 3; }, "platforms[0].speed: unknown key"},
+      {"51 platforms", [](Json& j) { j["platforms"] = Json(std::vector<Json>(51, j["platforms"][0])); },
+       "platforms: has 51 entries, at most 50 are allowed"},
+  };
+  for (const Case& c : cases) {
+    Json j = level;
+    c.breakIt(j);
+    auto data = ParseTrackData(j, shipped, &error);
+    EXPECT_FALSE(data) << c.name;
+    EXPECT_EQ(error.rfind(shipped + ": " + c.message, 0), 0u) << c.name << ": got \"" << error.substr(0, 200) << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace game
