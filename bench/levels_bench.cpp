@@ -1,4 +1,4 @@
-// The seven levels driven headless by the built-in driver, in the real gameplay scene: simulated seconds per wall
+// The fifteen levels driven headless by the built-in driver, in the real gameplay scene: simulated seconds per wall
 // second for each level. Budget: at least 1,000 (aim: 2,000). Bullet steps one car in about 7 µs here, so what
 // decides the figure is the game's own work per step and per frame.
 //
@@ -100,7 +100,7 @@ void BM_Level(benchmark::State& state) {
               CompareWithRecord(level, outcome).c_str(), last.ratio, kBudget,
               last.ratio >= kBudget ? "" : "  <-- OVER BUDGET");
 }
-BENCHMARK(BM_Level)->DenseRange(1, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level)->DenseRange(1, 15)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

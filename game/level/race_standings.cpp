@@ -47,8 +47,13 @@ void RaceStandings::OnDestroy() {
 
 std::vector<TavikSmartAICar*> RaceStandings::opponents() const {
   std::vector<TavikSmartAICar*> out;
-  LevelsManager* levels = LevelsManager::instance.get();
-  Level* level = levels ? levels->CurrentLevel() : nullptr;
+  // The level it stands under is the one raced: a won race's panel moves the level number on to the next level
+  // while the scene still shows this one.
+  Level* level = GetComponentInParent<Level>();
+  if (!level) {
+    LevelsManager* levels = LevelsManager::instance.get();
+    level = levels ? levels->CurrentLevel() : nullptr;
+  }
   if (!level) return out;
   for (auto& g : level->smartCarList)
     if (engine::GameObject* car = g.get(); car && car->activeInHierarchy())

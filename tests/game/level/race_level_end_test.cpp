@@ -74,13 +74,15 @@ TEST_F(RaceLevelEndTest, AWonRaceShowsFirstPlaceAmongItsRacersOnTheWinPanel) {
     LevelRunResult r = RunLevelAutoplay(rt, c.level, 400.0);
     ASSERT_TRUE(r.ended) << r.Json();
     ASSERT_TRUE(r.win) << r.Json();
-    SettleLevelEnd();
-    WinPanel* win = UIManager::Instance().GetPanel<WinPanel>();
-    ASSERT_NE(win, nullptr);
-    EXPECT_EQ(UIManager::Instance().GetPanel<LostPanel>(), nullptr);
     const int racers = RaceStandings::instance->racers();
     EXPECT_EQ(racers, r.opponents + 1);
     EXPECT_GE(racers, 4);
+    SettleLevelEnd();
+    // The win panel has moved the level number on to the next level; the standings stay with the race just run.
+    EXPECT_EQ(RaceStandings::instance->racers(), racers);
+    WinPanel* win = UIManager::Instance().GetPanel<WinPanel>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(UIManager::Instance().GetPanel<LostPanel>(), nullptr);
     Badge b = BadgeOf(win->placeBadge.get());
     EXPECT_TRUE(b.shown);
     EXPECT_EQ(b.place, c.place);
