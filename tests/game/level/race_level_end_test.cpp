@@ -5,6 +5,7 @@
 
 #include "../game_fixture.h"
 #include "game/level/levels_manager.h"
+#include "game/level/race_place_hud.h"
 #include "game/level/race_standings.h"
 #include "game/level/timer.h"
 #include "game/panels/lost_panel.h"
@@ -89,6 +90,11 @@ TEST_F(RaceLevelEndTest, AWonRaceShowsFirstPlaceAmongItsRacersOnTheWinPanel) {
                                                               : "of " + std::to_string(racers);
     EXPECT_EQ(b.field, field);
     EXPECT_EQ(win->placeBadge->plate->color, RacePlaceBadge::PlateColor(1));
+    // The HUD's race corner has gone: the results bar lies where it stood.
+    RacePlaceHud* corner = engine::Objects::FindObjectOfType<RacePlaceHud>();
+    ASSERT_NE(corner, nullptr);
+    ASSERT_TRUE(corner->panel);
+    EXPECT_FALSE(corner->panel->activeInHierarchy());
     // The design's win rewards and unlock stand beside the place.
     EXPECT_GE(Data().PlayerGold - goldBefore, 100);
     EXPECT_LE(Data().PlayerGold - goldBefore, 149);
