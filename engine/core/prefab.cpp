@@ -68,7 +68,6 @@ std::string CheckNode(const Json& node, const std::string& where, int depth) {
     for (const char* k : kNodeKeys) known = known || it.key() == k;
     if (!known) return where + ": unknown key \"" + it.key() + "\"";
   }
-  std::string name = node.value("name", std::string("GameObject"));
   if (node.contains("name") && !node["name"].is_string()) return where + ": \"name\" must be a string";
   std::string here = where;
   auto expect = [&](const char* key, auto pred, const char* what) -> std::string {
@@ -119,7 +118,8 @@ std::string CheckNode(const Json& node, const std::string& where, int depth) {
     const Json& ch = node["children"];
     if (!ch.is_array()) return here + ": \"children\" must be an array";
     for (auto& c : ch) {
-      std::string childName = c.is_object() ? c.value("name", std::string("GameObject")) : "?";
+      const bool named = c.is_object() && c.contains("name") && c["name"].is_string();
+      std::string childName = named ? c["name"].get<std::string>() : c.is_object() && !c.contains("name") ? "GameObject" : "?";
       if (auto e = CheckNode(c, Join(where == "(root)" ? "" : where, childName), depth + 1); !e.empty()) return e;
     }
   }

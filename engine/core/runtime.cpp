@@ -34,7 +34,15 @@ Runtime::Runtime() : impl_(std::make_unique<Impl>()), previous_(g_current) { g_c
 
 Runtime::~Runtime() {
   Clear();
-  impl_->systems.clear();
+  // Each system leaves the index before it goes, so one that looks another up while it is destroyed finds it alive or
+  // not at all (never a destroyed one). A system made during the teardown goes in turn.
+  auto& v = impl_->systems;
+  for (size_t i = 0; i < v.size(); ++i) {
+    std::unique_ptr<RuntimeSystem> going = std::move(v[i]);
+    std::erase_if(systemIndex_, [&](const auto& entry) { return entry.second == going.get(); });
+    going.reset();
+  }
+  v.clear();
   if (g_current == this) g_current = previous_;
 }
 
@@ -51,8 +59,9 @@ Runtime* Runtime::CurrentOrNull() { return g_current; }
 void Runtime::AddSystem(std::unique_ptr<RuntimeSystem> sys, std::type_index type) {
   systemIndex_[type] = sys.get();
   auto& v = impl_->systems;
-  v.push_back(std::move(sys));
-  std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a->order() < b->order(); });
+  // In order, after the systems of the same order already there.
+  auto at = std::upper_bound(v.begin(), v.end(), sys->order(), [](int order, const auto& s) { return order < s->order(); });
+  v.insert(at, std::move(sys));
 }
 
 void Runtime::SendMessage(const std::string& objectName, const std::string& method, const std::string& text) {

@@ -165,6 +165,16 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
   return out;
 }
 
+void RigidbodiesOnLayer(int layer, std::vector<Rigidbody*>& out) {
+  out.clear();
+  PhysicsSystem* ps = PhysicsSystem::Find();
+  if (!ps) return;
+  PhysicsWorld& w = ps->world();
+  w.SyncIfDirty();
+  for (const auto& b : w.bodies)
+    if (Rigidbody* rb = b->ref.get(); rb && b->wanted && rb->gameObject().layer() == layer) out.push_back(rb);
+}
+
 void RaycastFan(Vector3 origin, std::span<const Vector3> directions, std::span<const float> lengths, int layerMask,
                 QueryTriggerInteraction q, const Transform* ignoreRoot, std::span<float> distances) {
   constexpr size_t kMaxRays = 16;

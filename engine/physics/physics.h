@@ -115,6 +115,10 @@ void RaycastFan(Vector3 origin, std::span<const Vector3> directions, std::span<c
                 QueryTriggerInteraction queryTriggerInteraction, const Transform* ignoreRoot,
                 std::span<float> distances);
 
+/// The rigid bodies on `layer` that take part in the physics (on active objects, not being destroyed), in no
+/// particular order: a cheap look round for the cars near a car.
+void RigidbodiesOnLayer(int layer, std::vector<Rigidbody*>& out);
+
 /// The layer collision matrix: colliders on layers `a` and `b` pass through each other (and raise no contact
 /// callbacks) while the pair is ignored. Symmetric; takes effect at the next physics step.
 void IgnoreLayerCollision(int a, int b, bool ignore = true);

@@ -234,6 +234,8 @@ struct PhysicsWorld {
   struct Pair {
     PairKey key;
     Ref<Collider> a, b;
+    // Their rigid bodies as the world knew them this step (empty for static ones).
+    Ref<Rigidbody> bodyA, bodyB;
     // Collisions only: first contact, seen from a (normal from b towards a).
     Vector3 point, normal;
     float separation = 0;
@@ -279,6 +281,7 @@ struct PhysicsWorld {
   void GatherContacts();
   void Dispatch();
   void DeliverPair(Event::Type type, const Pair& p);
+  static Rigidbody* BodyOf(const Collider& c, const Ref<Rigidbody>& known);
 };
 
 }  // namespace engine

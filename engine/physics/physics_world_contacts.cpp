@@ -54,6 +54,8 @@ void PhysicsWorld::GatherContacts() {
     p.key = ka < kb ? PairKey{ka, kb} : PairKey{kb, ka};
     p.a = ca;
     p.b = cb;
+    p.bodyA = ta->rigidbody;
+    p.bodyB = tb->rigidbody;
     if (trig) {
       if (!HasPair(triggerPairs, p.key)) triggerPairs.push_back(p);
       continue;
@@ -82,11 +84,22 @@ void PhysicsWorld::Dispatch() {
   for (const Event& e : events) DeliverPair(e.type, e.pair);
 }
 
+Rigidbody* PhysicsWorld::BodyOf(const Collider& c, const Ref<Rigidbody>& known) {
+  // The body this step's sync found, unless an earlier callback of this step moved the collider out from under it:
+  // looking it up afresh for every trigger message of every car would cost more than the messages.
+  if (Rigidbody* rb = known.get()) {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+      if (t == &rb->transform()) return rb;
+    return c.attachedRigidbody();
+  }
+  return nullptr;
+}
+
 void PhysicsWorld::DeliverPair(Event::Type type, const Pair& p) {
   if (!ColliderLive(p.a) || !ColliderLive(p.b)) return;
-  auto deliverTo = [this, type](Collider& self, Collider& other, const Collision* collision) {
+  auto deliverTo = [this, type](Collider& self, const Ref<Rigidbody>& body, Collider& other, const Collision* collision) {
     GameObject* targets[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    if (Rigidbody* rb = BodyOf(self, body); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
     Ref<Collider> otherRef(&other);
     for (GameObject* g : targets) {
       if (!g) continue;
@@ -120,9 +133,9 @@ void PhysicsWorld::DeliverPair(Event::Type type, const Pair& p) {
     cb.contacts.push_back({p.point, -p.normal, p.separation, p.b, p.a});
   }
   if (Collider* a = p.a.get(); a)
-    if (Collider* b = p.b.get(); b) deliverTo(*a, *b, &ca);
+    if (Collider* b = p.b.get(); b) deliverTo(*a, p.bodyA, *b, &ca);
   if (Collider* b = p.b.get(); b && !b->gameObject().destroyRequested())
-    if (Collider* a = p.a.get(); a) deliverTo(*b, *a, &cb);
+    if (Collider* a = p.a.get(); a) deliverTo(*b, p.bodyB, *a, &cb);
 }
 
 }  // namespace engine

@@ -150,6 +150,20 @@ bool RayTriangle(const btVector3& o, const btVector3& d, const btVector3& a, con
   return true;
 }
 
+/// The segment o + t·d (in the shape's own frame) against a box, sphere or capsule.
+bool RayConvex(const btCollisionShape* shape, const btVector3& o, const btVector3& d, float& t, btVector3& n) {
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      return RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
+    case SPHERE_SHAPE_PROXYTYPE:
+      return RaySphere(o, d, btVector3(0, 0, 0), static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+    default: {
+      auto* cap = static_cast<const btCapsuleShape*>(shape);
+      return RayCapsule(o, d, cap->getUpAxis(), cap->getHalfHeight(), cap->getRadius(), t, n);
+    }
+  }
+}
+
 /// Calls visit(fraction, worldNormal, childIndex) for every hit of from→to on `shape` placed at `xf`.
 template <class Visit>
 void RayShape(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& xf, int child,
@@ -163,16 +177,7 @@ void RayShape(const btCollisionObject* obj, const btCollisionShape* shape, const
       btVector3 d = inv * to - o;
       float t;
       btVector3 n;
-      bool hit = false;
-      if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        hit = RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
-      } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        hit = RaySphere(o, d, btVector3(0, 0, 0), static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
-      } else {
-        auto* cap = static_cast<const btCapsuleShape*>(shape);
-        hit = RayCapsule(o, d, cap->getUpAxis(), cap->getHalfHeight(), cap->getRadius(), t, n);
-      }
-      if (hit) visit(t, xf.getBasis() * n, child);
+      if (RayConvex(shape, o, d, t, n)) visit(t, xf.getBasis() * n, child);
       return;
     }
     case COMPOUND_SHAPE_PROXYTYPE: {
@@ -259,6 +264,37 @@ void RayShape(const btCollisionObject* obj, const btCollisionShape* shape, const
                                       shape, xf, cb);
       return;
     }
+  }
+}
+
+/// RayShape for rays from one point: each box, sphere or capsule is brought into its own frame once for all of
+/// them. Calls visit(ray, fraction, childIndex); each ray sees its hits in the order RayShape gives them.
+template <class Visit>
+void RayShapeFan(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& xf, int child,
+                 const btVector3& from, std::span<const btVector3> to, Visit&& visit) {
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+    case SPHERE_SHAPE_PROXYTYPE:
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const btTransform inv = xf.inverse();
+      const btVector3 o = inv * from;
+      for (size_t k = 0; k < to.size(); ++k) {
+        float t;
+        btVector3 n;
+        if (RayConvex(shape, o, inv * to[k] - o, t, n)) visit(k, t, child);
+      }
+      return;
+    }
+    case COMPOUND_SHAPE_PROXYTYPE: {
+      auto* comp = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < comp->getNumChildShapes(); ++i)
+        RayShapeFan(obj, comp->getChildShape(i), xf * comp->getChildTransform(i), i, from, to, visit);
+      return;
+    }
+    default:
+      for (size_t k = 0; k < to.size(); ++k)
+        RayShape(obj, shape, xf, child, from, to[k], [&](float frac, const btVector3&, int c) { visit(k, frac, c); });
+      return;
   }
 }
 
@@ -381,34 +417,39 @@ void PhysicsWorld::RaycastFan(const btVector3& from, std::span<const btVector3> 
   const RayFilterLogic logic{this, f};
   struct Collect : btBroadphaseAabbCallback {
     const RayFilterLogic* logic;
+    const Transform* ignoreRoot;
     std::vector<const btCollisionObject*>* out;
     bool process(const btBroadphaseProxy* proxy) override {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (logic->Object(TagOf(o))) out->push_back(o);
+      const ObjectTag* t = TagOf(o);
+      if (!logic->Object(t)) return true;
+      // A body's colliders all sit below it, so a body under the ignored root is skipped whole.
+      if (ignoreRoot && t->kind == ObjectTag::Kind::Body)
+        if (const Rigidbody* rb = t->rigidbody.get(); rb && rb->transform().root() == ignoreRoot) return true;
+      out->push_back(o);
       return true;
     }
   } cb;
   cb.logic = &logic;
+  cb.ignoreRoot = ignoreRoot;
   cb.out = &fanCandidates;
   fanCandidates.clear();
   broadphase->aabbTest(lo, hi, cb);
-  for (size_t i = 0; i < to.size() && i < fractions.size(); ++i) {
-    fractions[i] = -1;
-    if (fanCandidates.empty() || (to[i] - from).length2() < 1e-12f) continue;
-    float best = 2;
-    for (const btCollisionObject* o : fanCandidates) {
-      const ObjectTag* t = TagOf(o);
-      RayShape(o, o->getCollisionShape(), o->getWorldTransform(), -1, from, to[i],
-               [&](float frac, const btVector3&, int child) {
-                 if (frac >= best) return;
-                 Ref<Collider> c = ResolveCollider(t, child);
-                 Collider* cc = c.get();
-                 if (!cc || !logic.Child(t, c) || cc->transform().root() == ignoreRoot) return;
-                 best = frac;
-               });
-    }
-    if (best <= 1) fractions[i] = best;
+  const size_t n = std::min(to.size(), fractions.size());
+  std::fill(fractions.begin(), fractions.begin() + static_cast<std::ptrdiff_t>(n), 2.0f);
+  for (const btCollisionObject* o : fanCandidates) {
+    const ObjectTag* t = TagOf(o);
+    RayShapeFan(o, o->getCollisionShape(), o->getWorldTransform(), -1, from, to.first(n),
+                [&](size_t k, float frac, int child) {
+                  if (frac >= fractions[k] || (to[k] - from).length2() < 1e-12f) return;
+                  Ref<Collider> c = ResolveCollider(t, child);
+                  Collider* cc = c.get();
+                  if (!cc || !logic.Child(t, c) || cc->transform().root() == ignoreRoot) return;
+                  fractions[k] = frac;
+                });
   }
+  for (size_t k = 0; k < n; ++k)
+    if (fractions[k] > 1) fractions[k] = -1;
 }
 
 }  // namespace engine

@@ -39,8 +39,9 @@ void MeshGrid::Build(const std::vector<btScalar>& xyz, const std::vector<int>& t
     hi.setMax(v);
   }
   float ex = std::max(hi.x() - lo.x(), 1e-3f), ez = std::max(hi.z() - lo.z(), 1e-3f);
-  // About a couple of triangles per cell, never finer than a metre nor coarser than 16.
-  cell = std::clamp(std::sqrt(ex * ez / static_cast<float>(std::max(n, 1))) * 1.5f, 1.0f, 16.0f);
+  // Fine cells: a road ribbon's long triangles cross many of them, and a wheel's ray should meet few. Never finer
+  // than half a metre nor coarser than 16.
+  cell = std::clamp(std::sqrt(ex * ez / static_cast<float>(std::max(n, 1))) * 0.6f, 0.5f, 16.0f);
   minX = lo.x();
   minZ = lo.z();
   nx = std::min(512, static_cast<int>(ex / cell) + 1);

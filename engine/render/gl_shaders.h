@@ -7,7 +7,12 @@
 
 namespace engine::gl {
 
-// ---- Lit meshes (instanced) ----
+// ---- Lit meshes ----
+// Each program is built in variants (lit_programs.h): the lines after `#version` define the features it has,
+// UNLIT, TEXTURED, SHADOWED (the still scenery's map), MOVING_SHADOWED (the map round the moving casters) and
+// SOFT_SHADOWS. A variant computes nothing it does not use: a software renderer would pay for it all.
+
+// Instanced meshes.
 inline constexpr const char* kLitVertex = R"GLSL(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -56,7 +61,7 @@ void main() {
 }
 )GLSL";
 
-// ---- Lit merged batches: vertices already in world space, colour and emission per vertex ----
+// Merged batches: vertices already in world space, colour and emission per vertex.
 inline constexpr const char* kLitMergedVertex = R"GLSL(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -95,6 +100,7 @@ void main() {
 }
 )GLSL";
 
+// Outputs a variant does not read are dropped when the program is linked, so the vertex shaders need no switches.
 inline constexpr const char* kLitFragment = R"GLSL(#version 330 core
 in vec3 v_world;
 in vec3 v_normal;
@@ -107,11 +113,7 @@ in vec4 v_movingShadowPos;
 uniform sampler2D u_tex;
 uniform sampler2DShadow u_shadowMap;
 uniform sampler2DShadow u_movingShadowMap;
-uniform int u_movingShadows;
 uniform vec2 u_movingShadowTexel;
-uniform int u_softShadows;
-uniform int u_unlit;
-uniform int u_shadowed;       // this material receives shadows and the sun casts them
 uniform vec3 u_toLight;       // unit vector towards the sun
 uniform vec3 u_lightColor;    // linear, times intensity
 uniform vec3 u_ambientSky;
@@ -123,10 +125,10 @@ uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;      // start, end
 uniform int u_fog;
 uniform int u_transparent;
-uniform int u_textured;
 
 out vec4 o_color;
 
+#if defined(SHADOWED) || defined(MOVING_SHADOWED)
 /// How much sun reaches a point according to one shadow map (1 lit, 0 in shadow).
 float MapVisibility(sampler2DShadow map, vec4 shadowPos, vec2 texel, float viewDistance, bool fadeAtEdge) {
   vec3 p = shadowPos.xyz / shadowPos.w * 0.5 + 0.5;
@@ -134,8 +136,9 @@ float MapVisibility(sampler2DShadow map, vec4 shadowPos, vec2 texel, float viewD
   float border = max(edge.x, edge.y);
   if (border >= 1.0) return 1.0;
   p.z = min(p.z, 1.0);  // beyond the map's far end: behind every caster it holds
+#ifdef SOFT_SHADOWS
   float s;
-  if (u_softShadows == 1 && viewDistance < 14.0) {
+  if (viewDistance < 14.0) {
     // Near the camera: four bilinear comparisons 1.5 texels apart, sixteen texels of soft penumbra.
     vec2 o = texel * 0.75;
     s = texture(map, vec3(p.xy + vec2(-o.x, -o.y), p.z));
@@ -144,51 +147,58 @@ float MapVisibility(sampler2DShadow map, vec4 shadowPos, vec2 texel, float viewD
     s += texture(map, vec3(p.xy + vec2(o.x, o.y), p.z));
     s *= 0.25;
   } else {
-    // Further away a texel is smaller than a pixel, so one bilinear comparison is as soft; software renderers use
-    // it everywhere, since each comparison costs them dearly.
     s = texture(map, p);
   }
+#else
+  // One bilinear comparison, the hardware's 2×2 filter: as soft as a pixel wherever a texel is smaller than one.
+  float s = texture(map, p);
+#endif
   // The scenery's shadows fade out towards the edge of the shadowed area instead of cutting off.
   return fadeAtEdge ? mix(s, 1.0, smoothstep(0.8, 1.0, border)) : s;
 }
 
 float SunVisibility(float viewDistance) {
-  float v = MapVisibility(u_shadowMap, v_shadowPos, u_shadowTexel, viewDistance, true);
-  if (u_movingShadows == 1)
-    v = min(v, MapVisibility(u_movingShadowMap, v_movingShadowPos, u_movingShadowTexel, viewDistance, false));
+  float v = 1.0;
+#ifdef SHADOWED
+  v = MapVisibility(u_shadowMap, v_shadowPos, u_shadowTexel, viewDistance, true);
+#endif
+#ifdef MOVING_SHADOWED
+  v = min(v, MapVisibility(u_movingShadowMap, v_movingShadowPos, u_movingShadowTexel, viewDistance, false));
+#endif
   return v;
 }
+#endif
 
 void main() {
   vec4 albedo = v_albedo;
-  if (u_textured == 1) {
-    vec4 tex = texture(u_tex, v_uv);
-    albedo *= vec4(tex.rgb * tex.rgb, tex.a);
-  }
-  vec3 color;
-  if (u_unlit == 1) {
-    color = albedo.rgb;
-  } else {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = dot(n, u_toLight);
-    float diffuse = max(ndl, 0.0);
-    vec3 camDelta = u_camPos - v_world;
-    float viewDistance = length(camDelta);
-    float sun = 1.0;
-    if (u_shadowed == 1 && diffuse > 0.0) sun = mix(1.0, SunVisibility(viewDistance), u_shadowStrength);
-    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-    vec3 toCam = camDelta / max(viewDistance, 1e-4);
-    vec3 h = normalize(u_toLight + toCam);
-    float shine = max(dot(n, h), 0.0);
-    shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;  // ^32
-    shine *= 0.25 * step(0.0, ndl);
-    color = albedo.rgb * (ambient + u_lightColor * (diffuse * sun)) + u_lightColor * (shine * sun);
-  }
+#ifdef TEXTURED
+  vec4 tex = texture(u_tex, v_uv);
+  albedo *= vec4(tex.rgb * tex.rgb, tex.a);
+#endif
+  vec3 camDelta = u_camPos - v_world;
+  float viewDistance = length(camDelta);
+#ifdef UNLIT
+  vec3 color = albedo.rgb;
+#else
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = dot(n, u_toLight);
+  float diffuse = max(ndl, 0.0);
+  float sun = 1.0;
+#if defined(SHADOWED) || defined(MOVING_SHADOWED)
+  sun = mix(1.0, SunVisibility(viewDistance), u_shadowStrength);
+#endif
+  vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+  vec3 toCam = camDelta / max(viewDistance, 1e-4);
+  vec3 h = normalize(u_toLight + toCam);
+  float shine = max(dot(n, h), 0.0);
+  shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;  // ^32
+  shine *= 0.25 * step(0.0, ndl);
+  vec3 color = albedo.rgb * (ambient + u_lightColor * (diffuse * sun)) + u_lightColor * (shine * sun);
+#endif
   color += v_emission;
   if (u_fog == 1) {
-    float d = length(v_world - u_camPos);
-    float f = clamp((d - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-3), 0.0, 1.0);
+    float f = clamp((viewDistance - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-3), 0.0, 1.0);
     color = mix(color, u_fogColor, f * f * (3.0 - 2.0 * f));
   }
   o_color = vec4(sqrt(max(color, vec3(0.0))), u_transparent == 1 ? albedo.a : 1.0);
@@ -210,20 +220,44 @@ inline constexpr const char* kShadowFragment = R"GLSL(#version 330 core
 void main() {}
 )GLSL";
 
-// ---- Sky (one triangle covering the screen, at the far plane) ----
+// ---- Sky, each frame: one triangle covering the screen at the far plane, one cube map lookup per pixel ----
+// The view direction is interpolated from the corners (it is affine across the far plane), so a pixel costs a
+// single texture fetch: the cube already holds the finished colour, gamma included.
 inline constexpr const char* kSkyVertex = R"GLSL(#version 330 core
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_camPos;
+out vec3 v_dir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+  v_dir = far.xyz / far.w - u_camPos;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )GLSL";
 
 inline constexpr const char* kSkyFragment = R"GLSL(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
-uniform vec3 u_camPos;
+in vec3 v_dir;
+uniform samplerCube u_cube;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_cube, v_dir).rgb, 1.0); }
+)GLSL";
+
+// ---- Sky, once per look: the panorama (or the three colours), the sun and the horizon haze into a cube face ----
+// Drawn into each face of the cube in turn; a face pixel's direction is u_faceZ + s u_faceX + t u_faceY.
+inline constexpr const char* kSkyBakeVertex = R"GLSL(#version 330 core
+uniform vec3 u_faceX;
+uniform vec3 u_faceY;
+uniform vec3 u_faceZ;
+out vec3 v_dir;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_dir = u_faceZ + p.x * u_faceX + p.y * u_faceY;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)GLSL";
+
+inline constexpr const char* kSkyBakeFragment = R"GLSL(#version 330 core
+in vec3 v_dir;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
@@ -235,30 +269,80 @@ uniform int u_fog;
 uniform vec3 u_fogColor;
 out vec4 o_color;
 void main() {
-  vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - u_camPos);
+  vec3 dir = normalize(v_dir);
   vec3 c;
+  float open = 1.0;  // how much of the sun shows through: the picture's alpha (clouds lower it)
   if (u_useTexture == 1) {
     float u = atan(dir.z, dir.x) / 6.2831853 + 0.5;
     float v = 0.5 + asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927;  // the picture's top row is straight up
-    c = textureLod(u_tex, vec2(u, v), 0.0).rgb;
-    c *= c;
+    vec4 t = textureLod(u_tex, vec2(u, v), 0.0);
+    c = t.rgb * t.rgb;
+    open = t.a;
   } else if (dir.y >= 0.0) {
     c = mix(u_horizon, u_top, sqrt(dir.y));
   } else {
     c = mix(u_horizon, u_bottom, sqrt(-dir.y));
   }
-  // The sun: a bright disc in a wide warm glow (powers by squaring: no pow() per pixel).
+  // The sun: a bright disc in a wide warm glow; a cloud in front hides the disc and dims the glow.
   float sd = max(dot(dir, u_toLight), 0.0);
-  float s2 = sd * sd, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-  float glow = s16 * s8;                       // ^24
-  float s64 = s16 * s16 * s16 * s16, s256 = s64 * s64 * s64 * s64;
-  float disc = s256 * s256 * s256 * s256;      // ^1024
-  c += u_sunColor * (disc * 4.0 + glow * 0.18);
+  float glow = pow(sd, 24.0);
+  float disc = pow(sd, 1024.0);
+  c += u_sunColor * (disc * 4.0 * open + glow * 0.18 * (0.35 + 0.65 * open));
   // Haze gathers at the horizon, where the fog of the ground meets the sky.
   if (u_fog == 1) c = mix(c, u_fogColor, (1.0 - smoothstep(0.0, 0.22, abs(dir.y))) * 0.85);
   o_color = vec4(sqrt(max(c, vec3(0.0))), 1.0);
 }
+)GLSL";
+
+// ---- Scenery far below the road (instanced): lit and fogged per vertex, no texture and no shadows ----
+// The world under a floating track fills much of the screen but is only ever seen through the haze, so its
+// pixels get the cheapest shading there is: the finished colour the vertices carry. Its meshes are tessellated
+// finely enough (tens of metres) for the fog to follow the distance from vertex to vertex.
+inline constexpr const char* kSceneryVertex = R"GLSL(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 i_m0;
+layout(location = 5) in vec4 i_m1;
+layout(location = 6) in vec4 i_m2;
+layout(location = 7) in vec4 i_m3;
+layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec4 i_emission;
+uniform mat4 u_viewProj;
+uniform vec3 u_camPos;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;  // start, end
+uniform int u_fog;
+uniform int u_vertexColors;
+uniform int u_unlit;
+out vec3 v_color;
+void main() {
+  mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+  vec4 world = m * vec4(a_pos, 1.0);
+  vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
+  vec3 n = normalize(mat3(m) * (a_normal / max(s2, vec3(1e-10))));
+  vec3 albedo = i_color.rgb;
+  if (u_vertexColors == 1) albedo *= a_color.rgb * a_color.rgb;
+  vec3 light = u_unlit == 1 ? vec3(1.0)
+                            : mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5) + u_lightColor * max(dot(n, u_toLight), 0.0);
+  vec3 c = albedo * light + i_emission.rgb;
+  if (u_fog == 1) {
+    float f = clamp((length(world.xyz - u_camPos) - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-3), 0.0, 1.0);
+    c = mix(c, u_fogColor, f * f * (3.0 - 2.0 * f));
+  }
+  v_color = sqrt(max(c, vec3(0.0)));
+  gl_Position = u_viewProj * world;
+}
+)GLSL";
+
+inline constexpr const char* kSceneryFragment = R"GLSL(#version 330 core
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
 )GLSL";
 
 // ---- Particles (instanced camera-facing quads) ----

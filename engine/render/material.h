@@ -32,6 +32,9 @@ struct Material {
   bool unlit = false;
   /// Draw back faces too (thin planes seen from below).
   bool doubleSided = false;
+  /// Lit per vertex, fogged, never textured and never shadowed: for big scenery far off in the haze (the world
+  /// below a floating track), whose pixels must cost next to nothing. Give such scenery castShadows = false too.
+  bool vertexLit = false;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

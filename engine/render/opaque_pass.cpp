@@ -33,33 +33,36 @@ void RenderSystem::Impl::DrawOpaquePass(const CameraView& v) {
   const bool shadowsOn = frameShadow.on;
   const float shadowRadius = frameShadow.radius;
   Vector3 ambient = gl::Linear(lighting.ambientColor);
-  for (gl::Program* p : {&lit, &litMerged}) {
-    p->Use();
-    p->Set("u_viewProj", v.viewProj);
-    p->Set("u_lightViewProj", frameShadow.lightViewProj);
-    p->Set("u_camPos", v.camPos);
-    p->Set("u_toLight", v.toLight);
-    p->Set("u_lightColor", v.lightColor);
-    p->Set("u_ambientSky", ambient);
-    p->Set("u_ambientGround", ambient * 0.55f);
-    p->Set("u_shadowStrength", sun ? Mathf::Clamp01(sun->shadowStrength) : 0.0f);
-    p->Set("u_shadowTexel", Vector2{1.0f / static_cast<float>(std::max(shadowSize, 1)),
-                                    1.0f / static_cast<float>(std::max(shadowSize, 1))});
-    p->Set("u_normalOffset", shadowsOn ? 1.5f * 2.0f * shadowRadius / static_cast<float>(shadowSize) : 0.0f);
-    p->Set("u_movingShadows", shadowsOn && frameShadow.movingOn ? 1 : 0);
-    p->Set("u_softShadows", softwareRenderer ? 0 : 1);
-    p->Set("u_movingLightViewProj", frameShadow.movingLightViewProj);
-    p->Set("u_movingShadowTexel", Vector2{1.0f / kMovingShadowSize, 1.0f / kMovingShadowSize});
-    p->Set("u_fog", lighting.fog ? 1 : 0);
-    p->Set("u_fogColor", gl::Linear(lighting.fogColor));
-    p->Set("u_fogRange", Vector2{lighting.fogStart, lighting.fogEnd});
-  }
+  LitFrameUniforms u;
+  u.viewProj = v.viewProj;
+  u.lightViewProj = frameShadow.lightViewProj;
+  u.movingLightViewProj = frameShadow.movingLightViewProj;
+  u.camPos = v.camPos;
+  u.toLight = v.toLight;
+  u.lightColor = v.lightColor;
+  u.ambientSky = ambient;
+  u.ambientGround = ambient * 0.55f;
+  u.shadowStrength = sun ? Mathf::Clamp01(sun->shadowStrength) : 0.0f;
+  float texel = 1.0f / static_cast<float>(std::max(shadowSize, 1));
+  u.shadowTexel = Vector2{texel, texel};
+  u.movingShadowTexel = Vector2{1.0f / kMovingShadowSize, 1.0f / kMovingShadowSize};
+  u.normalOffset = shadowsOn ? 1.5f * 2.0f * shadowRadius / static_cast<float>(shadowSize) : 0.0f;
+  u.fog = lighting.fog;
+  u.fogColor = gl::Linear(lighting.fogColor);
+  u.fogRange = Vector2{lighting.fogStart, lighting.fogEnd};
+  litPrograms.SetFrame(u);
+  shadowCoverage.still = shadowsOn;
+  shadowCoverage.stillLightViewProj = frameShadow.lightViewProj;
+  shadowCoverage.moving = shadowsOn && frameShadow.movingOn;
+  shadowCoverage.movingLightViewProj = frameShadow.movingLightViewProj;
+  shadowCoverage.margin = u.normalOffset;
+  shadowCoverage.soft = !softwareRenderer;
+  shadowCoverage.eye = v.camPos;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowsOn ? stillShadowTex : 0);
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, shadowsOn && frameShadow.movingOn ? movingShadowTex : 0);
   glActiveTexture(GL_TEXTURE0);
-  shadowsActive = shadowsOn;
   DrawBatches(opaque, kOpaquePass);
 }
 

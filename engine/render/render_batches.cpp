@@ -142,7 +142,7 @@ void RenderSystem::Impl::DrawBatches(const std::vector<Visible>& order, PassKind
     while (j < order.size() && SameBatch(order[i], first, order[j], drawables[static_cast<size_t>(order[j].index)]))
       ++j;
     bool merge = j - i >= 2 && order[i].gpu->vertexCount <= kMergeVertexLimit;
-    Batch b{i, j, merge, 0, 0};
+    Batch b{i, j, merge, 0, 0, {}, 0};
     if (merge) {
       b.first = mergedIdx.size();
       AppendMerged(order, i, j, false);
@@ -151,34 +151,43 @@ void RenderSystem::Impl::DrawBatches(const std::vector<Visible>& order, PassKind
       b.first = instances.size() / kInstanceFloats;
       AppendInstances(order, i, j);
     }
+    b.bounds = first.bounds;
+    for (size_t k = i + 1; k < j; ++k) {
+      const Bounds& more = drawables[static_cast<size_t>(order[k].index)].bounds;
+      b.bounds.Encapsulate(more.min());
+      b.bounds.Encapsulate(more.max());
+    }
+    Vector3 d = b.bounds.center - shadowCoverage.eye;
+    Vector3 gap{std::max(std::fabs(d.x) - b.bounds.extents.x, 0.0f), std::max(std::fabs(d.y) - b.bounds.extents.y, 0.0f),
+                std::max(std::fabs(d.z) - b.bounds.extents.z, 0.0f)};
+    b.nearest2 = gap.sqrMagnitude();
     batches.push_back(b);
     i = j;
   }
   UploadStreams(pass);
+  // Opaque batches go nearest first: what they cover fails the depth test before it is shaded, which spares a
+  // software renderer most of the pixels hidden behind the road and the car. (Transparent ones keep their far to
+  // near order.)
+  if (pass == kOpaquePass)
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest2 < b.nearest2; });
 
   bool cullOn = true;
   glEnable(GL_CULL_FACE);
-  gl::Program* current = nullptr;
   for (const Batch& b : batches) {
     const Visible& head = order[b.begin];
     const Drawable& first = drawables[static_cast<size_t>(head.index)];
     const Material& m = *first.material;
+    gl::Program* prog = litPrograms.Use(b.merged, LitFeaturesFor(m, first.texture != whiteTex, b.bounds, shadowCoverage));
+    if (!prog) continue;
     if (m.doubleSided == cullOn) {
       cullOn = !m.doubleSided;
       if (cullOn) glEnable(GL_CULL_FACE);
       else glDisable(GL_CULL_FACE);
     }
-    gl::Program& prog = b.merged ? litMerged : lit;
-    if (&prog != current) {
-      prog.Use();
-      current = &prog;
-    }
-    prog.Set("u_texScale", m.textureScale);
-    prog.Set("u_vertexColors", m.vertexColors ? 1 : 0);
-    prog.Set("u_unlit", m.unlit ? 1 : 0);
-    prog.Set("u_shadowed", (m.receiveShadows && shadowsActive) ? 1 : 0);
-    prog.Set("u_transparent", transparentPass ? 1 : 0);
-    prog.Set("u_textured", first.texture != whiteTex ? 1 : 0);
+    prog->Set("u_texScale", m.textureScale);
+    prog->Set("u_vertexColors", m.vertexColors ? 1 : 0);
+    prog->Set("u_transparent", transparentPass ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, first.texture);
     if (b.merged) {

@@ -32,10 +32,11 @@ void SetContextAlive(bool alive) { g_contextAlive = alive; }
 bool RenderSystem::Impl::Init() {
   initTried = true;
   std::string error;
-  if (!lit.Build("lit", gl::kLitVertex, gl::kLitFragment, &error) ||
-      !litMerged.Build("lit merged", gl::kLitMergedVertex, gl::kLitFragment, &error) ||
+  if (!litPrograms.Init(&error) ||
       !shadow.Build("shadow", gl::kShadowVertex, gl::kShadowFragment, &error) ||
       !sky.Build("sky", gl::kSkyVertex, gl::kSkyFragment, &error) ||
+      !skyBake.Build("sky bake", gl::kSkyBakeVertex, gl::kSkyBakeFragment, &error) ||
+      !scenery.Build("scenery", gl::kSceneryVertex, gl::kSceneryFragment, &error) ||
       !particle.Build("particle", gl::kParticleVertex, gl::kParticleFragment, &error)) {
     Debug::LogError("RenderSystem: a shader did not build, the 3D scene will not be drawn: " + error);
     return false;
@@ -46,6 +47,7 @@ bool RenderSystem::Impl::Init() {
   glGenVertexArrays(1, &particleVao);
   glGenBuffers(1, &particleQuadVbo);
   glGenBuffers(1, &particleStream.id);
+  glGenBuffers(1, &sceneryInstances.id);
   glBindVertexArray(particleVao);
   const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
   glBindBuffer(GL_ARRAY_BUFFER, particleQuadVbo);
@@ -108,15 +110,12 @@ bool RenderSystem::Impl::Init() {
   if (!softwareRenderer && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
 
-  for (gl::Program* p : {&lit, &litMerged}) {
-    p->Use();
-    p->Set("u_tex", 0);
-    p->Set("u_shadowMap", 1);
-    p->Set("u_movingShadowMap", 3);
-  }
   sky.Use();
-  sky.Set("u_tex", 2);
+  sky.Set("u_cube", 2);
+  skyBake.Use();
+  skyBake.Set("u_tex", 2);
   glUseProgram(0);
+  glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // no seams where the sky's cube faces meet
   return true;
 }
 
@@ -144,10 +143,12 @@ void RenderSystem::Impl::Release() {
   FreeShadowTarget(&movingShadowFbo, &movingShadowTex);
   FreeShadowTarget(&stillShadowFbo, &stillShadowTex);
   if (whiteTex) glDeleteTextures(1, &whiteTex);
-  lit.Release();
-  litMerged.Release();
+  litPrograms.Release();
   shadow.Release();
   sky.Release();
+  ReleaseSky();
+  scenery.Release();
+  if (sceneryInstances.id) glDeleteBuffers(1, &sceneryInstances.id);
   particle.Release();
 }
 
@@ -259,10 +260,12 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int width, int height) {
     case CameraClearFlags::Nothing: break;
   }
 
-  // 2 the sun's shadow map, 3 opaque meshes, 4 the sky where nothing was drawn, 5 transparent meshes, 6 particles.
+  // 2 the sun's shadow map, 3 opaque meshes, 4 far scenery, 5 the sky where nothing was drawn, 6 transparent
+  // meshes, 7 particles.
   CollectVisible(v);
   DrawShadowPass(v);
   DrawOpaquePass(v);
+  DrawSceneryPass(v);
   if (cam.clearFlags == CameraClearFlags::Skybox) DrawSkyPass(v);
   DrawTransparentPass();
   DrawParticles(cam, v.viewProj, v.camPos, lighting);
@@ -272,6 +275,7 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int width, int height) {
 void RenderSystem::Impl::CollectVisible(const CameraView& v) {
   opaque.clear();
   transparent.clear();
+  farScenery.clear();
   // Level of detail from the size on screen: pixels covered by one metre at one metre's distance.
   const float pixelsPerMetre = static_cast<float>(v.vh) /
                                (2.0f * std::tan(Mathf::Clamp(v.cam->fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad * 0.5f));
@@ -288,7 +292,8 @@ void RenderSystem::Impl::CollectVisible(const CameraView& v) {
       ++stats.meshesCulled;
       continue;
     }
-    (d.material->transparent ? transparent : opaque).push_back(Pick(static_cast<int>(i), levelFor(d, dist2), dist2));
+    auto& list = d.material->transparent ? transparent : (d.material->vertexLit ? farScenery : opaque);
+    list.push_back(Pick(static_cast<int>(i), levelFor(d, dist2), dist2));
   }
 }
 

@@ -12,8 +12,10 @@
 //   3 opaque meshes: culled (frustum, layer distance, mask), given a level of detail by their size on screen,
 //     grouped by mesh and material and drawn front to back — small meshes merged on the CPU into one draw per
 //     group, large ones instanced;
-//   4 the sky, behind everything (only where nothing was drawn);
-//   5 transparent meshes, back to front; 6 particles.
+//   4 far scenery (materials marked vertexLit: lit per vertex, fogged, no shadows), front to back;
+//   5 the sky, behind everything (only where nothing was drawn): one lookup per pixel into a cube map that holds
+//     the look's panorama or gradient with the sun and the horizon haze, baked again only when the look changes;
+//   6 transparent meshes, back to front; 7 particles.
 // Lighting is forward: one directional light (diffuse, a soft specular, PCF shadows), a hemisphere of the ambient
 // colour, emission, then linear fog; shading is done in linear light (gamma 2) and written gamma-encoded.
 //
@@ -52,6 +54,8 @@ class RenderSystem : public RuntimeSystem {
     int shadowDrawCalls = 0;
     int shadowCasters = 0;
     int particles = 0;
+    int sceneryDrawCalls = 0; // far scenery (vertexLit materials), also counted in drawCalls
+    int skyBakes = 0;         // times the sky was baked into its cube map
   };
   const Stats& stats() const;
   /// False after the GPU side failed to start (a shader did not compile): frames are only cleared.

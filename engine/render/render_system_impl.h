@@ -19,6 +19,7 @@
 #include "engine/render/geometry.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/light.h"
+#include "engine/render/lit_programs.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
@@ -129,6 +130,8 @@ struct Batch {
   bool merged;
   size_t first;       // merged: first index in the merged index stream; instanced: first instance
   size_t count;       // merged: index count
+  Bounds bounds;      // of all its meshes
+  float nearest2 = 0; // squared distance from the camera to the nearest point of `bounds`
 };
 
 inline uint64_t Mix(uint64_t x) {
@@ -175,9 +178,19 @@ struct RenderSystem::Impl {
   int shadowSize = 2048;
   int builtShadowSize = 0;
 
-  gl::Program lit, litMerged, shadow, sky, particle;
+  render_detail::LitPrograms litPrograms;
+  gl::Program shadow, sky, particle;
   GLuint particleVao = 0, particleQuadVbo = 0;
   GLuint skyVao = 0;
+  // The sky of the current look baked into a cube map, remade only when the look changes (sky_pass.cpp).
+  gl::Program skyBake;
+  GLuint skyCube = 0, skyCubeFbo = 0;
+  uint64_t skyCubeKey = 0;
+  bool skyCubeBroken = false;
+  // Far scenery, lit per vertex (scenery_pass.cpp).
+  gl::Program scenery;
+  std::vector<render_detail::Visible> farScenery;
+  render_detail::StreamBuffer sceneryInstances;
   GLuint stillShadowFbo = 0, stillShadowTex = 0;  // casters that stand still, kept from frame to frame
   GLuint movingShadowFbo = 0, movingShadowTex = 0;  // casters that move, drawn each frame round just them
   uint64_t stillSignature = 0;                   // of what stillShadowTex holds; 0: nothing valid
@@ -210,7 +223,7 @@ struct RenderSystem::Impl {
   std::unordered_map<std::string, GLuint> textures, skyTextures;  // 0: failed to load (drawn white)
   std::unordered_set<uint64_t> reportedMeshes;
   int framesSinceSweep = 0;
-  bool shadowsActive = false;  // the current camera has a shadow map this frame
+  render_detail::ShadowCoverage shadowCoverage;  // where the current camera's shadow maps fall
 
   // Per-frame scratch, reused so that a steady frame allocates nothing.
   std::vector<render_detail::Drawable> drawables;
@@ -244,7 +257,10 @@ struct RenderSystem::Impl {
   void CollectVisible(const render_detail::CameraView& v);
   void DrawShadowPass(const render_detail::CameraView& v);
   void DrawOpaquePass(const render_detail::CameraView& v);
+  void DrawSceneryPass(const render_detail::CameraView& v);
   void DrawSkyPass(const render_detail::CameraView& v);
+  void BakeSkyCube(const render_detail::CameraView& v, GLuint panorama);
+  void ReleaseSky();
   void DrawTransparentPass();
   void DrawBatches(const std::vector<render_detail::Visible>& order, render_detail::PassKind pass);
   render_detail::Visible Pick(int index, int level, float dist2);

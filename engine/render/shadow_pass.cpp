@@ -132,7 +132,7 @@ void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, c
     size_t j = i + 1;
     while (j < casters.size() && casters[j].uid == casters[i].uid) ++j;
     bool merge = j - i >= 2 && casters[i].gpu->vertexCount <= kMergeVertexLimit;
-    Batch b{i, j, merge, 0, 0};
+    Batch b{i, j, merge, 0, 0, {}, 0};
     if (merge) {
       b.first = mergedIdx.size();
       AppendMerged(casters, i, j, true);

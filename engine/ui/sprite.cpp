@@ -67,6 +67,7 @@ std::shared_ptr<Sprite> Sprite::Create(int width, int height, std::vector<uint8_
 
 void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomUp) {
   pendingFile_.clear();
+  file_.clear();
   if (width < 0 || height < 0 || rgbaBottomUp.size() != static_cast<size_t>(width) * height * 4) {
     // A mismatched buffer would read past its end later; keep the sprite empty instead.
     width = height = 0;
@@ -106,6 +107,7 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutE
   sprite->width_ = w;
   sprite->height_ = h;
   sprite->pendingFile_ = png;
+  sprite->file_ = png;
   if (!ReadMetadata(fullPathWithoutExtension + ".json", *sprite, error)) return nullptr;
   // A border wider than the picture would fold the nine slices over each other.
   if (sprite->border.x + sprite->border.z > w || sprite->border.y + sprite->border.w > h) {
@@ -143,6 +145,12 @@ void Sprite::Decode() const {
     }
   }
   Debug::LogError("Sprite " + png + " does not decode, drawing it clear: " + reason);
+}
+
+void Sprite::ReleasePixels() const {
+  if (file_.empty() || !pendingFile_.empty()) return;
+  std::vector<uint8_t>().swap(pixels_);
+  pendingFile_ = file_;
 }
 
 Color Sprite::GetPixel(int x, int y) const {

@@ -44,6 +44,11 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     if (!pendingFile_.empty()) Decode();
     return pixels_;
   }
+  /// Frees the decoded pixels of a picture read from a file, once the renderer holds its own copy on the GPU; the
+  /// next read decodes the file again. Sprites made or changed in code keep theirs (there is no file to go back to).
+  void ReleasePixels() const;
+  /// True while the pixels are decoded in memory.
+  bool decoded() const { return pendingFile_.empty(); }
   /// Colour at pixel (x, y) counted from the bottom-left; clear outside the picture.
   Color GetPixel(int x, int y) const;
   /// Bilinear colour at texture coordinates (0…1 each, clamped to the edge pixels).
@@ -62,6 +67,7 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   int width_ = 0, height_ = 0;
   mutable std::vector<uint8_t> pixels_;
   mutable std::string pendingFile_;  // the PNG whose pixels are not decoded yet
+  std::string file_;                 // the PNG the pixels came from; empty once code set them
   uint64_t version_ = 1;
   uint64_t uid_ = 0;
 };

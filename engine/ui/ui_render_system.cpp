@@ -196,6 +196,7 @@ struct UIRenderSystem::Gpu {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       t.version = s->version();
       t.owner = s->weak_from_this();
+      s->ReleasePixels();  // the GPU has them now; a 1280×720 background is 3.5 MB of memory otherwise
     }
     return t.id;
   }
@@ -227,6 +228,15 @@ struct UIRenderSystem::Gpu {
 
 UIRenderSystem::UIRenderSystem() : gpu_(std::make_unique<Gpu>()) {}
 UIRenderSystem::~UIRenderSystem() { gpu_->Release(); }
+
+bool UIRenderSystem::Prepare(const Sprite& sprite) {
+  // Like OnRender, this runs only where the system exists: in a window, with its GL context current.
+  Gpu& g = *gpu_;
+  if (g.failed) return false;
+  g.SpriteTexture(&sprite);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
 
 void UIRenderSystem::OnRender() {
   drawCalls_ = 0;

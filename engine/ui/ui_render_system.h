@@ -22,6 +22,9 @@ class UIRenderSystem : public RuntimeSystem {
   int order() const override { return 100; }
   void OnRender() override;
 
+  /// Puts a picture on the GPU now, ahead of the frame that first draws it (a loading screen warming the next
+  /// screen's pictures while its bar fills). False when the UI cannot be drawn at all.
+  bool Prepare(const Sprite& sprite);
   /// What was drawn last frame (for tests under a window and the frame-time overlay).
   const UIDrawList& drawList() const { return list_; }
   int drawCallsLastFrame() const { return drawCalls_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/mesh_filter.h"
+#include "engine/render/render_world.h"
 
 namespace game {
 
@@ -78,6 +79,11 @@ bool TavikSkidmarks::RebuildIfUpdated() {
   return true;
 }
 
-void TavikSkidmarks::LateUpdate() { RebuildIfUpdated(); }
+void TavikSkidmarks::LateUpdate() {
+  // Headless nothing draws the marks: the sections keep arriving and ageing in the ring, and the mesh is built the
+  // first frame something draws it.
+  const engine::RenderWorld* world = engine::RenderWorld::Find();
+  if (world && world->drawn) RebuildIfUpdated();
+}
 
 }  // namespace game

@@ -3,7 +3,8 @@
 // Wheels add one section per physics step while they slip (AddSkidMark), each continuing the previous section of
 // its own trail; two chained sections make one quad of the strip, black with the slip's intensity as its alpha.
 // The sections live in a ring of `maxMarks`: the oldest are overwritten, and a quad disappears as soon as either of
-// its sections is gone. The mesh is rebuilt once, at the end of a frame in which sections arrived.
+// its sections is gone. The mesh is rebuilt once, at the end of a frame in which sections arrived (and only where
+// something draws it: headless runs keep the ring alone).
 #pragma once
 
 #include <vector>

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render_world.h"
 #include "game/ai/tavik_brake_zone.h"
 #include "game/state/player_data_controller.h"
 
@@ -247,33 +248,12 @@ float TavikSmartAICar::RaySteer(const RayHits& h) const {
          part(h.tightLeft, tight, 1.0f) + part(h.sideRight, side, -1.0f) + part(h.sideLeft, side, 1.0f);
 }
 
-namespace {
-// The cars (bodies on the cars' layer), looked up twice a second for all opponents together: a full search of the
-// scene every step would cost more than the rays it saves.
-const std::vector<engine::Ref<engine::Rigidbody>>& Cars(int layer) {
-  static std::vector<engine::Ref<engine::Rigidbody>> cars;
-  static float until = -1;
-  static int forLayer = -1;
-  static int scene = -1;
-  const float now = engine::Time::time();
-  const int active = engine::SceneManager::GetActiveScene().handle;
-  if (now >= until || now < until - 1.0f || layer != forLayer || active != scene) {
-    until = now + 0.5f;
-    forLayer = layer;
-    scene = active;
-    cars.clear();
-    for (engine::Rigidbody* rb : engine::Objects::FindObjectsOfType<engine::Rigidbody>())
-      if (rb->gameObject().layer() == layer) cars.emplace_back(rb);
-  }
-  return cars;
-}
-}  // namespace
-
 bool TavikSmartAICar::AnotherCarWithin(float metres) const {
+  static std::vector<engine::Rigidbody*> cars;  // reused from step to step
+  engine::Physics::RigidbodiesOnLayer(gameObject().layer(), cars);
   const Vector3 at = transform().position();
-  for (const auto& car : Cars(gameObject().layer()))
-    if (const engine::Rigidbody* rb = car.get(); rb && rb != rigid.get() && (rb->position() - at).sqrMagnitude() < metres * metres)
-      return true;
+  for (const engine::Rigidbody* rb : cars)
+    if (rb != rigid.get() && (rb->position() - at).sqrMagnitude() < metres * metres) return true;
   return false;
 }
 
@@ -380,10 +360,13 @@ bool TavikSmartAICar::PutBackOnLoop() {
 // ---- every frame --------------------------------------------------------------------------------------------------
 void TavikSmartAICar::Update() {
   const float dt = engine::Time::deltaTime();
-  PlaceWheel(FrontLeftWheelCollider.get(), FrontLeftWheelTransform.get(), spin_[0], true, dt);
-  PlaceWheel(FrontRightWheelCollider.get(), FrontRightWheelTransform.get(), spin_[1], true, dt);
-  PlaceWheel(RearLeftWheelCollider.get(), RearLeftWheelTransform.get(), spin_[2], false, dt);
-  PlaceWheel(RearRightWheelCollider.get(), RearRightWheelTransform.get(), spin_[3], false, dt);
+  // The wheel meshes only show where the wheels are: headless, where nothing draws them, they are left alone.
+  if (const engine::RenderWorld* world = engine::RenderWorld::Find(); world && world->drawn) {
+    PlaceWheel(FrontLeftWheelCollider.get(), FrontLeftWheelTransform.get(), spin_[0], true, dt);
+    PlaceWheel(FrontRightWheelCollider.get(), FrontRightWheelTransform.get(), spin_[1], true, dt);
+    PlaceWheel(RearLeftWheelCollider.get(), RearLeftWheelTransform.get(), spin_[2], false, dt);
+    PlaceWheel(RearRightWheelCollider.get(), RearRightWheelTransform.get(), spin_[3], false, dt);
+  }
 
   engine::Rigidbody* rb = rigid.get();
   const float bodySpeed = rb ? rb->velocity().magnitude() : 0.0f;

@@ -3,7 +3,7 @@
 // Every physics step: the engine (torque through the gears, brakes, steering narrowing with speed), the way
 // towards `playerMain` asked from the navigation mesh, a fan of six rays that steers it round other cars, brake
 // zones, waypoints counted into laps, backing off when stuck for 4 s and standing itself up when rolled over, and
-// anti-roll bars. Every frame: the wheels shown where they touch, the body leaning, engine and skid sounds, tyre
+// anti-roll bars. Every frame: the wheels shown where they touch (where something draws them), the body leaning, engine and skid sounds, tyre
 // smoke and the gears. Its top speed grows 10 % per rank point of the player, never above 200 — the only catch-up
 // the opponents get.
 //

@@ -43,6 +43,10 @@ void GameOverMenuManager::ResultStep() {
   const int cash = engine::Random::Range(500, 1000);
   const int experience = engine::Random::Range(200, 300);
   const bool won = MConstants::isPlayerWin;
+  // Read before any result panel starts: the win panel moves the level number on to the next level, whose race
+  // (or lack of one) is not the race just run.
+  const int levelNumber = MConstants::CurrentLevelNumber;
+  const RaceResult race = FinishedRace();
   int gold = 0;
   // A host that refuses the panel's placement calls must not cost the player this run's result.
   try {
@@ -51,7 +55,7 @@ void GameOverMenuManager::ResultStep() {
   } catch (const engine::HostCallError& e) {
     LogError(std::string("GameOverMenuManager: ") + e.what());
   }
-  ShowRacePlace(won);
+  ShowRacePlace(won, race);
   // The classic screen of the result shows beside the front end's panel: stars and gold, or gold and the skip.
   if (engine::GameObject* ui = WinUI.get()) ui->SetActive(won);
   if (engine::GameObject* ui = FailUI.get()) ui->SetActive(!won);
@@ -82,8 +86,7 @@ void GameOverMenuManager::ResultStep() {
   lastLevel = index;
   StartCoroutine(StarAnimation());
 
-  // Compared before the win panel moves the level number on (it does so when it starts, next frame).
-  const bool onHighest = MConstants::CurrentLevelNumber == data.LastUnlockedLevel;
+  const bool onHighest = levelNumber == data.LastUnlockedLevel;
   if (won && onHighest) {
     data.LastUnlockedLevel += 1;
     data.currentSelectLevel += 1;
@@ -96,15 +99,20 @@ void GameOverMenuManager::ResultStep() {
   pdc->Save();
 }
 
-void GameOverMenuManager::ShowRacePlace(bool won) {
+GameOverMenuManager::RaceResult GameOverMenuManager::FinishedRace() {
   // Only a race the player finished ranks them; alone on the circuit (opponents switched off) there is no field.
   RaceStandings* race = RaceStandings::instance.get();
-  if (!race || !race->PlayerFinished() || race->racers() < 2) return;
+  if (!race || !race->PlayerFinished() || race->racers() < 2) return {};
+  return {race->place(), race->racers()};
+}
+
+void GameOverMenuManager::ShowRacePlace(bool won, RaceResult race) {
+  if (race.racers < 2) return;
   UIManager& ui = UIManager::Instance();
   if (won) {
-    if (WinPanel* panel = ui.GetPanel<WinPanel>()) panel->ShowRacePlace(race->place(), race->racers());
+    if (WinPanel* panel = ui.GetPanel<WinPanel>()) panel->ShowRacePlace(race.place, race.racers);
   } else if (LostPanel* panel = ui.GetPanel<LostPanel>()) {
-    panel->ShowRacePlace(race->place(), race->racers());
+    panel->ShowRacePlace(race.place, race.racers);
   }
 }
 

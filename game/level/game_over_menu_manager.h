@@ -66,8 +66,14 @@ class GameOverMenuManager : public engine::Component {
 
  private:
   void ResultStep();
+  /// The player's place among the racers of the race just finished; racers 0 when no race ranks them.
+  struct RaceResult {
+    int place = 0;
+    int racers = 0;
+  };
+  static RaceResult FinishedRace();
   /// After a race the player finished, the result panel shows the finishing place.
-  void ShowRacePlace(bool won);
+  void ShowRacePlace(bool won, RaceResult race);
   engine::Routine StarAnimation();
   /// The classic controls leave the scene: the front end's result panel goes with it.
   void CloseResultPanels();

@@ -1,7 +1,10 @@
 #include "game/level/start_panel.h"
 
+#include <chrono>
+
 #include "game/host/ad_show.h"
 #include "game/level/bar_steps.h"
+#include "game/level/hub_warm_up.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -11,6 +14,7 @@ REFLECT_DERIVED(StartPanel, BasePanel, slider, bgImg, sprites, speed);
 void StartPanel::Init() {
   AdShow::AdLoad();
   StartCoroutine(Fill());
+  StartCoroutine(WarmUpHub());
   if (!sprites.empty())
     if (auto* bg = bgImg.get())
       bg->sprite = sprites[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(sprites.size())))];
@@ -29,6 +33,18 @@ engine::Routine StartPanel::Fill() {
     slider->value(slider->value() + speed);
   }
   GoMain();
+}
+
+engine::Routine StartPanel::WarmUpHub() {
+  // A few milliseconds of each frame of the fill: the bar's frames stay smooth, and the hub's first frame finds its
+  // pictures and shaders ready.
+  constexpr auto kSlice = std::chrono::milliseconds(4);
+  HubWarmUp hub;
+  for (bool more = true; more;) {
+    const auto until = std::chrono::steady_clock::now() + kSlice;
+    while (more && std::chrono::steady_clock::now() < until) more = hub.Step();
+    if (more) co_await engine::NextFrame{};
+  }
 }
 
 void StartPanel::GoMain() {

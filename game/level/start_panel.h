@@ -23,7 +23,7 @@ class StartPanel : public BasePanel {
   /// Added to the bar every 0.1 s of real time.
   float speed = 0.1f;
 
-  /// Announces the loading screen, starts the fill and picks the background.
+  /// Announces the loading screen, starts the fill and the hub's warm-up, and picks the background.
   void Init() override;
   /// Activates the panel with the bar at 0.
   void ShowPanel() override;
@@ -32,6 +32,8 @@ class StartPanel : public BasePanel {
 
  private:
   engine::Routine Fill();
+  /// Gets the hub ready while the bar fills (HubWarmUp).
+  engine::Routine WarmUpHub();
 };
 
 }  // namespace game

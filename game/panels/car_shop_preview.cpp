@@ -39,18 +39,29 @@ void CarShopPreview::BuildStudio() {
   root->transform().position(studio);
   studio_ = root;
 
+  // A dark turntable with a pale top: the car stands out against the frame's light backdrop. Its size follows the
+  // car (Show), so every car fills the frame alike.
   engine::GameObject* stand = engine::GameObject::Create("Stand");
   stand->transform().SetParent(&root->transform(), false);
   stand->transform().localPosition(Vector3{0, -kStandHeight / 2, 0});
   stand->transform().localScale(Vector3{2 * kStandRadius, kStandHeight / 2, 2 * kStandRadius});
   stand->AddComponent<engine::MeshFilter>()->mesh = "cylinder";
   auto* standLook = stand->AddComponent<engine::MeshRenderer>();
-  standLook->material.color = engine::Color{0.93f, 0.95f, 1.0f, 1};
+  standLook->material.color = engine::Color::FromHex("#3d4660");
   standLook->material.receiveShadows = false;
   // The wheels rest on this: a box as wide as the disc (the wheels stay well inside it).
   auto* floor = stand->AddComponent<engine::BoxCollider>();
   floor->size = Vector3{1, 2, 1};
   turntable_ = stand;
+
+  engine::GameObject* top = engine::GameObject::Create("StandTop");
+  top->transform().SetParent(&stand->transform(), false);
+  top->transform().localPosition(Vector3{0, 1.0f, 0});
+  top->transform().localScale(Vector3{0.9f, 0.04f, 0.9f});
+  top->AddComponent<engine::MeshFilter>()->mesh = "cylinder";
+  auto* topLook = top->AddComponent<engine::MeshRenderer>();
+  topLook->material.color = engine::Color::FromHex("#e4e9f2");
+  topLook->material.receiveShadows = false;
 
   // The hub has no sun of its own: the stand brings one, unless the scene already has one.
   if (!engine::Light::sun()) {
@@ -82,6 +93,7 @@ void CarShopPreview::Show(int carNumber) {
   if (!studio_) BuildStudio();
   if (carNumber == shownCar_ && car_) {
     if (CarLook* l = look()) l->Refresh();
+    Measure(*car_);  // a roof box makes the car taller
     return;
   }
   if (engine::GameObject* old = car_.get()) engine::Destroy(old);
@@ -110,6 +122,32 @@ void CarShopPreview::Show(int carNumber) {
   for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>(true)) r->material.receiveShadows = false;
   CarLook::Dress(*car, carNumber);
   SetLayer(*car, studioLayer);
+  Measure(*car);
+}
+
+void CarShopPreview::Measure(engine::GameObject& car) {
+  // Measured once, standing straight: the framing stays put while the stand turns (a box round the turning car
+  // would breathe with the angle). The horizontal radius is the widest the car gets on screen at any angle.
+  const Quaternion turned = car.transform().localRotation();
+  car.transform().localRotation(Quaternion::identity());
+  engine::Bounds bounds;
+  bool any = false;
+  for (auto* r : car.GetComponentsInChildren<engine::MeshRenderer>(false)) {
+    engine::Bounds b = r->bounds();
+    if (!any) bounds = b;
+    else {
+      bounds.Encapsulate(b.min());
+      bounds.Encapsulate(b.max());
+    }
+    any = true;
+  }
+  car.transform().localRotation(turned);
+  if (!any) return;
+  carRadius_ = std::max(std::hypot(bounds.extents.x, bounds.extents.z), 0.5f);
+  carTop_ = bounds.max().y - studio.y;
+  const float standRadius = carRadius_ * 1.06f;
+  if (engine::GameObject* stand = turntable_.get())
+    stand->transform().localScale(Vector3{2 * standRadius, kStandHeight / 2, 2 * standRadius});
 }
 
 void CarShopPreview::LateUpdate() {
@@ -124,26 +162,25 @@ void CarShopPreview::LateUpdate() {
   cam->enabled(inView);
   if (!inView) return;
   cam->rect = viewport;
-  // Frame the car: its size decides the distance, seen a little from above and from the front-left.
-  engine::Bounds bounds;
-  bool any = false;
-  for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>(false)) {
-    engine::Bounds b = r->bounds();
-    if (!any) bounds = b;
-    else {
-      bounds.Encapsulate(b.min());
-      bounds.Encapsulate(b.max());
-    }
-    any = true;
-  }
-  if (!any) return;
-  const float radius = std::max(bounds.extents.magnitude(), 0.5f);
+  // Seen a little from above at the car's middle, from as close as keeps the stand's rims and the car at any angle
+  // (a cylinder as wide as its widest half-size) inside 92 % of the frame.
   const float aspect = viewport.height > 0 ? cam->aspect() : 1.0f;
-  const float halfFov = cam->fieldOfView * 0.5f * engine::Mathf::Deg2Rad;
-  const float fit = std::min(std::tan(halfFov), std::tan(halfFov) * aspect);
-  const float distance = radius / fit * 0.9f;  // the sphere round the car is roomier than the car
-  Quaternion view = Quaternion::Euler(14, 0, 0);
-  Vector3 target = studio + Vector3{0, bounds.center.y - studio.y - 0.1f, 0};
+  const float tanV = std::tan(cam->fieldOfView * 0.5f * engine::Mathf::Deg2Rad) * 0.92f, tanH = tanV * aspect;
+  const Quaternion view = Quaternion::Euler(16, 0, 0);
+  const Quaternion toCamera = view.inverse();
+  const Vector3 target = studio + Vector3{0, carTop_ * 0.4f, 0};
+  const float standRadius = carRadius_ * 1.06f;
+  struct Ring {
+    float radius, y;
+  };
+  const Ring rings[] = {{standRadius, 0}, {standRadius, -kStandHeight}, {carRadius_, 0}, {carRadius_, carTop_}};
+  float distance = 0;
+  for (const Ring& ring : rings)
+    for (int i = 0; i < 16; ++i) {
+      const float a = static_cast<float>(i) * engine::Mathf::PI / 8;
+      const Vector3 p = toCamera * (studio + Vector3{ring.radius * std::cos(a), ring.y, ring.radius * std::sin(a)} - target);
+      distance = std::max({distance, std::fabs(p.x) / tanH - p.z, std::fabs(p.y) / tanV - p.z});
+    }
   cam->transform().rotation(view);
   cam->transform().position(target - (view * Vector3::forward()) * distance);
 }

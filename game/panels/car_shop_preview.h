@@ -44,11 +44,15 @@ class CarShopPreview : public engine::Component {
 
  private:
   void BuildStudio();
+  /// Sizes the stand and the framing to the car just put on it.
+  void Measure(engine::GameObject& car);
   /// Whether the frame is on screen, settled, and nothing is drawn over it.
   bool FrameInView(engine::Rect* viewport) const;
 
   int shownCar_ = 0;
   float angle_ = 0;
+  float carRadius_ = 2;  // the car's widest half-size seen from above, metres
+  float carTop_ = 1.5f;  // the roof's height over the stand
   engine::Ref<engine::GameObject> studio_;
   engine::Ref<engine::GameObject> turntable_;
   engine::Ref<engine::GameObject> car_;

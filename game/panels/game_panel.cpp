@@ -31,6 +31,11 @@ void GamePanel::Init() {
 }
 
 void GamePanel::Update() {
+  // Once the run is over the buttons go: they would do nothing, and the results bar lies under them.
+  const bool running = !MConstants::isGameOver;
+  if (auto* b = pauseBtn.get(); b && b->gameObject().activeSelf() != (running && !ClassicRun::active))
+    b->gameObject().SetActive(running && !ClassicRun::active);
+  if (auto* b = settingBtn.get(); b && b->gameObject().activeSelf() != running) b->gameObject().SetActive(running);
   if (ClassicRun::active || !engine::Input::GetBackDown()) return;
   // A dialog over the run (the settings) takes the key first and closes.
   if (BackKey::TookThisFrame()) return;

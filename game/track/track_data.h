@@ -7,7 +7,7 @@
 //   { "name": "First Flight",
 //     "mission": { "kind": "race", "timed": false, "time": 120,
 //                  "text": { "zh": "...", "en": "..." } },                // optional mission description
-//     "look": { "sky": "UI/Sprites/sky/sky_dawn", "slab": "#ff8a3c", "fog": { "color": "#f3c9a8", "start": 60, "end": 420 },
+//     "look": { "sky": "Sky/dawn", "slab": "#ff8a3c", "fog": { "color": "#f3c9a8", "start": 60, "end": 420 },
 //               "ambient": "#8c8296", "sun": { "color": "#ffd9a8", "intensity": 1.1, "pitch": 30, "yaw": 40 } },
 //     "road": { "width": 12, "rails": "none" },                           // defaults for every segment
 //     "segments": [ { "type": "straight", "length": 60 },

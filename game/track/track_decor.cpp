@@ -111,12 +111,7 @@ GameObject* MakePrimitive(Transform& parent, const std::string& name, const std:
 void SceneryBatch::Add(const std::string& primitive, const Matrix4x4& toTrack, const MaterialPtr& material) {
   engine::MeshPtr mesh = engine::Mesh::Primitive(primitive);
   if (!mesh || !material) return;
-  const Vector3 centre = toTrack.MultiplyPoint3x4({});
-  const int cx = static_cast<int>(std::floor(centre.x / chunk_)), cz = static_cast<int>(std::floor(centre.z / chunk_));
-  const engine::Material& m = *material;
-  Look look{m.color.r, m.color.g, m.color.b, m.emission.r, m.emission.g, m.emission.b, m.color.a, m.unlit};
-  Part& part = parts_[{look, cx, cz}];
-  if (!part.material) part.material = material;
+  Part& part = PartFor(toTrack.MultiplyPoint3x4({}), material);
   // Normals go through the inverse transpose, so that stretched boxes and columns stay lit right.
   const Matrix4x4 normals = toTrack.inverse().transpose();
   const auto& v = mesh->vertices();
@@ -128,6 +123,29 @@ void SceneryBatch::Add(const std::string& primitive, const Matrix4x4& toTrack, c
                         i < n.size() ? normals.MultiplyVector(n[i]).normalized() : Vector3::up(),
                         i < uv.size() ? uv[i] : engine::Vector2{}, Color::white());
   for (int t : mesh->triangles()) part.data.triangles.push_back(base + t);
+  ++pieces_;
+}
+
+SceneryBatch::Part& SceneryBatch::PartFor(Vector3 centre, const MaterialPtr& material) {
+  const int cx = static_cast<int>(std::floor(centre.x / chunk_)), cz = static_cast<int>(std::floor(centre.z / chunk_));
+  const engine::Material& m = *material;
+  Look look{m.color.r, m.color.g, m.color.b, m.emission.r, m.emission.g, m.emission.b, m.color.a,
+            m.unlit,     m.vertexLit, m.vertexColors};
+  Part& part = parts_[{look, cx, cz}];
+  if (!part.material) part.material = material;
+  return part;
+}
+
+void SceneryBatch::Add(const MeshData& mesh, const MaterialPtr& material) {
+  if (mesh.empty() || !material) return;
+  Part& part = PartFor(mesh.vertices.front(), material);
+  MeshData& to = part.data;
+  const int base = static_cast<int>(to.vertices.size());
+  to.vertices.insert(to.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+  to.normals.insert(to.normals.end(), mesh.normals.begin(), mesh.normals.end());
+  to.uv.insert(to.uv.end(), mesh.uv.begin(), mesh.uv.end());
+  to.colors.insert(to.colors.end(), mesh.colors.begin(), mesh.colors.end());
+  for (int t : mesh.triangles) to.triangles.push_back(base + t);
   ++pieces_;
 }
 
@@ -146,6 +164,7 @@ int SceneryBatch::Build(Transform& parent) {
     mesh->vertices(std::move(part.data.vertices));
     mesh->normals(std::move(part.data.normals));
     mesh->uv(std::move(part.data.uv));
+    if (part.material->vertexColors) mesh->colors(std::move(part.data.colors));
     mesh->triangles(std::move(part.data.triangles));
     g->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
     g->AddComponent<engine::MeshRenderer>()->sharedMaterial = part.material;

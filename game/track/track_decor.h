@@ -39,6 +39,8 @@ class SceneryBatch {
   void Add(const std::string& primitive, const engine::Matrix4x4& toTrack, const engine::MaterialPtr& material);
   void Add(const std::string& primitive, engine::Vector3 position, engine::Quaternion rotation, engine::Vector3 scale,
            const engine::MaterialPtr& material);
+  /// A mesh of its own (track space, vertex colours kept), in the stretch of its first vertex.
+  void Add(const MeshData& mesh, const engine::MaterialPtr& material);
 
   /// Makes the objects under `parent` (one per material and stretch); returns how many it made.
   int Build(engine::Transform& parent);
@@ -47,11 +49,12 @@ class SceneryBatch {
 
  private:
   // Materials that look the same share a mesh: colour, emission and shading decide.
-  using Look = std::tuple<float, float, float, float, float, float, float, bool>;
+  using Look = std::tuple<float, float, float, float, float, float, float, bool, bool, bool>;
   struct Part {
     engine::MaterialPtr material;
     MeshData data;
   };
+  Part& PartFor(engine::Vector3 centre, const engine::MaterialPtr& material);
   std::map<std::tuple<Look, int, int>, Part> parts_;
   float chunk_;
   int pieces_ = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/track/peak_mesh.h"
+
 namespace game {
 
 using engine::Color;
@@ -28,13 +30,14 @@ class Dice {
   uint64_t state_ = 1469598103934665603ull;
 };
 
-// The world lies far below the road in the haze: it takes the sun but neither throws nor takes shadows. It fills
-// much of the screen, and every shadow lookup there would cost the software renderer dearly for a haze nobody
-// looks into.
+// The world lies far below the road in the haze: it takes the sun per vertex but neither throws nor takes
+// shadows. It fills much of the screen, and every texture or shadow lookup there would cost the software renderer
+// dearly for a haze nobody looks into.
 engine::MaterialPtr Ground(Color color, Color emission = Color::black(), bool unlit = false) {
   engine::MaterialPtr m = SolidMaterial(color, emission, unlit);
   m->castShadows = false;
   m->receiveShadows = false;
+  m->vertexLit = true;
   return m;
 }
 
@@ -61,6 +64,22 @@ Footprint Measure(const TrackPath& path) {
   }
   if (f.minX > f.maxX) f = {-100, 100, -100, 100, 0};
   return f;
+}
+
+// The haze floor: a square grid of cells a few tens of metres wide, fine enough for the fog (worked out at the
+// vertices) to follow the distance across it.
+MeshData FloorGrid(Vector3 centre, float size) {
+  const int cells = std::clamp(static_cast<int>(size / 60.0f), 4, 48);
+  const float step = size / static_cast<float>(cells), x0 = centre.x - size / 2, z0 = centre.z - size / 2;
+  MeshData m;
+  for (int i = 0; i <= cells; ++i)
+    for (int k = 0; k <= cells; ++k)
+      m.AddVertex({x0 + static_cast<float>(i) * step, centre.y, z0 + static_cast<float>(k) * step}, Vector3::up(),
+                  {}, Color::white());
+  auto at = [&](int i, int k) { return i * (cells + 1) + k; };
+  for (int i = 0; i < cells; ++i)
+    for (int k = 0; k < cells; ++k) m.AddQuad(at(i, k), at(i, k + 1), at(i + 1, k + 1), at(i + 1, k));
+  return m;
 }
 
 // A point on a ring around the footprint's centre.
@@ -141,26 +160,28 @@ int Canyon(SceneryBatch& batch, const LookDef& look, const Footprint& f, float f
 }
 
 int Peaks(SceneryBatch& batch, const LookDef& look, const Footprint& f, float floor, Dice& d) {
-  auto rock = Ground(Color{0.55f, 0.6f, 0.7f, 1});
-  auto snow = Ground(Color{0.97f, 0.98f, 1.0f, 1});
-  auto pine = Ground(Color{0.2f, 0.42f, 0.38f, 1});
-  (void)look;
+  // Faceted mountains of rock with snow caps, their colours in the vertices: one material for the whole range.
+  auto range = Ground(Color::white());
+  range->vertexColors = true;
+  PeakStyle style;
+  style.rock = Color::Lerp(Color{0.5f, 0.56f, 0.66f, 1}, look.ground, 0.15f);
+  const Color pine{0.2f, 0.42f, 0.38f, 1};
   const float R = f.radius();
   int n = 0;
-  for (int i = 0; i < 14; ++i) {
-    Vector3 at = Around(d, f, R * 0.6f, R + 380, floor);
-    float r = d.Range(60, 130), h = d.Range(140, 260);
-    if (f.Outside(at.x, at.z) < r) h = std::min(h, f.minY - 25 - floor);  // a peak under the road stays under it
-    if (h < 20) continue;
-    Quaternion turn = Quaternion::Euler(0, d.Range(0, 360), 0);
-    batch.Add("sphere", at, turn, {r * 2, h * 2, r * 1.7f}, rock);
-    batch.Add("sphere", at + Vector3{0, h * 0.72f, 0}, turn, {r * 0.95f, h * 0.62f, r * 0.8f}, snow);
-    // A few pines at the foot.
-    for (int k = 0; k < 2; ++k) {
-      Vector3 p = at + Vector3{d.Range(-1.3f, 1.3f) * r, 0, d.Range(-1.3f, 1.3f) * r};
-      batch.Add("capsule", p + Vector3{0, 9, 0}, Quaternion::identity(), {7, 9, 7}, pine);
+  for (int i = 0; i < 26; ++i) {
+    Vector3 at = Around(d, f, R * 0.5f, R + 420, floor);
+    float r = d.Range(70, 150), h = d.Range(120, 260);
+    // A peak under the road stays well under it, so that no summit pokes through the track.
+    if (f.Outside(at.x, at.z) < r) h = std::min(h, f.minY - 30 - floor);
+    if (h < 25) continue;
+    MeshData m;
+    AddPeak(m, at, r, h, static_cast<uint32_t>(d.Next() * 1e6f), style);
+    for (int k = 0; k < 3; ++k) {
+      float a = d.Range(0, 6.2831853f), dist = r * d.Range(0.95f, 1.4f);
+      AddPine(m, at + Vector3{std::cos(a) * dist, 0, std::sin(a) * dist}, d.Range(14, 24), pine);
     }
-    n += 4;
+    batch.Add(m, range);
+    ++n;
   }
   return n;
 }
@@ -177,8 +198,7 @@ int BuildTrackWorld(SceneryBatch& batch, const TrackData& data, const TrackPath&
   // The floor, wide enough that its edge is always lost in the fog.
   const float size = 2 * (f.radius() + look.fogEnd + 200);
   // Unlit: under the haze the floor's shading would not show, and it covers much of the screen.
-  batch.Add("box", {f.cx(), floor - 0.5f, f.cz()}, Quaternion::identity(), {size, 1, size},
-            Ground(look.ground, Color::black(), true));
+  batch.Add(FloorGrid({f.cx(), floor, f.cz()}, size), Ground(look.ground, Color::black(), true));
   switch (look.world) {
     case World::Sea: return 1 + Sea(batch, look, f, floor, dice);
     case World::City: return 1 + City(batch, look, f, floor, dice);

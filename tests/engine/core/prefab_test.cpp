@@ -112,6 +112,8 @@ TEST_F(PrefabTest, BadFilesFailWithFileAndPath) {
       {R"({"name":"A","components":[{"type":"Holder","offset":[1,2]}]})", "expected an array of 3 numbers"},
       {R"({"name":"A","children":[{"prefab":"UI/Absent"}]})", "UI/Absent"},
       {R"(not json)", "not valid JSON"},
+      {R"({"name":5})", "\"name\" must be a string"},
+      {R"({"name":"A","children":[{"name":["B"]}]})", "?: \"name\" must be a string"},
   };
   for (auto& c : cases) {
     MakeAssets({{"UI/Bad.json", c.json}});

@@ -87,6 +87,54 @@ TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst) {
   EXPECT_EQ(names, (std::vector<std::string>{"High", "Trigger", "Ground"}));
 }
 
+// A car's sensor fan: each ray finds what RaycastAll finds first outside the car itself, and -1 where it meets
+// nothing (triggers, other layers, beyond its length).
+TEST_F(PhysicsFixture, ARayFanSeesWhatRaycastAllSeesOutsideTheCarItself) {
+  Ground();
+  GameObject* car = Make("Car", {0, 1, 0});
+  car->layer(9);
+  Body(car, 1000)->isKinematic = true;
+  GameObject* nose = Make("Nose", {0, 0, 2}, &car->transform());
+  nose->layer(9);
+  Box(nose, {2, 1, 1});
+  GameObject* ahead = Make("Ahead", {0, 1, 10});  // 9.5 m in front of the ray's origin
+  ahead->layer(9);
+  Box(ahead, {2, 1, 1});
+  GameObject* right = Make("Right", {3, 1, 0});
+  right->layer(9);
+  Box(right, {1, 1, 4});
+  GameObject* zone = Make("Zone", {-3, 1, 0});  // a trigger on the left
+  zone->layer(9);
+  Box(zone, {1, 1, 4}, true);
+  GameObject* wall = Make("Wall", {0, 1, -6});  // behind, on another layer
+  Box(wall, {4, 1, 1});
+  Step();
+  const Vector3 origin{0, 1, 0};
+  const Vector3 dirs[] = {{0, 0, 1}, {0, 0, 2}, {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+  const float lengths[] = {20, 20, 20, 20, 20, 5};
+  const float expected[] = {9.5f, 9.5f, 2.5f, -1, -1, -1};
+  float got[6];
+  Physics::RaycastFan(origin, dirs, lengths, 1 << 9, QueryTriggerInteraction::Ignore, &car->transform(), got);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE("ray " + std::to_string(i));
+    EXPECT_NEAR(got[i], expected[i], 1e-4f);
+    // The same as the first hit of RaycastAll that is not part of the car.
+    float all = -1;
+    for (const RaycastHit& h : Physics::RaycastAll(origin, dirs[i], lengths[i], 1 << 9, QueryTriggerInteraction::Ignore))
+      if (h.transform() && h.transform()->root() != &car->transform()) {
+        all = h.distance;
+        break;
+      }
+    EXPECT_FLOAT_EQ(got[i], all);
+  }
+  // Seen from the nose's own root nothing is excluded: the nose is in the way of the first ray.
+  Physics::RaycastFan(origin, dirs, lengths, 1 << 9, QueryTriggerInteraction::Ignore, nullptr, got);
+  EXPECT_NEAR(got[0], 1.5f, 1e-4f);
+  // Triggers count when asked for.
+  Physics::RaycastFan(origin, dirs, lengths, 1 << 9, QueryTriggerInteraction::Collide, &car->transform(), got);
+  EXPECT_NEAR(got[3], 2.5f, 1e-4f);
+}
+
 TEST_F(PhysicsFixture, RaycastNamesTheHitChildOfACompoundBody) {
   GameObject* car = Make("Car", {0, 0, 0});
   Body(car, 100)->isKinematic = true;

@@ -255,10 +255,11 @@ TEST_F(WindowTest, KeptShadowsFollowAnObjectThatStartsMoving) {
   window->Present();
   EXPECT_LT(shaded, lit - 40) << "no shadow under the box (lit " << lit << ", spot " << shaded << ")";
 
-  // It moves away: its kept shadow must go at once.
+  // It moves away: its kept shadow must go at once, and while it moves it casts from the moving casters' map.
   box->transform().position({0, 2, 9});
   render(1);
   EXPECT_GT(LumaAt(shadowSpot), lit - 10) << "the shadow stayed behind";
+  EXPECT_LT(LumaAt(cam->WorldToScreenPoint({0, 0, 7})), lit - 40) << "a moving box casts no shadow";
   window->Present();
   // And once still again, it casts where it stands.
   render(45);

@@ -102,6 +102,9 @@ class XvfbSession {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addclose(&fa, fds[0]);
+    // Neither output stays with the test's own: a test that aborts leaves no server holding its output open (a test
+    // runner would wait on it for ever).
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, xvfb.c_str(), &fa, nullptr, args.data(), environ);

@@ -143,6 +143,27 @@ TEST_F(ImageTest, PixelsAreDecodedWhenFirstReadAndAPictureBrokenSinceLoadingRead
   EXPECT_TRUE(log.Contains("late.png"));
 }
 
+TEST_F(ImageTest, APictureLetGoAfterItsUploadDecodesAgainAndOneMadeInCodeKeepsItsPixels) {
+  WritePng("UI/icon", 4, 2);
+  auto file = Resources::LoadAsset<Sprite>("UI/icon");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->GetPixel(0, 1), Color(1, 0, 0, 1));
+  EXPECT_TRUE(file->decoded());
+  file->ReleasePixels();
+  EXPECT_FALSE(file->decoded()) << "the renderer has its copy: the memory goes";
+  EXPECT_EQ(file->GetPixel(0, 1), Color(1, 0, 0, 1)) << "read again from the file";
+  EXPECT_EQ(file->GetPixel(1, 0), Color(0, 0, 1, 1));
+
+  auto made = Sprite::Create(1, 1, {0, 255, 0, 255});
+  made->ReleasePixels();
+  EXPECT_TRUE(made->decoded());
+  EXPECT_EQ(made->GetPixel(0, 0), Color(0, 1, 0, 1)) << "there is no file to go back to";
+  // A file picture whose pixels code replaced keeps the new ones.
+  file->SetPixels(1, 1, {0, 255, 0, 255});
+  file->ReleasePixels();
+  EXPECT_EQ(file->GetPixel(0, 0), Color(0, 1, 0, 1));
+}
+
 TEST_F(ImageTest, TemplatesCheckSpritePathsAndEnumerationNames) {
   WritePng("UI/Sprites/coin", 4, 4);
   struct Case {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,44 @@ TEST_F(UIRenderSystemTest, DrawsShapesTextClipsAndBlends) {
   canvas->AddComponent<CanvasGroup>()->alpha = 0.5f;
   Draw();
   EXPECT_NEAR(At(80, 120).r, 128, 3);
+}
+
+
+TEST_F(UIRenderSystemTest, APictureFromAFileIsDrawnFromTheGpuOnceDrawnOrPrepared) {
+  // A shipped picture in an asset folder of the test's own, so the file can be spoilt after the upload.
+  const auto root = std::filesystem::temp_directory_path() / ("vaulter-ui-gpu-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "UI");
+  std::filesystem::copy_file(std::string(VAULTER_ASSET_DIR) + "/UI/Sprites/panels/white.png", root / "UI" / "white.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  Resources::SetAssetRoot(root.string());
+  struct Case {
+    const char* what;
+    bool prepare;  // put on the GPU ahead (the warm-up) or by a first draw
+  };
+  for (const Case c : {Case{"prepared", true}, Case{"drawn", false}}) {
+    Resources::ClearCache();
+    auto white = Resources::LoadAsset<Sprite>("UI/white");
+    ASSERT_NE(white, nullptr);
+    Image* pic = MakeImage("White", canvas, {0, 0}, {60, 60});
+    pic->sprite = white;
+    if (c.prepare) {
+      EXPECT_TRUE(rt->System<UIRenderSystem>().Prepare(*white));
+    } else {
+      Draw();
+    }
+    EXPECT_FALSE(white->decoded()) << c.what << ": the GPU holds the pixels, the memory copy is gone";
+    std::filesystem::resize_file(root / "UI" / "white.png", 10);  // no longer a picture
+    Debug::Capture log;
+    Draw();
+    EXPECT_GT(At(kW / 2, kH / 2).g, 250) << c.what << ": drawn from the texture, the file is not read again";
+    EXPECT_FALSE(log.Contains("does not decode")) << c.what;
+    std::filesystem::copy_file(std::string(VAULTER_ASSET_DIR) + "/UI/Sprites/panels/white.png",
+                               root / "UI" / "white.png", std::filesystem::copy_options::overwrite_existing);
+    Destroy(&pic->gameObject(), 0);
+    rt->RunFrame(0);
+  }
+  Resources::SetAssetRoot(VAULTER_ASSET_DIR);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The five player cars and their controller: how they feel, how they are driven (engine/vehicle/car_controller.*).
 #include "engine/vehicle/car_controller.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -353,6 +354,29 @@ TEST_F(VehicleFixture, SteeringSwitchesChooseButtonsTiltOrWheel) {
 }
 
 // ---- behaviour presets --------------------------------------------------------------------------------------
+// The list the HUD finds the player's car in: every controller once it has woken, none once destroyed.
+TEST_F(VehicleFixture, LiveListsTheWokenControllersUntilTheyAreDestroyed) {
+  auto listed = [](const CarController* c) {
+    const auto& live = CarController::Live();
+    return std::count(live.begin(), live.end(), c);
+  };
+  CarController* a = Car("Car1", {0, 1, 0});
+  CarController* b = Car("Car2", {5, 1, 0});
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(listed(a), 1);
+  EXPECT_EQ(listed(b), 1);
+  GameObject* parked = GameObject::Create("Parked");
+  parked->SetActive(false);
+  auto* asleep = parked->AddComponent<CarController>();
+  EXPECT_EQ(listed(asleep), 0) << "not woken on an inactive object";
+  parked->SetActive(true);
+  EXPECT_EQ(listed(asleep), 1);
+  Destroy(&a->gameObject());
+  Step();
+  EXPECT_EQ(listed(a), 0);
+  EXPECT_EQ(listed(b), 1);
+}
+
 TEST_F(VehicleFixture, BehaviourPresetsAreGlobalAndClamped) {
   EXPECT_EQ(VehicleSettings::behaviorType, static_cast<int>(BehaviorType::Racing)) << "racing by default";
   VehicleSettings::SetBehavior(9);

@@ -2,6 +2,7 @@
 // wheels that add sections only while they slip.
 #include "game/ai/tavik_skidmarks.h"
 
+#include "engine/render/render_world.h"
 #include "game/ai/wheel_skid_trail.h"
 #include "tests/game/game_fixture.h"
 
@@ -88,6 +89,22 @@ TEST_F(TavikSkidmarksTest, TransparencyFollowsTheSlipAndNoMeshWorkWithoutNewSect
   EXPECT_FLOAT_EQ(colors[3].a, 1.0f);
   EXPECT_FLOAT_EQ(colors[0].r, 0);
   EXPECT_FALSE(m->RebuildIfUpdated());  // nothing new: no rebuild
+}
+
+// Headless nothing draws the marks, so frames leave the mesh alone; the first frame drawn builds what has gathered.
+TEST_F(TavikSkidmarksTest, TheMeshIsBuiltOnlyInFramesSomethingDraws) {
+  TavikSkidmarks* m = Marks();
+  int last = m->AddSkidMark({0, 0, 0}, {0, 1, 0}, 0.5f, -1);
+  m->AddSkidMark({0, 0, 1}, {0, 1, 0}, 0.5f, last);
+  engine::RenderWorld::Get().drawn = false;
+  Frame();
+  EXPECT_EQ(m->mesh()->vertexCount(), 0u);
+  EXPECT_TRUE(m->updated) << "the sections wait for a frame that draws";
+  engine::RenderWorld::Get().drawn = true;
+  Frame();
+  EXPECT_EQ(m->mesh()->vertexCount(), 4u);
+  EXPECT_FALSE(m->updated);
+  engine::RenderWorld::Get().drawn = false;
 }
 
 TEST_F(TavikSkidmarksTest, AWheelAddsSectionsOnlyWhileItSlipsOnTheMove) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/collider.h"
+#include "engine/render/render_world.h"
 #include "game/ai/tavik_brake_zone.h"
 #include "game/ai/tavik_waypoints_container.h"
 #include "tests/game/game_fixture.h"
@@ -257,6 +258,32 @@ TEST_F(TavikSmartAICarTest, GearsChangeByTheGearSpeedsAfterAQuarterSecondWithout
   car->speed = 17;
   Run(1);
   EXPECT_EQ(car->currentGear, 0);
+}
+
+// The wheel meshes follow the wheels only where something draws them; headless they stay as built.
+TEST_F(TavikSmartAICarTest, TheWheelMeshesAreShownWhereTheWheelsAreOnlyWhereSomethingDrawsThem) {
+  TavikSmartAICar* car = Car();
+  engine::GameObject* wheel = engine::GameObject::Create("WheelFL");
+  wheel->transform().SetParent(&car->transform(), false);
+  wheel->transform().localPosition({-0.8f, 0.5f, 1.2f});
+  auto* collider = wheel->AddComponent<engine::WheelCollider>();
+  collider->suspensionDistance = 0.3f;
+  engine::GameObject* mesh = engine::GameObject::Create("WheelFL_Visual");
+  mesh->transform().SetParent(&car->transform(), false);
+  car->FrontLeftWheelCollider = collider;
+  car->FrontLeftWheelTransform = &mesh->transform();
+  car->enabled(true);
+  engine::RenderWorld::Get().drawn = false;
+  Run(0.2);
+  EXPECT_EQ(mesh->transform().localPosition(), Vector3::zero());
+  engine::RenderWorld::Get().drawn = true;
+  Frame();
+  engine::RenderWorld::Get().drawn = false;
+  // In the air: at the wheel's centre, hanging at full suspension travel.
+  const Vector3 at = mesh->transform().localPosition();
+  EXPECT_NEAR(at.x, -0.8f, 1e-5f);
+  EXPECT_NEAR(at.y, 0.2f, 1e-5f);
+  EXPECT_NEAR(at.z, 1.2f, 1e-5f);
 }
 
 TEST_F(TavikSmartAICarTest, ABrakeZoneSetsItsSpeedWhileTheCarIsInside) {

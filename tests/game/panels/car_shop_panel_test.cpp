@@ -1,6 +1,8 @@
 // The car shop: buying with coins, choosing the car to drive, paging, the choice surviving a restart, the stand.
 #include "game/panels/car_shop_panel.h"
 
+#include <cmath>
+
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tree.h"
@@ -214,6 +216,66 @@ TEST_F(CarShopPanelTest, TheStandShowsTheCarInTheSkinInUseAndHidesUnderADialog) 
   UIManager::Instance().HidePanel<CarShopPanel>();
   Run(1.0);
   EXPECT_EQ(engine::Objects::Find("CarShopStudio"), nullptr);
+}
+
+
+TEST_F(CarShopPanelTest, EveryCarFillsTheFrameAtEveryAngleWithoutLeavingIt) {
+  CarShopPanel* shop = OpenShop();
+  CarShopPreview* stand = shop->preview.get();
+  ASSERT_NE(stand, nullptr);
+  stand->turnSpeed = 360;  // a full turn a second
+  for (int car = 1; car <= 5; ++car) {
+    SCOPED_TRACE("car " + std::to_string(car));
+    TurnTo(shop, car);
+    Run(0.2);
+    ASSERT_EQ(stand->shownCar(), car);
+    engine::Camera* cam = stand->camera();
+    ASSERT_NE(cam, nullptr);
+    ASSERT_TRUE(cam->enabled());
+    const engine::Vector3 eye = cam->transform().position();
+    float widest = 0;
+    for (int step = 0; step < 12; ++step) {
+      Run(1.0 / 12);
+      // The framing holds still while the car turns.
+      EXPECT_LT((cam->transform().position() - eye).magnitude(), 1e-3f) << "step " << step;
+      engine::GameObject* studio = engine::Objects::Find("CarShopStudio");
+      ASSERT_NE(studio, nullptr);
+      auto corners = [](const engine::Bounds& b) {
+        std::vector<engine::Vector3> out;
+        for (int c = 0; c < 8; ++c)
+          out.push_back({c & 1 ? b.max().x : b.min().x, c & 2 ? b.max().y : b.min().y, c & 4 ? b.max().z : b.min().z});
+        return out;
+      };
+      // Points round the rims of the turntable's discs (their boxes' corners lie outside the discs).
+      auto rims = [](const engine::Bounds& b) {
+        std::vector<engine::Vector3> out;
+        for (int i = 0; i < 16; ++i)
+          for (float y : {b.min().y, b.max().y}) {
+            const float a = static_cast<float>(i) * 3.14159265f / 8;
+            out.push_back({b.center.x + b.extents.x * std::cos(a), y, b.center.z + b.extents.z * std::sin(a)});
+          }
+        return out;
+      };
+      // Nothing of the car or the stand leaves the frame.
+      for (engine::MeshRenderer* r : studio->GetComponentsInChildren<engine::MeshRenderer>(false))
+        for (const engine::Vector3& p :
+             r->gameObject().name().rfind("Stand", 0) == 0 ? rims(r->bounds()) : corners(r->bounds())) {
+          const engine::Vector3 v = cam->WorldToViewportPoint(p);
+          EXPECT_TRUE(v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1)
+              << r->gameObject().transform().path() << " leaves the frame at step " << step << ": " << v.x << ", "
+              << v.y;
+        }
+      float left = 1, right = 0;
+      for (engine::MeshRenderer* r : stand->look()->gameObject().GetComponentsInChildren<engine::MeshRenderer>(false))
+        for (const engine::Vector3& p : corners(r->bounds())) {
+          const float x = cam->WorldToViewportPoint(p).x;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      widest = std::max(widest, right - left);
+    }
+    EXPECT_GT(widest, 0.55f) << "the car is lost in its frame";
+  }
 }
 
 }  // namespace

@@ -84,6 +84,13 @@ TEST_F(GamePanelTest, OnceTheRunIsOverTheBackKeyAndTheButtonsLeaveTheResultAlone
   EXPECT_EQ(UIManager::Instance().GetPanel<PausePanel>(), nullptr);
   EXPECT_EQ(UIManager::Instance().GetPanel<SettingPanel>(), nullptr);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  // Nor do they stand over the results bar.
+  EXPECT_FALSE(panel->pauseBtn->gameObject().activeInHierarchy());
+  EXPECT_FALSE(panel->settingBtn->gameObject().activeInHierarchy());
+  MConstants::isGameOver = false;  // the next run
+  Frame();
+  EXPECT_TRUE(panel->pauseBtn->gameObject().activeInHierarchy());
+  EXPECT_TRUE(panel->settingBtn->gameObject().activeInHierarchy());
 }
 
 TEST_F(GamePanelTest, HidingPutsItAwayAtOnce) {

@@ -1,5 +1,5 @@
-// The worlds below the tracks: every shipped level has one and builds it, the same on every load; a level without
-// one adds nothing.
+// The worlds below the tracks: every shipped level has one and builds it, the same on every load, as a few big
+// vertex-lit meshes without shadows; a level without one adds nothing.
 #include "game/track/track_world.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/prefab.h"
+#include "engine/core/core.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace game {
 namespace {
@@ -21,11 +22,6 @@ TEST(TrackWorldTest, EveryShippedLevelStandsOverAWorld) {
     std::string error;
     auto data = LoadTrackData(LevelFilePath(file), &error);
     ASSERT_TRUE(data) << error;
-    if (file == "levels/level4") {
-      // Tightrope floats over a snow-white void: the heaviest scene of the window keeps its frame budget.
-      EXPECT_EQ(data->look.world, World::None);
-      continue;
-    }
     EXPECT_NE(data->look.world, World::None);
     TrackPath path(*data);
     SceneryBatch a, b;
@@ -33,6 +29,19 @@ TEST(TrackWorldTest, EveryShippedLevelStandsOverAWorld) {
     EXPECT_GT(pieces, 10) << "a floor and something standing on it";
     EXPECT_EQ(BuildTrackWorld(b, *data, path), pieces) << "the same world on every load";
     EXPECT_EQ(a.pieces(), b.pieces());
+
+    // Whatever the world, it is drawn the cheap way: lit per vertex and no shadows either way.
+    engine::Runtime rt;
+    engine::GameObject* root = engine::GameObject::Create("Root");
+    EXPECT_GT(a.Build(root->transform()), 0);
+    for (engine::Transform* child : root->transform().children()) {
+      const auto* r = child->gameObject().GetComponent<engine::MeshRenderer>();
+      ASSERT_NE(r, nullptr);
+      const engine::Material& m = *r->sharedMaterial;
+      EXPECT_TRUE(m.vertexLit) << child->gameObject().name();
+      EXPECT_FALSE(m.castShadows) << child->gameObject().name();
+      EXPECT_FALSE(m.receiveShadows) << child->gameObject().name();
+    }
   }
 }
 

@@ -1,0 +1,28 @@
+// Vaulter — the hub made ready while the start bar fills: its panel's template read and checked and, in a window,
+// the panel's pictures decoded and on the GPU, so that the hub's first frame does not do it all after the bar is
+// full. Small pieces keep the bar's frames short; a headless run only reads the template (it draws nothing).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class HubWarmUp {
+ public:
+  /// The template of the panel the hub opens first ("UI/MainPanel").
+  explicit HubWarmUp(std::string panelPath = "UI/MainPanel");
+  /// Does the next piece; false once everything is ready.
+  bool Step();
+  /// Pictures named by the template, once it has been read (resource paths).
+  const std::vector<std::string>& pictures() const { return pictures_; }
+
+ private:
+  std::string panelPath_;
+  bool templateRead_ = false;
+  std::vector<std::string> pictures_;
+  size_t nextPicture_ = 0;
+};
+
+}  // namespace game

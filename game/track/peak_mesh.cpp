@@ -1,0 +1,91 @@
+#include "game/track/peak_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using engine::Color;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kTau = 6.2831853f;
+
+// A repeatable number in 0…1 for a mountain's seed and a ridge.
+float Hash01(uint32_t seed, uint32_t k) {
+  uint32_t h = seed * 0x9E3779B1u ^ (k + 0x7F4A7C15u) * 0x85EBCA6Bu;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+// One flat-shaded triangle with its own vertices; its front looks along Cross(b - a, c - a), as MeshData's quads.
+void Face(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Color ca, Color cb, Color cc) {
+  const Vector3 n = Vector3::Cross(b - a, c - a).normalized();
+  int i0 = m.AddVertex(a, n, {}, ca);
+  int i1 = m.AddVertex(b, n, {}, cb);
+  int i2 = m.AddVertex(c, n, {}, cc);
+  m.triangles.insert(m.triangles.end(), {i0, i1, i2});
+}
+
+}  // namespace
+
+void AddPeak(MeshData& out, Vector3 base, float radius, float height, uint32_t seed, const PeakStyle& style) {
+  // Rings from the foot to just under the summit, each a little jagged and turned; the summit off-centre.
+  constexpr int kSides = 9;
+  constexpr int kRings = 4;
+  Vector3 ring[kRings][kSides];
+  for (int r = 0; r < kRings; ++r) {
+    const float t = static_cast<float>(r) / kRings;  // 0 at the foot
+    const float y = height * (t + (r ? (Hash01(seed, 90 + r) - 0.5f) * 0.08f : 0.0f));
+    const float spread = radius * (1.0f - t) * (1.0f - t * 0.25f);
+    const float turn = Hash01(seed, 80 + r) * kTau / kSides;
+    for (int s = 0; s < kSides; ++s) {
+      const float a = turn + kTau * static_cast<float>(s) / kSides;
+      const float k = 0.72f + 0.5f * Hash01(seed, static_cast<uint32_t>(r * kSides + s));
+      ring[r][s] = base + Vector3{std::cos(a) * spread * k, y, std::sin(a) * spread * k};
+    }
+  }
+  const Vector3 top = base + Vector3{(Hash01(seed, 70) - 0.5f) * radius * 0.25f, height,
+                                     (Hash01(seed, 71) - 0.5f) * radius * 0.25f};
+  // Snow above the line, with a ragged edge: a vertex is white when its height clears the line by its own share.
+  auto colour = [&](Vector3 p, uint32_t k) {
+    const float line = style.snowLine + (Hash01(seed, 200 + k) - 0.5f) * 0.12f;
+    return (p.y - base.y) / std::max(height, 1e-3f) >= line ? style.snow : style.rock;
+  };
+  for (int r = 0; r + 1 < kRings; ++r)
+    for (int s = 0; s < kSides; ++s) {
+      const int n = (s + 1) % kSides;
+      Vector3 a = ring[r][s], b = ring[r][n], c = ring[r + 1][s], d = ring[r + 1][n];
+      const uint32_t k = static_cast<uint32_t>(r * kSides + s);
+      Face(out, a, c, b, colour(a, k), colour(c, k + kSides), colour(b, k + 1));
+      Face(out, b, c, d, colour(b, k + 1), colour(c, k + kSides), colour(d, k + kSides + 1));
+    }
+  for (int s = 0; s < kSides; ++s) {
+    const int n = (s + 1) % kSides;
+    const Vector3 a = ring[kRings - 1][s], b = ring[kRings - 1][n];
+    Face(out, a, top, b, colour(a, 300 + s), style.snow, colour(b, 300 + n));
+  }
+}
+
+void AddPine(MeshData& out, Vector3 base, float height, Color needles) {
+  constexpr int kSides = 6;
+  const Color trunk{0.36f, 0.26f, 0.2f, 1};
+  const Color dark{needles.r * 0.7f, needles.g * 0.7f, needles.b * 0.7f, 1};
+  auto cone = [&](float y0, float y1, float radius, Color foot, Color tip) {
+    const Vector3 apex = base + Vector3{0, y1, 0};
+    for (int s = 0; s < kSides; ++s) {
+      const float a0 = kTau * static_cast<float>(s) / kSides, a1 = kTau * static_cast<float>(s + 1) / kSides;
+      const Vector3 p0 = base + Vector3{std::cos(a0) * radius, y0, std::sin(a0) * radius};
+      const Vector3 p1 = base + Vector3{std::cos(a1) * radius, y0, std::sin(a1) * radius};
+      Face(out, p0, apex, p1, foot, tip, foot);
+    }
+  };
+  cone(0, height * 0.25f, height * 0.06f, trunk, trunk);
+  cone(height * 0.15f, height * 0.7f, height * 0.3f, dark, needles);
+  cone(height * 0.45f, height, height * 0.22f, dark, needles);
+}
+
+}  // namespace game
