@@ -114,6 +114,9 @@ TEST_F(RaceLevelEndTest, ARaceFinishedBehindARivalIsALossThatShowsThePlace) {
   Frame();
   ASSERT_TRUE(RunUntil([] { return Timer::Instance.get() != nullptr && RaceStandings::instance.get() != nullptr; }));
   Run(40);  // standing at the start while the rivals leave
+  RacePlaceHud* corner = engine::Objects::FindObjectOfType<RacePlaceHud>();
+  ASSERT_NE(corner, nullptr);
+  EXPECT_TRUE(corner->panel->activeSelf()) << "the HUD's race corner shows while racing";
   EnableAutoplay();
   ASSERT_TRUE(RunUntil([] { return MConstants::isGameOver; }, 400));
   SettleLevelEnd();
@@ -130,6 +133,7 @@ TEST_F(RaceLevelEndTest, ARaceFinishedBehindARivalIsALossThatShowsThePlace) {
   EXPECT_EQ(b.field, "of " + std::to_string(racers));
   EXPECT_EQ(lost->placeBadge->plate->color, RacePlaceBadge::PlateColor(place));
   EXPECT_EQ(lost->subtitle->gameObject().GetComponent<engine::ui::Text>()->text, "Only first place wins the race. Try again!");
+  EXPECT_FALSE(corner->panel->activeSelf()) << "at the level end the panel ranks the player, not the HUD corner";
   EXPECT_EQ(Data().PlayerGold, goldBefore);
   EXPECT_EQ(Data().LastUnlockedLevel, 14);
 }
