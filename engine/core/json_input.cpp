@@ -54,7 +54,7 @@ class BoundedSax {
     std::string p;
     for (const Frame& f : frames_) {
       if (f.array) p += "[" + std::to_string(f.index) + "]";
-      else if (!f.key.empty() || !p.empty()) p += (p.empty() ? "" : ".") + f.key;
+      else if (!f.key.empty() || !p.empty()) p += (p.empty() ? "" : ".") + Excerpt(f.key, 40);  // a key may be any length
     }
     return p;
   }

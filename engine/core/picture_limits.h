@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine::pictures {
@@ -17,6 +18,24 @@ inline std::string SizeProblem(const std::string& file, int w, int h) {
   if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) return {};
   return file + ": the picture is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than the " +
          std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide) + " allowed";
+}
+
+/// A PNG's bytes without its empty IDAT chunks, anything else as it is. Such a chunk carries no pixels, but the decoder
+/// copies it out of a buffer it never made (a null pointer: undefined behaviour a hostile file can ask for).
+inline std::string WithoutEmptyPngData(std::string bytes) {
+  if (bytes.size() < 8 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) != 0) return bytes;
+  size_t at = 8;
+  while (at + 12 <= bytes.size()) {  // length, type, data, check sum
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    const uint32_t length = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+    if (length == 0 && bytes.compare(at + 4, 4, "IDAT") == 0) {
+      bytes.erase(at, 12);
+      continue;
+    }
+    if (length > bytes.size() - at - 12) break;
+    at += 12 + length;
+  }
+  return bytes;
 }
 
 }  // namespace engine::pictures

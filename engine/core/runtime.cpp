@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <set>
 
 #include "engine/core/debug.h"
 #include "engine/core/input.h"
@@ -263,10 +264,19 @@ void Runtime::Clear() {
 namespace {
 enum class Phase { Frame, Fixed };
 
-// Final states of routines that have left the scheduler, for RoutineHandle::state().
-std::unordered_map<uint64_t, RoutineState>& RoutineStates() {
-  static std::unordered_map<uint64_t, RoutineState> states;
-  return states;
+// Routines stopped before they finished, for RoutineHandle::state(); any other routine that has left the scheduler
+// finished. Only the latest stops are remembered: a session starts routines without end, and whoever holds a handle
+// asks about it soon after, if ever.
+constexpr size_t kRememberedStops = 1024;
+std::set<uint64_t>& StoppedRoutines() {
+  static std::set<uint64_t> stopped;
+  return stopped;
+}
+void RememberEnd(uint64_t id, RoutineState state) {
+  if (state != RoutineState::Stopped) return;
+  auto& stopped = StoppedRoutines();
+  stopped.insert(id);
+  if (stopped.size() > kRememberedStops) stopped.erase(stopped.begin());  // ids only grow: the first is the oldest
 }
 
 
@@ -318,7 +328,7 @@ void RunRoutines(Runtime::Impl& im, Phase phase) {
   auto& v = im.routines;
   for (auto& e : v)
     if (e.dead && e.handle) {
-      RoutineStates()[e.id] = e.handle.promise().state;
+      RememberEnd(e.id, e.handle.promise().state);
       e.handle.destroy();
       e.handle = nullptr;
     }
@@ -376,10 +386,10 @@ RoutineState RoutineHandle::state() const {
   if (auto* rt = Runtime::CurrentOrNull())
     for (auto& e : rt->impl().routines)
       if (e.id == id) return e.dead ? e.handle.promise().state : RoutineState::Running;
-  auto& s = RoutineStates();
-  auto it = s.find(id);
-  return it == s.end() ? RoutineState::Finished : it->second;
+  return StoppedRoutines().contains(id) ? RoutineState::Stopped : RoutineState::Finished;
 }
+
+size_t detail::RememberedRoutineEnds() { return StoppedRoutines().size(); }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
   if (!routine.valid()) return {};
@@ -392,7 +402,6 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
   uint64_t id = im.nextRoutineId++;
   h.resume();  // runs to its first wait now, as the phone game's engine does
   if (h.done()) {
-    RoutineStates()[id] = RoutineState::Finished;
     h.destroy();
     return {id};
   }
@@ -406,14 +415,14 @@ void Component::StopCoroutine(RoutineHandle handle) {
     if (e.id == handle.id && !e.dead && e.owner == this) {
       e.dead = true;
       e.handle.promise().state = RoutineState::Stopped;
-      RoutineStates()[e.id] = RoutineState::Stopped;
+      RememberEnd(e.id, RoutineState::Stopped);
     }
 }
 
 void Component::StopAllCoroutines() {
   auto& im = Runtime::Current().impl();
   for (auto& e : im.routines)
-    if (e.owner == this && !e.dead) RoutineStates()[e.id] = RoutineState::Stopped;
+    if (e.owner == this && !e.dead) RememberEnd(e.id, RoutineState::Stopped);
   im.StopRoutinesOf(this);
 }
 

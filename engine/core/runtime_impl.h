@@ -41,6 +41,11 @@ struct QueuedMessage {
 /// Builds a scene's root objects with one set of object paths ("Root/Child"); Awake runs when all exist.
 std::vector<GameObject*> InstantiateSceneObjects(const Json& objects, const std::string& file);
 
+namespace detail {
+/// How many ended routines the runtime still remembers (tests: it stays bounded however many have run).
+size_t RememberedRoutineEnds();
+}  // namespace detail
+
 struct Runtime::Impl {
   // Objects in creation order; destroyed slots are null until the end-of-frame compaction.
   std::vector<std::unique_ptr<GameObject>> objects;

@@ -1,5 +1,7 @@
 #include "engine/core/scene.h"
 
+#include <malloc.h>
+
 #include <map>
 
 #include "engine/core/debug.h"
@@ -92,6 +94,11 @@ void Runtime::Impl::ApplySceneLoad(const std::string& name) {
     }
   }
   if (!error.empty()) Debug::LogError("Scene " + name + " failed to load: " + error);
+#ifdef __GLIBC__
+  // The old scene's memory is free now: hand its pages back, so that hours of going between the hub and the levels
+  // keep the game's footprint at what it holds, not at what the allocator once had out.
+  ::malloc_trim(0);
+#endif
 
   Scene scene = activeScene;
   auto handlers = Handlers();

@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include "engine/core/debug.h"
+#include "engine/core/picture_limits.h"
 
 namespace engine {
 
@@ -160,12 +161,13 @@ void WebPictures::Transfer(Job& job, const std::atomic<bool>& cancel) {
   }
 }
 
-bool WebPictures::Decode(const std::string& bytes, int maxSide, int* width, int* height, std::vector<uint8_t>* rgba,
+bool WebPictures::Decode(const std::string& downloaded, int maxSide, int* width, int* height, std::vector<uint8_t>* rgba,
                          std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
+  const std::string bytes = pictures::WithoutEmptyPngData(downloaded);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const bool png = bytes.size() >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
   const bool jpeg = bytes.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;

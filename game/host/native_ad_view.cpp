@@ -114,29 +114,37 @@ void PlaceCloseButton(engine::GameObject* button, const MirvelADConfig& c) {
 }
 
 namespace {
-// The newest download asked of each slot, by the slot's instance id: an older one that finishes later is dropped.
+// The newest download asked of each slot that waits for one, by the slot's instance id: an older one that finishes
+// later is dropped. A slot leaves the table when that download is in or the slot is cleared, so only waiting slots
+// are held (views come and go with every scene).
 std::unordered_map<uint64_t, uint64_t>& Latest() {
   static std::unordered_map<uint64_t, uint64_t> latest;
   return latest;
 }
+uint64_t g_lastTicket = 0;
 uint64_t Key(engine::ui::Image* slot) { return static_cast<uint64_t>(slot->instanceId().index) << 32 | slot->instanceId().generation; }
 }  // namespace
 
 void ClearPicture(engine::ui::Image* slot) {
   if (!slot) return;
   slot->sprite = nullptr;
-  ++Latest()[Key(slot)];
+  Latest().erase(Key(slot));
 }
+
+size_t PicturesAwaited() { return Latest().size(); }
 
 void FetchPicture(engine::ui::Image* slot, const std::string& url) {
   if (!slot || url.empty()) return;
   const uint64_t key = Key(slot);
-  const uint64_t ticket = ++Latest()[key];
+  const uint64_t ticket = ++g_lastTicket;
+  Latest()[key] = ticket;
   engine::Ref<engine::ui::Image> ref(slot);
   engine::Runtime::Current().System<engine::WebPictures>().Fetch(url, [ref, key, ticket](engine::WebPictures::Result r) {
+    auto it = Latest().find(key);
+    if (it == Latest().end() || it->second != ticket) return;
+    Latest().erase(it);
     engine::ui::Image* img = ref.get();
-    if (!img || Latest()[key] != ticket) return;
-    if (r.sprite) img->sprite = r.sprite;
+    if (img && r.sprite) img->sprite = r.sprite;
   });
 }
 

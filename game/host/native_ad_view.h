@@ -83,6 +83,8 @@ void ClearPicture(engine::ui::Image* slot);
 /// Downloads `url` into the slot. Only the newest request of a slot lands: a picture of an advertisement that was
 /// closed or replaced meanwhile is dropped. A failure leaves the slot empty (the download logs the address).
 void FetchPicture(engine::ui::Image* slot, const std::string& url);
+/// Slots still waiting for a download (tests: cleared and filled slots are not kept).
+size_t PicturesAwaited();
 
 /// Landscape screens get a 1024 x 576 reference that follows the height, portrait ones 576 x 1024 following the
 /// width.

@@ -62,6 +62,11 @@ TEST(JsonInputTest, SyntaxErrorsAreShortAndSayWhere) {
   EXPECT_EQ(error.rfind("not valid JSON (near a): parse error at line 1, column", 0), 0u) << error;
   EXPECT_LT(error.size(), 300u) << "a megabyte of garbage must not end up in the log";
   EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
+  // The key the error sits under is named, but a key may be any length too.
+  const std::string longKey(5000, 'k');
+  error = ErrorOf("{\"" + longKey + "\": {\"" + longKey + "\" 7}}", JsonLimits{});
+  EXPECT_EQ(error.rfind("not valid JSON (near kkk", 0), 0u) << error;
+  EXPECT_LT(error.size(), 400u) << error;
 }
 
 TEST(JsonInputTest, ExcerptsAreShortAndKeepCharactersWhole) {

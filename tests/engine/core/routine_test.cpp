@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/core/runtime_impl.h"
 #include "tests/engine/core/core_fixture.h"
 
 namespace engine {
@@ -115,6 +116,23 @@ TEST_F(RoutineTest, StoppedByDeactivationDestroyAndStopAll) {
   EXPECT_EQ(a->frames, 1) << "a stopped routine never resumes, even when the object comes back";
   EXPECT_EQ(c->frames, 1);
   EXPECT_EQ(ha.state(), RoutineState::Stopped);
+}
+
+TEST_F(RoutineTest, EndedRoutinesAreNotRememberedWithoutEnd) {
+  Waiter* w = GameObject::Create("w")->AddComponent<Waiter>();
+  RoutineHandle finished, stopped;
+  for (int i = 0; i < 3000; ++i) {
+    finished = w->StartCoroutine(w->Until());  // ends at the next frame: flag is set below
+    stopped = w->StartCoroutine(w->Frames());
+    w->StopCoroutine(stopped);
+    w->flag = true;
+    rt->RunFrame(0.016);
+    w->flag = false;
+  }
+  EXPECT_EQ(w->untilHits, 3000);
+  EXPECT_EQ(finished.state(), RoutineState::Finished);
+  EXPECT_EQ(stopped.state(), RoutineState::Stopped) << "the latest stops are still told apart";
+  EXPECT_LE(detail::RememberedRoutineEnds(), 1024u) << "a long session must not keep every routine it ran";
 }
 
 TEST_F(RoutineTest, InvokeScheduledWhileDrainingRunsNextFrameAndCancelWorks) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,17 +21,18 @@ struct Ordered : RuntimeSystem {
   void OnEndOfFrame() override { g_calls.push_back(std::string(1, Name)); }
 };
 
+std::set<const void*> g_liveFirsts;
 struct First : RuntimeSystem {
+  First() { g_liveFirsts.insert(this); }
+  ~First() override { g_liveFirsts.erase(this); }
   int order() const override { return 0; }
-  bool alive = true;
-  ~First() override { alive = false; }
 };
 // Looks the first system up while it is itself destroyed, as the renderer does with the world it draws.
 struct LooksBackWhenDestroyed : RuntimeSystem {
   int order() const override { return 1; }
   bool* sawDestroyed = nullptr;
   ~LooksBackWhenDestroyed() override {
-    if (First* f = Runtime::Current().FindSystem<First>()) *sawDestroyed = !f->alive;
+    if (First* f = Runtime::Current().FindSystem<First>()) *sawDestroyed = !g_liveFirsts.contains(f);
   }
 };
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/picture_limits.h"
 #include "engine/render/image_io.h"
 
 namespace engine {
@@ -31,6 +32,28 @@ TEST(ImageIo, WrittenPicturesReadBackPixelForPixel) {
   EXPECT_EQ(back.width, 3);
   EXPECT_EQ(back.height, 2);
   EXPECT_EQ(back.rgba, img.rgba);
+  std::filesystem::remove(path);
+}
+
+TEST(ImageIo, EmptyPixelChunksReadAsIfTheyWereNotThere) {
+  // An empty IDAT chunk is legal PNG; the decoder would copy it out of a null buffer, so the reader drops it first.
+  const std::string shipped = std::string(VAULTER_ASSET_DIR) + "/UI/Sprites/logo/app_icon.png";
+  std::ifstream in(shipped, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 33u);
+  const std::string empty("\0\0\0\0IDAT\xae\x42\x60\x82", 12);
+  std::string padded = bytes;
+  padded.insert(33, empty);  // after the signature and the header chunk
+  padded.insert(33, empty);
+  const std::string path = TempPath("empty_idat.png");
+  std::ofstream(path, std::ios::binary) << padded;
+  Image plain, withEmpty;
+  std::string error;
+  ASSERT_TRUE(LoadPng(shipped, &plain, &error)) << error;
+  ASSERT_TRUE(LoadPng(path, &withEmpty, &error)) << error;
+  EXPECT_EQ(withEmpty.rgba, plain.rgba);
+  EXPECT_EQ(pictures::WithoutEmptyPngData(padded), bytes);
+  EXPECT_EQ(pictures::WithoutEmptyPngData("GIF89a"), "GIF89a");
   std::filesystem::remove(path);
 }
 

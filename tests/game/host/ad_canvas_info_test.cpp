@@ -1,4 +1,5 @@
 #include "game/host/ad_canvas_info.h"
+#include "game/host/native_ad_view.h"
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -171,6 +172,26 @@ TEST_F(ADCanvasInfoTest, APictureOfAReplacedAdvertIsDropped) {
   EXPECT_EQ(card->AdImage->sprite->textureWidth(), w);
   EXPECT_EQ(card->AdImage->sprite->pixels(), px);
   EXPECT_EQ(card->adId, "second");
+}
+
+TEST_F(ADCanvasInfoTest, NoSlotIsRememberedOnceItsPictureIsInOrItIsCleared) {
+  // Views come with every scene and every advert clears its slots: over a long session none of that may pile up.
+  // (Counted from here: a download an earlier test's world ended without is still on its way.)
+  const size_t before = native_ad::PicturesAwaited();
+  for (int i = 0; i < 5; ++i) {
+    SendAd("callNaviteData", AdRecord(3, {Url("UI/Sprites/menus/promo_1.png")}, "ad-" + std::to_string(i)));
+    WaitForPictures();
+  }
+  ASSERT_TRUE(card->AdImage->sprite);
+  for (int i = 0; i < 50; ++i) {
+    auto* other = Instantiate<ADCanvasInfo>("UI/ADCanvasInfo");
+    ASSERT_TRUE(other);
+    Frame();
+    SendAd("callNaviteData", AdRecord(1, {}, "empty"));
+    engine::Destroy(&other->gameObject());
+    Frame();
+  }
+  EXPECT_EQ(native_ad::PicturesAwaited(), before);
 }
 
 TEST_F(ADCanvasInfoTest, CanvasFollowsTheScreenShape) {
