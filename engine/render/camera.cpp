@@ -5,6 +5,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/reflect.h"
+#include "engine/core/stable_insertion_sort.h"
 #include "engine/render/render_world.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ Camera* Camera::main() {
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   if (RenderWorld* world = RenderWorld::Find()) world->cameras.ForEachActive([&](Camera& c) { out.push_back(&c); });
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  StableInsertionSort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/stable_insertion_sort.h"
+
 namespace engine::tween_detail {
 
 // ---- Node ---------------------------------------------------------------------------------------------------------
@@ -162,7 +164,7 @@ void RotateTweener::Set(float e) {
 
 // ---- SequenceNode -------------------------------------------------------------------------------------------------
 void SequenceNode::Startup() {
-  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+  StableInsertionSort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
 }
 
 double SequenceNode::Inner(int64_t loopIndex, double pos) const {

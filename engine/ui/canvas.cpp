@@ -6,6 +6,7 @@
 #include "engine/core/input.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
+#include "engine/core/stable_insertion_sort.h"
 #include "engine/ui/event_system.h"
 
 namespace engine::ui {
@@ -87,7 +88,7 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     Canvas* c = r.get();
     if (c->isActiveAndEnabled() && !c->gameObject().destroyRequested() && c->isRootCanvas()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+  StableInsertionSort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->enableSequence() < b->enableSequence();
   });

@@ -2,11 +2,16 @@
 //
 //   vaulter-soak --hours 10 --data-dir /tmp/soak [--seed 1]
 //
-// Prints one JSON line per simulated hour ({"hour", "rssMB", "heapMB", "steps", "refused", "scenes"}) and a last line with the peak
-// memory, the growth from the end of the first hour to the end, and the file problems found. Exit status 0 when the
-// files are sane and the memory stayed flat (within 5 % after the first hour), 1 otherwise.
+// Prints one JSON line per simulated hour ({"hour", "rssMB", "heapMB", "heldMB", "keptFreeMB", "trimmedRssMB", "steps",
+// "refused", "scenes"}) and a last line with the peak memory, the growth of the resident memory from the end of the
+// first hour to the end (and of what the allocator has out, "heldGrowth"), and the file problems found. Exit status 0
+// when the files are sane and the resident memory stayed flat (within 5 % after the first hour), 1 otherwise.
+// Resident memory is what the player's system sees; heldMB (heap in use plus the blocks mapped on their own) tells a
+// leak from free memory the allocator keeps (keptFreeMB), and trimmedRssMB is the resident memory once that is handed
+// back. The game hands it back at every scene change, so the resident figure follows what the game holds.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -46,6 +51,8 @@ int main(int argc, char** argv) {
   std::ostream quiet(&nothing);
   int finalStatus = 0;
   double firstHourMB = 0, lastMB = 0;
+  double firstHourHeldMB = 0, lastHeldMB = 0;
+  double peakSeenMB = 0;  // the kernel's high-water mark can trail the samples  // what the allocator has out, beside what the system counts
   long steps = 0;
   int restarts = 0;
   std::map<std::string, int> scenes;  // how often each scene was entered
@@ -72,9 +79,14 @@ int main(int argc, char** argv) {
       if (played + engine::Time::realtimeSinceStartup() >= (hour + 1) * 3600.0) {
         ++hour;
         lastMB = soak::ResidentMB();
-        if (hour == 1) firstHourMB = lastMB;
+        lastHeldMB = soak::HeldMB();
+        peakSeenMB = std::max(peakSeenMB, lastMB);
+        if (hour == 1) {
+          firstHourMB = lastMB;
+          firstHourHeldMB = lastHeldMB;
+        }
         std::cout << nlohmann::json{{"hour", hour}, {"rssMB", lastMB}, {"heapMB", soak::HeapInUseMB()},
-                                    {"heldMB", soak::HeldMB()}, {"keptFreeMB", soak::KeptFreeMB()},
+                                    {"heldMB", lastHeldMB}, {"keptFreeMB", soak::KeptFreeMB()},
                                     {"trimmedRssMB", soak::TrimmedResidentMB()}, {"steps", steps},
                                     {"refused", play.refused}, {"scenes", scenes}}
                   << std::endl;
@@ -88,9 +100,10 @@ int main(int argc, char** argv) {
   const double growth = firstHourMB > 0 ? (lastMB - firstHourMB) / firstHourMB : 0;
   const bool flat = hours < 2 || growth <= 0.05;
   if (!problems.empty() || !flat) finalStatus = 1;
-  std::cout << nlohmann::json{{"hours", hours},          {"peakMB", soak::PeakResidentMB()},
+  std::cout << nlohmann::json{{"hours", hours},          {"peakMB", std::max(peakSeenMB, soak::PeakResidentMB())},
                               {"firstHourMB", firstHourMB}, {"lastMB", lastMB},
                               {"growth", growth},        {"flat", flat},
+                              {"heldGrowth", firstHourHeldMB > 0 ? (lastHeldMB - firstHourHeldMB) / firstHourHeldMB : 0},
                               {"steps", steps},          {"refused", play.refused},
                               {"restarts", restarts},    {"scenes", scenes},
                               {"problems", problems}}
