@@ -48,10 +48,13 @@ TEST_F(SteadyStateTest, RunningTweensAndSequencesAllocateNothingPerFrame) {
     s.Append(DOScale(t, 2.0f, 0.5f)).Join(DOLocalRotate(t, {0, 0, 90}, 0.5f)).AppendCallback([] {});
     s.Append(probes[32 + i].To(3, 0.5f).SetEase(Ease::OutBounce)).SetLoops(-1, LoopType::Restart);
   }
-  g_counting = true;
   Frames(3);  // everything has started (start values read, sequences ordered)
+  // The counter itself sees an allocation, so a zero below means none happened.
+  g_counting = true;
+  std::vector<int>* volatile held = new std::vector<int>(8);
+  delete held;
   g_counting = false;
-  EXPECT_GT(g_allocations.load(), 0) << "the counter sees the start-up allocations";
+  EXPECT_GT(g_allocations.load(), 0) << "the counter sees allocations";
   TweenManager& m = rt->System<TweenManager>();
   g_allocations = 0;
   g_counting = true;
