@@ -108,6 +108,7 @@ int RunGame(const Options& o) {
   // The window outlives the runtime: the renderers release their GL objects while its context still exists.
   std::unique_ptr<engine::Window> window;
   if (!o.headless) {
+    if (o.scene.empty() && o.level <= 0) game::StartScene::DecodeStartPicturesAhead();  // beside the window's start
     std::string error;
     window = engine::Window::Open(o.width, o.height, "Vaulter", &error);
     if (!window) {

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_render_system.h"
+#include "game/level/start_scene.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -55,12 +57,29 @@ double PeakMemoryMB() {
   return kb / 1024.0;
 }
 
-void Report(benchmark::State& state, const char* what, double seconds, double budget, double mb, double mbBudget) {
+/// CPU seconds of this thread, or of the whole process (the software renderer's workers included).
+double CpuSeconds(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct CpuUse {
+  double thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  double thread() const { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0; }
+  double process() const { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0; }
+};
+
+void Report(benchmark::State& state, const char* what, double seconds, double budget, double mb, double mbBudget,
+            const CpuUse& cpu) {
   state.counters["seconds"] = seconds;
   state.counters["peak_mb"] = mb;
-  std::printf("%s: hub after %.3f s (budget <= %.2f)%s; peak memory %.1f MB (before: about %.0f MB)%s\n", what,
-              seconds, budget, seconds >= 0 && seconds <= budget ? "" : "  <-- OVER BUDGET", mb, mbBudget,
-              mb <= mbBudget * 1.05 ? "" : "  <-- MORE THAN BEFORE");
+  // Wall time swings with the machine's load; the CPU the boot used does not, and the main thread's is the part
+  // that cannot overlap the bar.
+  std::printf("%s: hub after %.3f s (budget <= %.2f)%s; CPU %.3f s on the main thread, %.3f s in all; peak memory "
+              "%.1f MB (before: about %.0f MB)%s\n",
+              what, seconds, budget, seconds >= 0 && seconds <= budget ? "" : "  <-- OVER BUDGET", cpu.thread(),
+              cpu.process(), mb, mbBudget, mb <= mbBudget * 1.05 ? "" : "  <-- MORE THAN BEFORE");
 }
 
 std::string FreshDataDir(const char* tag) {
@@ -125,10 +144,11 @@ void BM_BootHeadless(benchmark::State& state) {
   Setup(data);
   double s = -1;
   ResetPeakMemory();
+  CpuUse cpu;
   for (auto _ : state) s = BootToHub(false, std::chrono::steady_clock::now(), nullptr);
   const double mb = PeakMemoryMB();
   std::filesystem::remove_all(data);
-  Report(state, "headless", s, kHeadlessBudget, mb, kHeadlessMemoryMB);
+  Report(state, "headless", s, kHeadlessBudget, mb, kHeadlessMemoryMB, cpu);
 }
 BENCHMARK(BM_BootHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -139,8 +159,10 @@ void BM_BootInWindow(benchmark::State& state) {
   Setup(data);
   double s = -1;
   ResetPeakMemory();
+  CpuUse cpu;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    game::StartScene::DecodeStartPicturesAhead();  // as the game does before its window opens
     std::string error;
     auto window = engine::Window::Open(1280, 720, "Vaulter boot benchmark", &error);
     if (!window) {
@@ -153,7 +175,7 @@ void BM_BootInWindow(benchmark::State& state) {
   }
   const double mb = PeakMemoryMB();
   std::filesystem::remove_all(data);
-  Report(state, "window", s, kWindowBudget, mb, kWindowMemoryMB);
+  Report(state, "window", s, kWindowBudget, mb, kWindowMemoryMB, cpu);
 }
 BENCHMARK(BM_BootInWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,10 @@
 // What the cars cost on the software renderer: level 14 (the race with five opponents) in a window under a private
-// Xvfb at 1280×720, llvmpipe held to four threads (LP_NUM_THREADS=4 unless the caller set another count), the
-// built-in driver at the wheel. The same stretch of the race is timed three times from the same start: every car
-// drawn; the opponents' models not drawn (the most any lower-detail model for far cars could save); no car drawn.
-// It prints CPU time per frame over all threads (steadier on a busy machine than wall time) and the median frame.
+// Xvfb at 1280×720, llvmpipe held to four threads (LP_NUM_THREADS=4 unless the caller set another count). The built-in
+// driver plays the start of the race; then the game stands still (time scale 0) with the five opponents lined up on
+// the road ahead of the player, 12 to 72 m away — where a lower-detail model would take over — and the same still
+// picture is timed three ways: every car drawn; the opponents not drawn (the most any lower-detail model for far cars
+// could save); no car drawn. It prints CPU time per frame over all threads (steadier on a busy machine than wall
+// time) and the median frame.
 //
 //   build/bin/car_lod_bench
 #include <benchmark/benchmark.h>
@@ -40,6 +42,22 @@ void ShowCars(bool opponents, bool player) {
   if (auto* spawner = game::PlayerCarSpawner::instance.get())
     if (engine::CarController* car = spawner->playerCar.get())
       for (auto* r : car->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) r->enabled(player);
+}
+
+// Stops the game and puts the opponents on the road ahead of the player's car, two abreast, 12 m apart.
+void LineUpOpponentsAhead() {
+  engine::Time::timeScale(0);
+  auto* spawner = game::PlayerCarSpawner::instance.get();
+  engine::CarController* player = spawner ? spawner->playerCar.get() : nullptr;
+  if (!player) return;
+  const engine::Transform& t = player->transform();
+  int i = 0;
+  for (auto* ai : engine::Objects::FindObjectsOfType<game::TavikSmartAICar>(true)) {
+    const float ahead = 12.0f * static_cast<float>(i + 1), aside = i % 2 ? -2.2f : 2.2f;
+    ai->transform().position(t.position() + t.forward() * ahead + t.right() * aside);
+    ai->transform().rotation(t.rotation());
+    ++i;
+  }
 }
 
 void BM_CarsInARace(benchmark::State& state) {
@@ -80,6 +98,7 @@ void BM_CarsInARace(benchmark::State& state) {
       rt.RunFrame(1.0 / 60.0);
       window->Present();
     }
+    LineUpOpponentsAhead();
     ShowCars(drawn == Drawn::AllCars, drawn != Drawn::NoCars);
     bench::FrameTimer timer = bench::TimeFrames(state, *window, rt, 10, 16.7);
     const char* names[] = {"every car drawn", "opponents not drawn", "no car drawn"};

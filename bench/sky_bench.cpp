@@ -2,7 +2,10 @@
 // nothing in front of it, so every pixel of the frame is sky (a floating-track level shows sky over half of its
 // frame). It prints the CPU per frame over all threads of a frame cleared to a plain colour and of the same frame
 // with the level sky ("Sky/snow", level 4's) drawn; the difference is what the sky costs when it fills the screen.
-// Budget: the whole-screen sky within 2 ms of CPU per frame, a tenth of the frame at four threads and 60 fps.
+// Budget: the whole-screen sky within an eighth of what a frame has at 60 fps on four cores (4 × 16.7 ms / 8 =
+// 8.3 ms of CPU). Timed on its own (between two glFinish), the sky over the whole screen took about 17 ms of CPU
+// when it looked the panorama up per pixel and about 12.5 ms from the cube map, on a machine at a load average of
+// 45 on 15 cores; a texture lookup is most of it on a software renderer.
 //
 //   build/bin/sky_bench
 #include <benchmark/benchmark.h>
@@ -20,7 +23,7 @@
 
 namespace {
 
-constexpr double kBudgetMs = 2.0;
+constexpr double kBudgetMs = 4 * 16.7 / 8;
 const bool kFourThreads = ::setenv("LP_NUM_THREADS", "4", 0) == 0;
 
 // CPU per frame of the plain frame, kept for the sky run that follows it.

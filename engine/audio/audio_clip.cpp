@@ -68,11 +68,18 @@ float DecodeSample(const uint8_t* p, uint16_t format, int bytes) {
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const uint8_t* data, size_t size, const std::string& name,
                                               std::string* error) {
-  return ReadWav(data, size, name, error, true);
+  return ReadWav(data, size, size, name, error, nullptr);
 }
 
-std::shared_ptr<AudioClip> AudioClip::ReadWav(const uint8_t* data, size_t size, const std::string& name,
-                                              std::string* error, bool withSamples) {
+std::shared_ptr<AudioClip> AudioClip::ReadWav(const uint8_t* data, size_t size, size_t fileSize,
+                                              const std::string& name, std::string* error, bool* headTooShort) {
+  // With `headTooShort` only the head of the file is in `data` (the chunk sizes are checked against the whole
+  // file's size) and no samples are decoded; a head that ends before the chunks do asks for the whole file.
+  const bool withSamples = headTooShort == nullptr;
+  auto shortHead = [&]() -> std::shared_ptr<AudioClip> {
+    *headTooShort = true;
+    return nullptr;
+  };
   auto fail = [&](const std::string& why) -> std::shared_ptr<AudioClip> {
     if (error) *error = name + ": " + why;
     return nullptr;
@@ -85,14 +92,16 @@ std::shared_ptr<AudioClip> AudioClip::ReadWav(const uint8_t* data, size_t size, 
   const uint8_t* pcm = nullptr;
   uint32_t pcmSize = 0;
   size_t pos = 12;
-  while (pos + 8 <= size) {
+  while (pos + 8 <= fileSize) {
+    if (pos + 8 > size) return shortHead();
     const uint8_t* chunk = data + pos;
     uint32_t len = U32(chunk + 4);
-    size_t remaining = size - pos - 8;
+    size_t remaining = fileSize - pos - 8;
     if (len > remaining)
       return fail("chunk \"" + FourCC(chunk) + "\" declares " + std::to_string(len) + " bytes but only " +
                   std::to_string(remaining) + " remain (truncated file?)");
     if (std::memcmp(chunk, "fmt ", 4) == 0 && !fmt) {
+      if (pos + 8 + len > size) return shortHead();
       fmt = chunk + 8;
       fmtSize = len;
     } else if (std::memcmp(chunk, "data", 4) == 0 && !pcm) {
@@ -161,9 +170,21 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& fullPathWi
     if (error) *error = file + ": no such sound file";
     return nullptr;
   }
-  auto text = files::ReadLimited(file, kMaxFileBytes, error);
+  // Only the head is read to check the file (the samples stay on disk until the clip is first heard); a file whose
+  // chunks do not fit the head is read whole.
+  constexpr size_t kHeadBytes = 64u << 10;
+  size_t fileSize = 0;
+  auto text = files::ReadHead(file, kHeadBytes, kMaxFileBytes, &fileSize, error);
   if (!text) return nullptr;
-  auto clip = ReadWav(reinterpret_cast<const uint8_t*>(text->data()), text->size(), file, error, false);
+  bool headTooShort = false;
+  auto clip = ReadWav(reinterpret_cast<const uint8_t*>(text->data()), text->size(), fileSize, file, error,
+                      &headTooShort);
+  if (headTooShort) {
+    text = files::ReadLimited(file, kMaxFileBytes, error);
+    if (!text) return nullptr;
+    clip = ReadWav(reinterpret_cast<const uint8_t*>(text->data()), text->size(), text->size(), file, error,
+                   &headTooShort);
+  }
   if (!clip) return nullptr;
   clip->pendingFile_ = file;
   clip->decoded_ = false;
@@ -195,7 +216,7 @@ void AudioClip::DecodePending() const {
   std::string error;
   auto text = files::ReadLimited(pendingFile_, kMaxFileBytes, &error);
   std::shared_ptr<AudioClip> fresh;
-  if (text) fresh = ReadWav(reinterpret_cast<const uint8_t*>(text->data()), text->size(), pendingFile_, &error, true);
+  if (text) fresh = FromWav(reinterpret_cast<const uint8_t*>(text->data()), text->size(), pendingFile_, &error);
   if (fresh && (fresh->frames_ != frames_ || fresh->channels_ != channels_ || fresh->frequency_ != frequency_))
     error = pendingFile_ + ": the sound changed since it was loaded";
   else if (fresh)

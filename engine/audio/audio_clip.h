@@ -55,8 +55,8 @@ class AudioClip {
 
  private:
   friend struct FieldCodec<std::shared_ptr<AudioClip>>;
-  static std::shared_ptr<AudioClip> ReadWav(const uint8_t* data, size_t size, const std::string& name,
-                                            std::string* error, bool withSamples);
+  static std::shared_ptr<AudioClip> ReadWav(const uint8_t* data, size_t size, size_t fileSize,
+                                            const std::string& name, std::string* error, bool* headTooShort);
   void DecodePending() const;
   std::string name_, resourcePath_;
   int channels_ = 1;

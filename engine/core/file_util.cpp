@@ -31,24 +31,42 @@ std::optional<std::string> Read(const std::string& path) {
   return ss.str();
 }
 
+namespace {
+/// Opens a file that comes from outside for reading: only a regular file of at most `maxBytes`. The descriptor
+/// and the file's size, or -1 with the reason in `why`.
+int OpenLimited(const std::string& path, size_t maxBytes, size_t* size, std::string* why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    *why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    *why = "is not a regular file";
+    return -1;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    *why = "is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+    return -1;
+  }
+  *size = static_cast<size_t>(st.st_size);
+  return fd;
+}
+}  // namespace
+
 std::optional<std::string> ReadLimited(const std::string& path, size_t maxBytes, std::string* error) {
   auto fail = [&](const std::string& what) -> std::optional<std::string> {
     if (error) *error = path + ": " + what;
     return std::nullopt;
   };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail("is not a regular file");
-  }
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    ::close(fd);
-    return fail("is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
-  }
+  size_t fileBytes = 0;
+  std::string why;
+  int fd = OpenLimited(path, maxBytes, &fileBytes, &why);
+  if (fd < 0) return fail(why);
   std::string data;
-  data.resize(static_cast<size_t>(st.st_size));
+  data.resize(fileBytes);
   size_t off = 0;
   // A file that grows while it is read stops at the limit (one byte over tells it grew past it). The end is
   // probed into a small buffer, so a file of the size fstat gave is read into one buffer of exactly that size
@@ -72,6 +90,35 @@ std::optional<std::string> ReadLimited(const std::string& path, size_t maxBytes,
   ::close(fd);
   if (off > maxBytes) return fail("grew past " + std::to_string(maxBytes) + " bytes while it was read");
   data.resize(off);
+  return data;
+}
+
+std::optional<std::string> ReadHead(const std::string& path, size_t headBytes, size_t maxBytes, size_t* fileSize,
+                                    std::string* error) {
+  auto fail = [&](const std::string& what) -> std::optional<std::string> {
+    if (error) *error = path + ": " + what;
+    return std::nullopt;
+  };
+  size_t fileBytes = 0;
+  std::string why;
+  int fd = OpenLimited(path, maxBytes, &fileBytes, &why);
+  if (fd < 0) return fail(why);
+  const size_t wanted = std::min(headBytes, fileBytes);
+  std::string data(wanted, '\0');
+  size_t off = 0;
+  while (off < data.size()) {
+    ssize_t r = ::read(fd, data.data() + off, data.size() - off);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ::close(fd);
+      return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+    }
+    if (r == 0) break;
+    off += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  data.resize(off);
+  *fileSize = off < wanted ? off : fileBytes;  // shorter than it said: it ends here
   return data;
 }
 

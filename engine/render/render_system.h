@@ -10,8 +10,9 @@
 //     into a 2048² depth map. Casters that have stood still for half a second are kept in a map of their own that
 //     is redrawn only when they or the shadowed region change; the region follows the camera in steps;
 //   3 opaque meshes: culled (frustum, layer distance, mask), given a level of detail by their size on screen,
-//     grouped by mesh and material and drawn front to back — small meshes merged on the CPU into one draw per
-//     group, large ones instanced;
+//     grouped by mesh and material, the groups drawn nearest first — small meshes merged on the CPU into one draw
+//     per group, large ones instanced; each group's shader variant has only the texture and shadow lookups it
+//     needs (lit_programs.h);
 //   4 far scenery (materials marked vertexLit: lit per vertex, fogged, no shadows), front to back;
 //   5 the sky, behind everything (only where nothing was drawn): one lookup per pixel into a cube map that holds
 //     the look's panorama or gradient with the sun and the horizon haze, baked again only when the look changes;

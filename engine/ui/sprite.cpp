@@ -11,6 +11,7 @@
 #include "engine/core/file_util.h"
 #include "engine/core/picture_limits.h"
 #include "engine/core/prefab.h"
+#include "engine/ui/picture_decode_ahead.h"
 
 namespace engine::ui {
 
@@ -119,33 +120,55 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutE
   return sprite;
 }
 
-void Sprite::Decode() const {
-  const std::string png = std::move(pendingFile_);
-  pendingFile_.clear();
-  const size_t row = static_cast<size_t>(width_) * 4;
-  pixels_.assign(row * static_cast<size_t>(height_), 0);
+bool Sprite::DecodePng(const std::string& png, int* width, int* height, std::vector<uint8_t>* bottomUp,
+                       std::string* reason) {
   auto stbReason = [] {
     return std::string(stbi_failure_reason() ? stbi_failure_reason() : "cannot read the picture");
   };
-  std::string reason;
-  if (auto bytes = files::ReadLimited(png, pictures::kMaxFileBytes, &reason)) {
-    *bytes = pictures::WithoutEmptyPngData(std::move(*bytes));
-    const auto* raw = reinterpret_cast<const stbi_uc*>(bytes->data());
-    const int size = static_cast<int>(bytes->size());
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(raw, size, &w, &h, &comp)) {
-      reason = stbReason();
-    } else if (w != width_ || h != height_) {
-      reason = "its size changed since it was loaded";  // also keeps a swapped-in giant from being decoded
-    } else if (stbi_uc* data = stbi_load_from_memory(raw, size, &w, &h, &comp, 4)) {
-      // stb gives rows top-down; the UI works bottom-up (y up), so flip once here.
-      for (int y = 0; y < h; ++y) std::memcpy(&pixels_[static_cast<size_t>(h - 1 - y) * row], data + y * row, row);
-      stbi_image_free(data);
-      return;
-    } else {
-      reason = stbReason();
-    }
+  auto bytes = files::ReadLimited(png, pictures::kMaxFileBytes, reason);
+  if (!bytes) return false;
+  *bytes = pictures::WithoutEmptyPngData(std::move(*bytes));
+  const auto* raw = reinterpret_cast<const stbi_uc*>(bytes->data());
+  const int size = static_cast<int>(bytes->size());
+  int w = 0, h = 0, comp = 0;
+  if (!stbi_info_from_memory(raw, size, &w, &h, &comp)) {
+    *reason = stbReason();
+    return false;
   }
+  if ((*width >= 0 || *height >= 0) && (w != *width || h != *height)) {
+    *reason = "its size changed since it was loaded";  // also keeps a swapped-in giant from being decoded
+    return false;
+  }
+  if (std::string problem = pictures::SizeProblem(png, w, h); !problem.empty()) {
+    *reason = problem;
+    return false;
+  }
+  stbi_uc* data = stbi_load_from_memory(raw, size, &w, &h, &comp, 4);
+  if (!data) {
+    *reason = stbReason();
+    return false;
+  }
+  // stb gives rows top-down; the UI works bottom-up (y up), so flip once here.
+  const size_t row = static_cast<size_t>(w) * 4;
+  bottomUp->resize(row * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) std::memcpy(&(*bottomUp)[static_cast<size_t>(h - 1 - y) * row], data + y * row, row);
+  stbi_image_free(data);
+  *width = w;
+  *height = h;
+  return true;
+}
+
+void Sprite::Decode() const {
+  const std::string png = std::move(pendingFile_);
+  pendingFile_.clear();
+  if (auto ahead = PictureDecodeAhead::Take(png, width_, height_)) {
+    pixels_ = std::move(*ahead);
+    return;
+  }
+  int w = width_, h = height_;
+  std::string reason;
+  if (DecodePng(png, &w, &h, &pixels_, &reason)) return;
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
   Debug::LogError("Sprite " + png + " does not decode, drawing it clear: " + reason);
 }
 

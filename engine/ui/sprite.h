@@ -27,6 +27,12 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   /// Resources::LoadAsset hook: reads <fullPath>.png and the optional <fullPath>.json.
   static std::shared_ptr<Sprite> LoadFromFile(const std::string& fullPathWithoutExtension, std::string* error);
 
+  /// Decodes a PNG file into straight-alpha RGBA rows bottom-up, within the picture size limits. `width` and
+  /// `height` at -1 take any size (and return it); others ask for that size, and a file that differs is refused.
+  /// False with a reason when it does not decode. Safe on any thread.
+  static bool DecodePng(const std::string& png, int* width, int* height, std::vector<uint8_t>* bottomUp,
+                        std::string* reason);
+
   /// Resource path it was loaded from ("UI/Sprites/coin"); empty for sprites made in code.
   const std::string& path() const { return path_; }
   int textureWidth() const { return width_; }

@@ -58,6 +58,10 @@ void HudMenuManager::GameOverByNoRevive() {
 void HudMenuManager::GameComplete() {
   MConstants::isPlayerWin = true;
   MConstants::isGameOver = true;
+  // The road runs out soon past the finish gate: the car brakes hard on it (a few metres from any speed) and is
+  // frozen there, in view behind the result panel, instead of rolling off the end.
+  if (engine::GameObject* car = engine::Objects::FindWithTag("Player"))
+    if (auto* body = car->GetComponent<engine::Rigidbody>()) body->drag = std::max(body->drag, kFinishDrag);
   Invoke("FreezVehicle", 1.5f, [this] { FreezVehicle(); });
   Invoke("GameOver", 4.0f, [this] { GameOver(); });
 }

@@ -17,6 +17,8 @@ class HudMenuManager : public engine::Component {
   static engine::Ref<HudMenuManager> instance;
   /// Health taken by one doDamage.
   static inline float Damage = 20;
+  /// The winning car's damping from the finish on, per second.
+  static constexpr float kFinishDrag = 3.0f;
 
   /// The level-end menu; switching it on opens it.
   engine::Ref<engine::GameObject> gameOverMenu;

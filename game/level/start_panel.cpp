@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/ui/picture_decode_ahead.h"
 #include "game/host/ad_show.h"
 #include "game/level/bar_steps.h"
 #include "game/level/hub_warm_up.h"
@@ -48,6 +49,7 @@ engine::Routine StartPanel::WarmUpHub() {
 }
 
 void StartPanel::GoMain() {
+  engine::ui::PictureDecodeAhead::Forget();  // a background the draw did not pick
   engine::SceneManager::LoadScene("UIScene");
   UIManager::Instance().HidePanel<StartPanel>();
   AdShow::AdLoadEnd();

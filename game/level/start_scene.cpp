@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "engine/core/scene_file.h"
+#include "engine/ui/picture_decode_ahead.h"
 #include "game/level/start_panel.h"
+#include "game/level/template_pictures.h"
 #include "game/state/brawn_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -14,6 +16,15 @@ REFLECT(StartScene);
 void StartScene::Start() {
   engine::Time::timeScale(1);
   UIManager::Instance().ShowPanel<StartPanel>();
+}
+
+void StartScene::DecodeStartPicturesAhead() {
+  auto prefab = engine::Resources::Load("UI/StartPanel");
+  if (!prefab) return;  // logged; the panel's own show names it again
+  std::vector<std::string> files;
+  // The same file names a sprite loads from, so its first read finds them.
+  for (const std::string& picture : TemplatePictures(*prefab)) files.push_back(engine::Resources::FullPath(picture) + ".png");
+  engine::ui::PictureDecodeAhead::Start(std::move(files));
 }
 
 bool StartScene::BootPersistentObjects(std::string* error) {

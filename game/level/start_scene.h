@@ -16,6 +16,9 @@ class StartScene : public engine::Component {
   /// start flow itself (the save records, the host's receiver, language, music), kept across scene loads, and the
   /// first-run set-up the hub would run. False (with a message naming the file) when the scene cannot be read.
   static bool BootPersistentObjects(std::string* error);
+  /// For a start in a window, before the window opens: the start panel's template is read and its pictures go to
+  /// a worker to decode (PictureDecodeAhead) while the GL driver loads, so the first frame of the bar draws at once.
+  static void DecodeStartPicturesAhead();
 };
 
 }  // namespace game

@@ -187,6 +187,7 @@ void TrackBuilder::BuildRoad() {
   auto slab = std::make_shared<engine::Material>();
   slab->vertexColors = true;
   auto rails = std::make_shared<engine::Material>();
+  rails->texture = "Textures/Track/rail";
   rails->vertexColors = true;
 
   RibbonStyle style;

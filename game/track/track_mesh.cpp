@@ -70,6 +70,30 @@ void Cap(MeshData& mesh, const RoadFrame& f, float half, float depth, Color top,
   else mesh.triangles.insert(mesh.triangles.end(), {tl, br, tr, tl, bl, br});
 }
 
+// A rail on the outer part of the band at `sign` (+1 right, −1 left), inner face towards the road. The barrier
+// picture runs along it: across the picture (u) is the height from the road up, on both the inner and the outer
+// face; the narrow top takes the picture's plain top edge.
+void AddRail(MeshData& rails, const std::vector<RoadFrame>& frames, float half, const RibbonStyle& style, float sign,
+             float vPerMetre) {
+  const float outer = half * sign, innerEdge = (half - style.railThickness) * sign;
+  const float h = style.railHeight;
+  const Color body = style.rail, dark = Shade(style.rail, 0.7f);
+  constexpr float kTopEdge = 0.97f;
+  // Profile from the road surface up the inner face, across the top and down the outside; written so that the
+  // faces look inwards, up and outwards (the profile direction flips with the side).
+  std::vector<ProfilePoint> face = {{innerEdge, 0, -sign, 0, 0, dark}, {innerEdge, h, -sign, 0, 1, body}};
+  std::vector<ProfilePoint> cap = {{innerEdge, h, 0, 1, kTopEdge, body}, {outer, h, 0, 1, kTopEdge, body}};
+  std::vector<ProfilePoint> back = {{outer, h, sign, 0, 1, body}, {outer, 0, sign, 0, 0, dark}};
+  if (sign < 0) {
+    std::reverse(face.begin(), face.end());
+    std::reverse(cap.begin(), cap.end());
+    std::reverse(back.begin(), back.end());
+  }
+  Sweep(rails, frames, face, vPerMetre);
+  Sweep(rails, frames, cap, vPerMetre);
+  Sweep(rails, frames, back, vPerMetre);
+}
+
 void AppendCollider(SegmentMeshes& out, const MeshData& m) {
   int base = static_cast<int>(out.colliderVertices.size());
   out.colliderVertices.insert(out.colliderVertices.end(), m.vertices.begin(), m.vertices.end());
@@ -121,27 +145,8 @@ SegmentMeshes BuildSegmentMeshes(const PlacedSegment& seg, const RibbonStyle& st
   if (capStart) Cap(out.slab, frames.front(), half, depth, top, low, true);
   if (capEnd) Cap(out.slab, frames.back(), half, depth, top, low, false);
 
-  // Rails stand on the outer part of the band, inner face towards the road.
-  auto rail = [&](float sign) {
-    const float outer = half * sign, innerEdge = (half - style.railThickness) * sign;
-    const float h = style.railHeight;
-    const Color body = style.rail, dark = Shade(style.rail, 0.7f);
-    // Profile from the road surface up the inner face, across the top and down the outside; written so that the
-    // faces look inwards, up and outwards (the profile direction flips with the side).
-    std::vector<ProfilePoint> face = {{innerEdge, 0, -sign, 0, 0, dark}, {innerEdge, h, -sign, 0, 1, body}};
-    std::vector<ProfilePoint> cap = {{innerEdge, h, 0, 1, 0, body}, {outer, h, 0, 1, 1, body}};
-    std::vector<ProfilePoint> back = {{outer, h, sign, 0, 0, body}, {outer, 0, sign, 0, 1, dark}};
-    if (sign < 0) {
-      std::reverse(face.begin(), face.end());
-      std::reverse(cap.begin(), cap.end());
-      std::reverse(back.begin(), back.end());
-    }
-    Sweep(out.rails, frames, face, vPerMetre);
-    Sweep(out.rails, frames, cap, vPerMetre);
-    Sweep(out.rails, frames, back, vPerMetre);
-  };
-  if (seg.rails == Rails::Right || seg.rails == Rails::Both) rail(1.0f);
-  if (seg.rails == Rails::Left || seg.rails == Rails::Both) rail(-1.0f);
+  if (seg.rails == Rails::Right || seg.rails == Rails::Both) AddRail(out.rails, frames, half, style, 1.0f, vPerMetre);
+  if (seg.rails == Rails::Left || seg.rails == Rails::Both) AddRail(out.rails, frames, half, style, -1.0f, vPerMetre);
 
   for (const MeshData* m : {&out.road, &out.stripes, &out.kerbs, &out.slab, &out.rails}) AppendCollider(out, *m);
   return out;

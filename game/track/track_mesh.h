@@ -33,7 +33,7 @@ struct SegmentMeshes {
   MeshData stripes; // white edge stripes
   MeshData kerbs;   // red-white kerbs (curves)
   MeshData slab;    // the coloured block under the road (vertex colours)
-  MeshData rails;   // low walls at the edges (vertex colours)
+  MeshData rails;   // low walls at the edges (vertex colours over the barrier picture)
   /// Everything above that the car can touch, as one triangle soup for a MeshCollider.
   std::vector<engine::Vector3> colliderVertices;
   std::vector<int> colliderTriangles;

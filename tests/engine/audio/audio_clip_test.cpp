@@ -176,6 +176,42 @@ TEST_F(ClipFileTest, AFileIsDecodedOnlyWhenAHeardMixerStartsIt) {
   EXPECT_FLOAT_EQ(clip->data()[1], 0.5f);
 }
 
+TEST_F(ClipFileTest, LoadingReadsTheHeadOfAFileAndTheWholeOfItWhenItsChunksRunLonger) {
+  // A file is checked from its first 64 KB; chunk sizes are held against the whole file.
+  std::vector<uint8_t> samples;  // 100 KB of sound at a quarter of full scale
+  for (int i = 0; i < 50000; ++i) test::Put16(samples, 8192);
+  struct Case {
+    const char* what;
+    WavLayout layout;
+    int64_t frames;       // -1: refused
+    const char* message;  // of a refusal
+  };
+  WavLayout longJunk;
+  longJunk.junkBefore = std::vector<uint8_t>(70001, 7);  // "fmt " beyond the head
+  WavLayout cut;
+  cut.dataSizeExtra = 10;
+  const Case cases[] = {
+      {"samples beyond the head", {}, 50000, ""},
+      {"a long chunk before \"fmt \"", longJunk, 50000, ""},
+      {"a data chunk longer than the file", cut, -1, "truncated file?"},
+  };
+  for (const Case& c : cases) {
+    Resources::ClearCache();
+    auto bytes = MakeWav(c.layout, samples);
+    std::ofstream(dir / "Sounds" / "Long.wav", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto clip = AudioClip::Load("Sounds/Long", &error_);
+    if (c.frames < 0) {
+      EXPECT_FALSE(clip) << c.what;
+      EXPECT_NE(error_.find(c.message), std::string::npos) << c.what << ": " << error_;
+      continue;
+    }
+    ASSERT_TRUE(clip) << c.what << ": " << error_;
+    EXPECT_EQ(clip->samples(), c.frames) << c.what;
+    EXPECT_FLOAT_EQ(clip->data()[c.frames - 1], 0.25f) << c.what;
+  }
+}
+
 TEST_F(ClipFileTest, ASoundFileSpoiltAfterLoadPlaysAsSilenceAndNamesTheFile) {
   struct Case {
     const char* what;

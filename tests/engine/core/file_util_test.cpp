@@ -33,7 +33,25 @@ TEST_F(FileUtilTest, LimitedReadsRefuseDevicesFoldersAndBigFiles) {
   for (const Case& c : cases) {
     EXPECT_FALSE(files::ReadLimited(c.path, c.limit, &error)) << c.path;
     EXPECT_EQ(error, c.error);
+    size_t size = 0;
+    EXPECT_FALSE(files::ReadHead(c.path, 2, c.limit, &size, &error)) << c.path << ": a head is checked the same";
+    EXPECT_EQ(error, c.error);
   }
+  size_t size = 0;
+  EXPECT_EQ(files::ReadHead(small, 2, 5, &size, &error).value_or("?"), "12");
+  EXPECT_EQ(size, 5u) << "the whole file's size beside its head";
+  EXPECT_EQ(files::ReadHead(small, 64, 5, &size, &error).value_or("?"), "12345");
+  EXPECT_EQ(size, 5u);
+}
+
+TEST_F(FileUtilTest, ALimitedReadOfAFileItsOwnSizeHoldsNoMore) {
+  // A 6 MB sound read whole once held a buffer of twice its size.
+  const std::string big = dataDir + "/big.bin";
+  std::ofstream(big, std::ios::binary) << std::string(3 << 20, 'x');
+  auto data = files::ReadLimited(big, 8 << 20);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->size(), 3u << 20);
+  EXPECT_LT(data->capacity(), (3u << 20) + 4096);
 }
 
 TEST_F(FileUtilTest, WritersOfOneFileNeverShareATemporary) {

@@ -1,6 +1,9 @@
 // The HUD's outcome side: health and its bar, damage to zero, revive, the plain end and the freeze.
 #include "game/level/hud_menu_manager.h"
 
+#include "engine/physics/rigidbody.h"
+#include "game/level/check_point.h"
+#include "game/track/autoplay_run.h"
 #include "tests/game/level/level_play_fixture.h"
 
 namespace game::testing {
@@ -83,6 +86,39 @@ TEST_F(HudMenuManagerTest, FreezingFindsTheCarTaggedPlayerOrDoesNothing) {
   const engine::Vector3 at = car->transform().position();
   Run(0.5);
   EXPECT_LT(engine::Vector3::Distance(car->transform().position(), at), 1e-3f);
+}
+
+
+// Past the finish gate a level's road runs out soon: the car that won brakes on it and stands frozen there, in view
+// behind the result panel, instead of rolling off the end and dropping out of the picture. Every shipped level
+// with a finish gate, won by the built-in driver.
+class HudFinishTest : public GameTest {
+ protected:
+  void TearDown() override {
+    DisableAutoplay();
+    GameTest::TearDown();
+  }
+};
+
+TEST_F(HudFinishTest, TheWinningCarStopsOnTheRoadPastTheFinishGate) {
+  for (int level : {1, 2, 3, 4, 5, 8, 10, 12, 13, 15}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    LevelRunResult r = RunLevelAutoplay(rt, level, 300.0);
+    ASSERT_TRUE(r.win) << r.Json();
+    DisableAutoplay();
+    // The gates passed have gone from sight: the finish gate is found among the hidden ones too.
+    engine::GameObject* gate = nullptr;
+    for (CheckPoint* point : engine::Objects::FindObjectsOfType<CheckPoint>(true))
+      if (point->gameObject().name() == "FinishGate") gate = &point->gameObject();
+    ASSERT_NE(gate, nullptr);
+    Run(2.0);  // the car is frozen 1.5 s after the finish
+    engine::GameObject* car = engine::Objects::FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(car->GetComponent<engine::Rigidbody>()->isKinematic);
+    const engine::Vector3 at = car->transform().position(), g = gate->transform().position();
+    EXPECT_GT(at.y, g.y - 1.5f) << "the car fell past the end of the road";
+    EXPECT_LT(engine::Vector3::Distance(at, g), 30.0f);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "../game_fixture.h"
 #include "game/level/levels_manager.h"
+#include "game/level/race_place_hud.h"
 #include "game/level/race_standings.h"
 #include "game/level/timer.h"
 #include "game/panels/lost_panel.h"
@@ -89,6 +90,11 @@ TEST_F(RaceLevelEndTest, AWonRaceShowsFirstPlaceAmongItsRacersOnTheWinPanel) {
                                                               : "of " + std::to_string(racers);
     EXPECT_EQ(b.field, field);
     EXPECT_EQ(win->placeBadge->plate->color, RacePlaceBadge::PlateColor(1));
+    // The HUD's race corner has gone: the results bar lies where it stood.
+    RacePlaceHud* corner = engine::Objects::FindObjectOfType<RacePlaceHud>();
+    ASSERT_NE(corner, nullptr);
+    ASSERT_TRUE(corner->panel);
+    EXPECT_FALSE(corner->panel->activeInHierarchy());
     // The design's win rewards and unlock stand beside the place.
     EXPECT_GE(Data().PlayerGold - goldBefore, 100);
     EXPECT_LE(Data().PlayerGold - goldBefore, 149);
@@ -108,6 +114,9 @@ TEST_F(RaceLevelEndTest, ARaceFinishedBehindARivalIsALossThatShowsThePlace) {
   Frame();
   ASSERT_TRUE(RunUntil([] { return Timer::Instance.get() != nullptr && RaceStandings::instance.get() != nullptr; }));
   Run(40);  // standing at the start while the rivals leave
+  RacePlaceHud* corner = engine::Objects::FindObjectOfType<RacePlaceHud>();
+  ASSERT_NE(corner, nullptr);
+  EXPECT_TRUE(corner->panel->activeSelf()) << "the HUD's race corner shows while racing";
   EnableAutoplay();
   ASSERT_TRUE(RunUntil([] { return MConstants::isGameOver; }, 400));
   SettleLevelEnd();
@@ -124,6 +133,7 @@ TEST_F(RaceLevelEndTest, ARaceFinishedBehindARivalIsALossThatShowsThePlace) {
   EXPECT_EQ(b.field, "of " + std::to_string(racers));
   EXPECT_EQ(lost->placeBadge->plate->color, RacePlaceBadge::PlateColor(place));
   EXPECT_EQ(lost->subtitle->gameObject().GetComponent<engine::ui::Text>()->text, "Only first place wins the race. Try again!");
+  EXPECT_FALSE(corner->panel->activeSelf()) << "at the level end the panel ranks the player, not the HUD corner";
   EXPECT_EQ(Data().PlayerGold, goldBefore);
   EXPECT_EQ(Data().LastUnlockedLevel, 14);
 }

@@ -138,6 +138,22 @@ TEST(TrackMeshTest, RailsWhereAsked) {
   }
 }
 
+TEST(TrackMeshTest, TheBarrierPictureRunsAlongTheRailsFromTheRoadUp) {
+  // On both sides and both faces of a rail, across the picture is the height (road 0, top 1) and along it the
+  // distance, a repeat every texture length; the narrow top takes one column, the plain top edge.
+  RibbonStyle style;
+  SegmentMeshes m = BuildSegmentMeshes(Placed(Straight(18), 10, Rails::Both), style, false, false);
+  ASSERT_FALSE(m.rails.empty());
+  for (size_t i = 0; i < m.rails.vertices.size(); ++i) {
+    const Vector3 p = m.rails.vertices[i], n = m.rails.normals[i];
+    const engine::Vector2 t = m.rails.uv[i];
+    SCOPED_TRACE(::testing::Message() << "vertex " << i << " at " << p.x << ", " << p.y << ", " << p.z);
+    EXPECT_NEAR(t.y, p.z / style.textureLength, 1e-4f);
+    if (std::fabs(n.y) > 0.5f) EXPECT_NEAR(t.x, 0.97f, 1e-4f);                 // the top
+    else EXPECT_NEAR(t.x, p.y / style.railHeight, 1e-4f);                      // a face
+  }
+}
+
 TEST(TrackMeshTest, ColliderHoldsEveryPartAndGapsHaveNone) {
   SegmentMeshes m = BuildSegmentMeshes(Placed(Curve(true), 12, Rails::Both), {}, true, false);
   size_t tris = 0, verts = 0;
