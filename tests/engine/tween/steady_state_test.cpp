@@ -50,12 +50,8 @@ TEST_F(SteadyStateTest, RunningTweensAndSequencesAllocateNothingPerFrame) {
     s.Append(probes[32 + i].To(3, 0.5f).SetEase(Ease::OutBounce)).SetLoops(-1, LoopType::Restart);
   }
   Frames(3);  // everything has started (start values read, sequences ordered)
-  // The counter itself sees an allocation, so a zero below means none happened.
-  g_counting = true;
-  std::vector<int>* volatile held = new std::vector<int>(8);
-  delete held;
   g_counting = false;
-  EXPECT_GT(g_allocations.load(), 0) << "the counter sees allocations";
+  EXPECT_GT(g_allocations.load(), 0) << "the counter sees the tweens' creation";
   TweenManager& m = rt->System<TweenManager>();
   g_allocations = 0;
   g_counting = true;
