@@ -64,28 +64,13 @@ void BM_CarsInARace(benchmark::State& state) {
   const auto drawn = static_cast<Drawn>(state.range(0));
   auto xvfb = bench::PrivateDisplay(state);
   if (!xvfb) return;
-  engine::Debug::SetEchoToStderr(false);
-  engine::Debug::SetWriteLogFile(false);
-  const auto data = std::filesystem::temp_directory_path() / ("vaulter-car-lod-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(data);
-  engine::Resources::SetAssetRoot(VAULTER_ASSET_DIR);
-  engine::SceneManager::ReloadBuildList();
-  engine::Application::SetPersistentDataPath(data.string());
-  std::string error;
-  auto window = engine::Window::Open(1280, 720, "Vaulter car benchmark", &error);
-  if (!window) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  window->SetVsync(false);
+  std::filesystem::path data;
+  auto window = bench::OpenGameWindow(state, "vaulter-car-lod", "Vaulter car benchmark", &data);
+  if (!window) return;
   {
     engine::Runtime rt;
     engine::ScriptedHost host;
-    rt.System<engine::ui::EventSystem>();
-    rt.System<engine::TweenManager>();
-    rt.System<engine::AudioSystem>().Open(false);
-    engine::RenderSystem& rs = rt.System<engine::RenderSystem>();
-    rt.System<engine::ui::UIRenderSystem>();
+    engine::RenderSystem& rs = bench::AddGameSystems(rt);
     game::EnableAutoplay();
     engine::Random::InitState(7);
     if (!game::StartLevel(kLevel)) {

@@ -8,12 +8,20 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
+#include "engine/render/render_system.h"
 #include "engine/render/window.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_render_system.h"
 #include "tests/engine/render/xvfb_session.h"
 
 namespace bench {
@@ -28,6 +36,38 @@ inline std::unique_ptr<engine::testing::XvfbSession> PrivateDisplay(benchmark::S
   }
   xvfb->UseInThisProcess();
   return xvfb;
+}
+
+/// The game's assets, a fresh data folder named after `name` and this process, and a 1280×720 window without vsync,
+/// as a window benchmark plays in them (the folder in `data`, for the benchmark to remove); null after marking the
+/// benchmark skipped with the reason.
+inline std::unique_ptr<engine::Window> OpenGameWindow(benchmark::State& state, const std::string& name,
+                                                      const std::string& title, std::filesystem::path* data) {
+  engine::Debug::SetEchoToStderr(false);
+  engine::Debug::SetWriteLogFile(false);
+  *data = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(*data);
+  engine::Resources::SetAssetRoot(VAULTER_ASSET_DIR);
+  engine::SceneManager::ReloadBuildList();
+  engine::Application::SetPersistentDataPath(data->string());
+  std::string error;
+  auto window = engine::Window::Open(1280, 720, title, &error);
+  if (!window) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return nullptr;
+  }
+  window->SetVsync(false);
+  return window;
+}
+
+/// The systems a level needs to run and be drawn, in the order the game adds them; the renderer, for its figures.
+inline engine::RenderSystem& AddGameSystems(engine::Runtime& rt) {
+  rt.System<engine::ui::EventSystem>();
+  rt.System<engine::TweenManager>();
+  rt.System<engine::AudioSystem>().Open(false);
+  engine::RenderSystem& rs = rt.System<engine::RenderSystem>();
+  rt.System<engine::ui::UIRenderSystem>();
+  return rs;
 }
 
 class FrameTimer {
