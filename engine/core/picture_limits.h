@@ -20,9 +20,11 @@ inline std::string SizeProblem(const std::string& file, int w, int h) {
          std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide) + " allowed";
 }
 
-/// A PNG's bytes without its empty IDAT chunks, anything else as it is. Such a chunk carries no pixels, but the decoder
-/// copies it out of a buffer it never made (a null pointer: undefined behaviour a hostile file can ask for).
-inline std::string WithoutEmptyPngData(std::string bytes) {
+/// A PNG's bytes without what the decoder mishandles, anything else as it is: empty IDAT chunks (they carry no pixels,
+/// but the decoder copies them out of a buffer it never made: a null pointer) and a chunk that claims more bytes than
+/// the file has left, with everything after it (the decoder grows its buffer to the claimed size before it reads, so a
+/// few hundred bytes could ask for gigabytes; the file is broken there anyway).
+inline std::string WithoutUnsafePngChunks(std::string bytes) {
   if (bytes.size() < 8 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) != 0) return bytes;
   size_t at = 8;
   while (at + 12 <= bytes.size()) {  // length, type, data, check sum
@@ -32,7 +34,10 @@ inline std::string WithoutEmptyPngData(std::string bytes) {
       bytes.erase(at, 12);
       continue;
     }
-    if (length > bytes.size() - at - 12) break;
+    if (length > bytes.size() - at - 12) {
+      bytes.resize(at);
+      break;
+    }
     at += 12 + length;
   }
   return bytes;

@@ -167,7 +167,7 @@ bool WebPictures::Decode(const std::string& downloaded, int maxSide, int* width,
     if (error) *error = why;
     return false;
   };
-  const std::string bytes = pictures::WithoutEmptyPngData(downloaded);
+  const std::string bytes = pictures::WithoutUnsafePngChunks(downloaded);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const bool png = bytes.size() >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
   const bool jpeg = bytes.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;

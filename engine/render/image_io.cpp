@@ -31,7 +31,7 @@ bool LoadPng(const std::string& path, Image* out, std::string* error) {
     if (error) *error = why;
     return false;
   }
-  *bytes = pictures::WithoutEmptyPngData(std::move(*bytes));
+  *bytes = pictures::WithoutUnsafePngChunks(std::move(*bytes));
   int w = 0, h = 0, channels = 0;
   const auto* raw = reinterpret_cast<const stbi_uc*>(bytes->data());
   if (stbi_info_from_memory(raw, static_cast<int>(bytes->size()), &w, &h, &channels)) {

@@ -86,7 +86,7 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& fullPathWithoutE
   // Only the size is read here; the pixels are decoded the first time something reads them (Decode).
   auto bytes = files::ReadLimited(png, pictures::kMaxFileBytes, error);
   if (!bytes) return nullptr;
-  *bytes = pictures::WithoutEmptyPngData(std::move(*bytes));
+  *bytes = pictures::WithoutUnsafePngChunks(std::move(*bytes));
   if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()), &w, &h,
                             &comp)) {
     if (std::string problem = pictures::SizeProblem(png, w, h); !problem.empty()) {
@@ -127,7 +127,7 @@ bool Sprite::DecodePng(const std::string& png, int* width, int* height, std::vec
   };
   auto bytes = files::ReadLimited(png, pictures::kMaxFileBytes, reason);
   if (!bytes) return false;
-  *bytes = pictures::WithoutEmptyPngData(std::move(*bytes));
+  *bytes = pictures::WithoutUnsafePngChunks(std::move(*bytes));
   const auto* raw = reinterpret_cast<const stbi_uc*>(bytes->data());
   const int size = static_cast<int>(bytes->size());
   int w = 0, h = 0, comp = 0;

@@ -52,8 +52,11 @@ TEST(ImageIo, EmptyPixelChunksReadAsIfTheyWereNotThere) {
   ASSERT_TRUE(LoadPng(shipped, &plain, &error)) << error;
   ASSERT_TRUE(LoadPng(path, &withEmpty, &error)) << error;
   EXPECT_EQ(withEmpty.rgba, plain.rgba);
-  EXPECT_EQ(pictures::WithoutEmptyPngData(padded), bytes);
-  EXPECT_EQ(pictures::WithoutEmptyPngData("GIF89a"), "GIF89a");
+  EXPECT_EQ(pictures::WithoutUnsafePngChunks(padded), bytes);
+  EXPECT_EQ(pictures::WithoutUnsafePngChunks("GIF89a"), "GIF89a");
+  // A last chunk that claims 1.7 GB of a file with a few bytes left is cut off with what follows.
+  const std::string overlong = bytes + std::string("\x68\x6d\x3a\x9f" "IDAT" "\0\0\0\0", 12);
+  EXPECT_EQ(pictures::WithoutUnsafePngChunks(overlong), bytes);
   std::filesystem::remove(path);
 }
 
