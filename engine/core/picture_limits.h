@@ -21,9 +21,9 @@ inline std::string SizeProblem(const std::string& file, int w, int h) {
 }
 
 /// A PNG's bytes without what the decoder mishandles, anything else as it is: empty IDAT chunks (they carry no pixels,
-/// but the decoder copies them out of a buffer it never made: a null pointer) and a chunk that claims more bytes than
-/// the file has left, with everything after it (the decoder grows its buffer to the claimed size before it reads, so a
-/// few hundred bytes could ask for gigabytes; the file is broken there anyway).
+/// but the decoder copies them out of a buffer it never made: a null pointer), and a chunk that claims more bytes than
+/// the file has left or a last piece too short to be a chunk, with everything after it (the decoder grows its buffer
+/// to the claimed size before it reads, so a few hundred bytes could ask for gigabytes; the file is broken there).
 inline std::string WithoutUnsafePngChunks(std::string bytes) {
   if (bytes.size() < 8 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) != 0) return bytes;
   size_t at = 8;
@@ -34,12 +34,10 @@ inline std::string WithoutUnsafePngChunks(std::string bytes) {
       bytes.erase(at, 12);
       continue;
     }
-    if (length > bytes.size() - at - 12) {
-      bytes.resize(at);
-      break;
-    }
+    if (length > bytes.size() - at - 12) break;
     at += 12 + length;
   }
+  bytes.resize(at);  // a chunk too long for what is left, or a piece too short to be a chunk
   return bytes;
 }
 

@@ -57,6 +57,8 @@ TEST(ImageIo, EmptyPixelChunksReadAsIfTheyWereNotThere) {
   // A last chunk that claims 1.7 GB of a file with a few bytes left is cut off with what follows.
   const std::string overlong = bytes + std::string("\x68\x6d\x3a\x9f" "IDAT" "\0\0\0\0", 12);
   EXPECT_EQ(pictures::WithoutUnsafePngChunks(overlong), bytes);
+  // So is an empty data chunk cut short before its checksum.
+  EXPECT_EQ(pictures::WithoutUnsafePngChunks(bytes + std::string("\0\0\0\0IDAT", 8)), bytes);
   std::filesystem::remove(path);
 }
 
