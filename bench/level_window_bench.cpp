@@ -3,6 +3,7 @@
 // another count). Budget: median frame ≤ 16.7 ms (60 fps). It prints the median wall time of a whole frame (game
 // update, culling, drawing the 3D scene and the UI, finished with glFinish, swap) and the CPU time per frame over all
 // threads, which is steadier on a busy machine and what the frame costs on idle cores.
+// VAULTER_BENCH_NO_UI=1 leaves the HUD undrawn, so the difference of two runs is what drawing the UI costs.
 //
 //   build/bin/level_window_bench
 #include <benchmark/benchmark.h>
@@ -40,7 +41,8 @@ void BM_Level4InWindow(benchmark::State& state) {
   {
     engine::Runtime rt;
     engine::ScriptedHost host;
-    engine::RenderSystem& rs = bench::AddGameSystems(rt);
+    const bool drawUI = std::getenv("VAULTER_BENCH_NO_UI") == nullptr;
+    engine::RenderSystem& rs = bench::AddGameSystems(rt, drawUI);
     game::EnableAutoplay();
     if (!game::StartLevel(kLevel)) {
       state.SkipWithError("level 4 did not start");
@@ -56,6 +58,7 @@ void BM_Level4InWindow(benchmark::State& state) {
                 kLevel, std::getenv("LP_NUM_THREADS"), window->samples(), median, kBudgetMs,
                 median <= kBudgetMs ? "" : "  <-- OVER BUDGET", cpuPerFrame, s.drawCalls, s.particles,
                 s.shadowDrawCalls);
+    bench::PrintUiFigures(rt, drawUI);
     game::DisableAutoplay();
   }
   std::filesystem::remove_all(data);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -61,13 +63,32 @@ inline std::unique_ptr<engine::Window> OpenGameWindow(benchmark::State& state, c
 }
 
 /// The systems a level needs to run and be drawn, in the order the game adds them; the renderer, for its figures.
-inline engine::RenderSystem& AddGameSystems(engine::Runtime& rt) {
+/// Without `drawUI` the UI is laid out for input but never drawn (what the UI's drawing costs is the difference).
+inline engine::RenderSystem& AddGameSystems(engine::Runtime& rt, bool drawUI = true) {
   rt.System<engine::ui::EventSystem>();
   rt.System<engine::TweenManager>();
   rt.System<engine::AudioSystem>().Open(false);
   engine::RenderSystem& rs = rt.System<engine::RenderSystem>();
-  rt.System<engine::ui::UIRenderSystem>();
+  if (drawUI) rt.System<engine::ui::UIRenderSystem>();
   return rs;
+}
+
+/// The UI's share of the last frame: its draw calls and the pixels its triangles cover (each one a run of the UI's
+/// fragment shader on a software renderer; overlapping layers count once each).
+inline void PrintUiFigures(engine::Runtime& rt, bool drawUI) {
+  if (!drawUI) {
+    std::printf("UI not drawn (VAULTER_BENCH_NO_UI)\n");
+    return;
+  }
+  const engine::ui::UIRenderSystem& ui = rt.System<engine::ui::UIRenderSystem>();
+  const auto& v = ui.drawList().vertices();
+  const auto& idx = ui.drawList().indices();
+  double pixels = 0;
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const auto &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+    pixels += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+  }
+  std::printf("UI: %d draws, %.2f M pixels covered by its triangles\n", ui.drawCallsLastFrame(), pixels / 1e6);
 }
 
 class FrameTimer {

@@ -19,21 +19,20 @@ void UIDrawList::Clear() {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
-  sprite_ = nullptr;
-  clipped_ = false;
-  clip_ = {};
 }
 
-void UIDrawList::SetState(const Sprite* sprite, bool clipped, const Rect& clip) {
-  if (!batches_.empty() && sprite_ == sprite && clipped_ == clipped && (!clipped || clip_ == clip)) return;
-  sprite_ = sprite;
-  clipped_ = clipped;
-  clip_ = clip;
-  if (!batches_.empty() && batches_.back().indexCount == 0) {
-    batches_.back() = {sprite, clipped, clip, static_cast<uint32_t>(indices_.size()), 0};
-    return;
+void UIDrawList::SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip) {
+  if (!SamplesSprite(mode)) sprite = nullptr;
+  if (!clipped) clip = {};
+  if (!batches_.empty()) {
+    UIBatch& last = batches_.back();
+    if (last.mode == mode && last.sprite == sprite && last.clipped == clipped && last.clipRect == clip) return;
+    if (last.indexCount == 0) {
+      last = {mode, sprite, clipped, clip, static_cast<uint32_t>(indices_.size()), 0};
+      return;
+    }
   }
-  batches_.push_back({sprite, clipped, clip, static_cast<uint32_t>(indices_.size()), 0});
+  batches_.push_back({mode, sprite, clipped, clip, static_cast<uint32_t>(indices_.size()), 0});
 }
 
 uint32_t UIDrawList::AddVertex(const UIVertex& v) {
@@ -42,7 +41,7 @@ uint32_t UIDrawList::AddVertex(const UIVertex& v) {
 }
 
 void UIDrawList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
-  if (batches_.empty()) SetState(nullptr, false, {});
+  if (batches_.empty()) SetState(DrawMode::Solid, nullptr, false, {});
   indices_.push_back(a);
   indices_.push_back(b);
   indices_.push_back(c);
@@ -67,31 +66,35 @@ UIVertex UIMeshContext::Vertex(Vector2 local, Vector2 uv, Color c, DrawMode mode
   v.g = ToByte(c.g);
   v.b = ToByte(c.b);
   v.a = ToByte(c.a);
-  if (!textured_) mode = mode == DrawMode::Textured ? DrawMode::Solid : mode == DrawMode::Shape ? DrawMode::ShapeSolid : mode;
   v.mode = static_cast<float>(mode);
   return v;
 }
 
-void UIMeshContext::Use(const Sprite* sprite) {
-  textured_ = sprite != nullptr;
-  list_.SetState(sprite ? sprite : list_.currentSprite(), node_.clipped, node_.clipRect);
+void UIMeshContext::Use(const Sprite* sprite) { sprite_ = sprite; }
+
+DrawMode UIMeshContext::Begin(DrawMode mode) {
+  if (!sprite_) mode = mode == DrawMode::Textured ? DrawMode::Solid : mode == DrawMode::Shape ? DrawMode::ShapeSolid : mode;
+  list_.SetState(mode, sprite_, node_.clipped, node_.clipRect);
+  return mode;
 }
 
 void UIMeshContext::Rectangle(const Rect& r, const Rect& uv, Color color) {
   Color c = Final(color);
-  list_.AddQuad(Vertex({r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, c, DrawMode::Textured),
-                Vertex({r.xMin(), r.yMax()}, {uv.xMin(), uv.yMax()}, c, DrawMode::Textured),
-                Vertex({r.xMax(), r.yMax()}, {uv.xMax(), uv.yMax()}, c, DrawMode::Textured),
-                Vertex({r.xMax(), r.yMin()}, {uv.xMax(), uv.yMin()}, c, DrawMode::Textured));
+  DrawMode m = Begin(DrawMode::Textured);
+  list_.AddQuad(Vertex({r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, c, m),
+                Vertex({r.xMin(), r.yMax()}, {uv.xMin(), uv.yMax()}, c, m),
+                Vertex({r.xMax(), r.yMax()}, {uv.xMax(), uv.yMax()}, c, m),
+                Vertex({r.xMax(), r.yMin()}, {uv.xMax(), uv.yMin()}, c, m));
 }
 
 void UIMeshContext::Polygon(const Vector2* local, const Vector2* uv, int count, Color color, const Rect* shapeBox,
                             float radius) {
   if (count < 3) return;
   Color c = Final(color);
+  const DrawMode m = Begin(shapeBox ? DrawMode::Shape : DrawMode::Textured);
   auto vert = [&](int i) {
-    if (!shapeBox) return Vertex(local[i], uv[i], c, DrawMode::Textured);
-    UIVertex v = Vertex(local[i], uv[i], c, DrawMode::Shape);
+    if (!shapeBox) return Vertex(local[i], uv[i], c, m);
+    UIVertex v = Vertex(local[i], uv[i], c, m);
     Vector2 centre = shapeBox->center();
     v.lx = local[i].x - centre.x;
     v.ly = local[i].y - centre.y;
@@ -124,8 +127,9 @@ void UIMeshContext::RoundedBox(const Rect& r, float radius, float softness, cons
   auto uvAt = [&](Vector2 p) {
     return Vector2{uv.x + (p.x - r.x) / r.width * uv.width, uv.y + (p.y - r.y) / r.height * uv.height};
   };
+  const DrawMode m = Begin(DrawMode::Shape);
   auto vert = [&](Vector2 p) {
-    UIVertex v = Vertex(p, uvAt(p), c, DrawMode::Shape);
+    UIVertex v = Vertex(p, uvAt(p), c, m);
     v.lx = p.x - centre.x;
     v.ly = p.y - centre.y;
     v.hw = hw;
@@ -139,7 +143,7 @@ void UIMeshContext::RoundedBox(const Rect& r, float radius, float softness, cons
 }
 
 void UIMeshContext::Glyph(const Rect& r, const Rect& px, Color color) {
-  list_.SetState(list_.currentSprite(), node_.clipped, node_.clipRect);
+  list_.SetState(DrawMode::Glyph, nullptr, node_.clipped, node_.clipRect);
   Color c = Final(color);
   UIVertex bl = Vertex({r.xMin(), r.yMin()}, {px.xMin(), px.yMax()}, c, DrawMode::Glyph);
   UIVertex tl = Vertex({r.xMin(), r.yMax()}, {px.xMin(), px.yMin()}, c, DrawMode::Glyph);

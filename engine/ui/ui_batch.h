@@ -1,9 +1,12 @@
 // Vaulter UI — the draw list: the whole UI of a frame as triangles, grouped into batches.
 //
 // Building the list is plain CPU work (no GL), so it runs headless and in the benchmark; the UI renderer only
-// uploads and draws it. A batch is a run of triangles with one sprite texture and one clip rectangle; glyphs and
-// procedural shapes need no sprite texture, so they never break a batch. Colours are straight alpha here; the
-// shader premultiplies, and sprite textures are uploaded premultiplied, so blending is (1, 1 − srcAlpha) throughout.
+// uploads and draws it. A batch is a run of triangles drawn the same way (one DrawMode, so one shader), with one
+// sprite texture (modes that sample one) and one clip rectangle. Each mode has a shader of its own because a
+// software renderer runs both sides of every branch: one shader for everything made every glyph pay for a sprite
+// lookup and every picture for the rounded-box maths. Glyphs and plain colour need no sprite, so runs of text and
+// panels of different pictures' widgets still join up. Colours are straight alpha here; the shaders premultiply,
+// and sprite textures are uploaded premultiplied, so blending is (1, 1 − srcAlpha) throughout.
 #pragma once
 
 #include <cstdint>
@@ -16,20 +19,23 @@ namespace engine::ui {
 
 class Sprite;
 
-/// How the fragment shader colours a vertex's triangles.
+/// How a batch's triangles are coloured; each mode is a shader of its own.
 enum class DrawMode : uint8_t {
-  Textured = 0,  // sprite texture (or white) × colour
-  Glyph = 1,     // glyph atlas coverage × colour; uv in atlas pixels
-  Shape = 2,     // sprite texture × colour × rounded-box coverage (corner radius, soft edge for shadows)
-  Solid = 3,       // colour only (no texture, so it never needs a batch of its own)
+  Textured = 0,    // sprite texture × colour
+  Glyph = 1,       // glyph atlas coverage × colour; uv in atlas pixels
+  Shape = 2,       // sprite texture × colour × rounded-box coverage (corner radius, soft edge for shadows)
+  Solid = 3,       // colour only
   ShapeSolid = 4,  // colour × rounded-box coverage
 };
+constexpr int kDrawModeCount = 5;
+/// True for the modes that read the batch's sprite texture.
+constexpr bool SamplesSprite(DrawMode m) { return m == DrawMode::Textured || m == DrawMode::Shape; }
 
 struct UIVertex {
   float x, y;        // screen pixels
   float u, v;        // texture coordinates (atlas pixels for glyphs)
   uint8_t r, g, b, a;
-  float mode;
+  float mode;        // the DrawMode of its batch (kept for inspection; the shader is chosen per batch)
   float lx, ly;      // Shape: position relative to the shape's centre, in its own units
   float hw, hh;      // Shape: half size
   float radius;      // Shape: corner radius
@@ -37,7 +43,8 @@ struct UIVertex {
 };
 
 struct UIBatch {
-  const Sprite* sprite = nullptr;  // null: white
+  DrawMode mode = DrawMode::Solid;
+  const Sprite* sprite = nullptr;  // the texture of Textured and Shape batches; null for the other modes
   bool clipped = false;
   Rect clipRect;                   // screen pixels
   uint32_t firstIndex = 0, indexCount = 0;
@@ -49,10 +56,10 @@ class UIDrawList {
   const std::vector<UIVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UIBatch>& batches() const { return batches_; }
-  const Sprite* currentSprite() const { return sprite_; }
 
-  /// Sets the texture and clip for the geometry that follows (starts a new batch when they change).
-  void SetState(const Sprite* sprite, bool clipped, const Rect& clip);
+  /// Sets how the geometry that follows is drawn (starts a new batch when that changes). The sprite counts only for
+  /// the modes that sample it.
+  void SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip);
   /// Adds a vertex and returns its index (for AddTriangle).
   uint32_t AddVertex(const UIVertex& v);
   void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
@@ -63,9 +70,6 @@ class UIDrawList {
   std::vector<UIVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UIBatch> batches_;
-  const Sprite* sprite_ = nullptr;
-  bool clipped_ = false;
-  Rect clip_;
 };
 
 /// What a Graphic gets to add its geometry: its node (transform, alpha, clip) and the list.
@@ -78,8 +82,7 @@ class UIMeshContext {
   /// Colour with the group alpha applied.
   Color Final(Color c) const { return {c.r, c.g, c.b, c.a * node_.alpha}; }
 
-  /// Selects the texture for what follows, with the node's clip. Null draws plain colour, which keeps whatever
-  /// texture the batch has (so plain panels between sprites of one atlas do not split the batch).
+  /// Selects the texture for what follows; null draws plain colour.
   void Use(const Sprite* sprite);
   /// A local rectangle with texture coordinates uv (x, y, width, height in 0…1).
   void Rectangle(const Rect& local, const Rect& uv, Color color);
@@ -95,10 +98,13 @@ class UIMeshContext {
   void Glyph(const Rect& local, const Rect& atlasPx, Color color);
 
  private:
+  /// The mode a primitive of `mode` is drawn in with the current texture (plain colour without one); starts its
+  /// batch.
+  DrawMode Begin(DrawMode mode);
   UIVertex Vertex(Vector2 local, Vector2 uv, Color c, DrawMode mode) const;
   const UINode& node_;
   UIDrawList& list_;
-  bool textured_ = true;
+  const Sprite* sprite_ = nullptr;
 };
 
 /// Fills `out` with the UI of `tree` (every visible graphic in draw order).

@@ -11,86 +11,14 @@
 #include "engine/core/input.h"
 #include "engine/ui/font.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/ui_programs.h"
 
 namespace engine::ui {
 
-namespace {
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
-layout(location = 4) in vec2 aLocal;
-layout(location = 5) in vec4 aShape;
-uniform vec2 uScreen;
-out vec2 vUV;
-out vec4 vColor;
-flat out int vMode;
-out vec2 vLocal;
-flat out vec4 vShape;
-void main() {
-  vUV = aUV;
-  vColor = aColor;
-  vMode = int(aMode + 0.5);
-  vLocal = aLocal;
-  vShape = aShape;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vUV;
-in vec4 vColor;
-flat in int vMode;
-in vec2 vLocal;
-flat in vec4 vShape;   // half width, half height, corner radius, softness
-uniform sampler2D uTex;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-float roundedBox(vec2 p, vec2 b, float r) {
-  vec2 q = abs(p) - b + vec2(r);
-  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-}
-void main() {
-  vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-  if (vMode == 1) {
-    fragColor = c * texture(uAtlas, vUV / vec2(textureSize(uAtlas, 0))).r;
-    return;
-  }
-  if (vMode == 0 || vMode == 2) c *= texture(uTex, vUV);
-  if (vMode == 2 || vMode == 4) {
-    float d = roundedBox(vLocal, vShape.xy, vShape.z);
-    float a;
-    if (vShape.w > 0.0) {
-      a = 1.0 - smoothstep(-vShape.w, vShape.w, d);
-    } else {
-      a = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
-    }
-    c *= a;
-  }
-  fragColor = c;
-}
-)";
-
-GLuint Compile(GLenum type, const char* src) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Debug::LogError(std::string("UI renderer: shader does not compile: ") + log);
-  }
-  return s;
-}
-}  // namespace
-
 struct UIRenderSystem::Gpu {
   bool ready = false, failed = false;
-  GLuint program = 0, vao = 0, vbo = 0, ebo = 0, white = 0, atlas = 0;
-  GLint uScreen = -1;
+  UIPrograms programs;
+  GLuint vao = 0, vbo = 0, ebo = 0, white = 0, atlas = 0;
   uint64_t atlasVersion = 0;
   int atlasW = 0, atlasH = 0;
   struct Tex {
@@ -102,23 +30,12 @@ struct UIRenderSystem::Gpu {
   int framesSincePurge = 0;
 
   bool Init() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      Debug::LogError("UI renderer: shader program does not link; the UI will not be drawn");
+    std::string error;
+    if (!programs.Build(&error)) {
+      programs.Release();
+      Debug::LogError("UI renderer: " + error + "; the UI will not be drawn");
       return false;
     }
-    glUseProgram(program);
-    uScreen = glGetUniformLocation(program, "uScreen");
-    glUniform1i(glGetUniformLocation(program, "uTex"), 0);
-    glUniform1i(glGetUniformLocation(program, "uAtlas"), 1);
 
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -133,8 +50,6 @@ struct UIRenderSystem::Gpu {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UIVertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, mode)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, lx)));
     glEnableVertexAttribArray(5);
@@ -222,7 +137,7 @@ struct UIRenderSystem::Gpu {
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ebo);
     glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
+    programs.Release();
   }
 };
 
@@ -264,9 +179,8 @@ void UIRenderSystem::OnRender() {
   if (screen.x <= 0 || screen.y <= 0) screen = {static_cast<float>(vp[2]), static_cast<float>(vp[3])};
   const float sx = vp[2] / screen.x, sy = vp[3] / screen.y;  // UI pixels → framebuffer pixels (HiDPI)
 
-  glUseProgram(g.program);
-  glUniform2f(g.uScreen, screen.x, screen.y);
   g.UploadAtlas(font.atlas());
+  g.programs.SetFrame(screen.x, screen.y, g.atlasW, g.atlasH);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, g.atlas);
 
@@ -284,11 +198,20 @@ void UIRenderSystem::OnRender() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+  int mode = -1;
+  const Sprite* bound = nullptr;
   for (const UIBatch& b : list_.batches()) {
     if (b.indexCount == 0) continue;
-    GLuint tex = g.SpriteTexture(b.sprite);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    if (static_cast<int>(b.mode) != mode) {
+      mode = static_cast<int>(b.mode);
+      g.programs.Use(b.mode);
+    }
+    if (SamplesSprite(b.mode) && b.sprite != bound) {
+      GLuint tex = g.SpriteTexture(b.sprite);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      bound = b.sprite;
+    }
     if (b.clipped) {
       glEnable(GL_SCISSOR_TEST);
       GLint x = vp[0] + static_cast<GLint>(std::floor(b.clipRect.x * sx));

@@ -296,28 +296,43 @@ TEST_F(ImageTest, SetNativeSizeAndPreserveAspect) {
   ExpectRectNear(img->drawRect(), {-50, 0, 100, 50});
 }
 
-TEST_F(ImageTest, DrawListBatchesByTextureAndClip) {
+TEST_F(ImageTest, DrawListBatchesByShaderTextureAndClip) {
   auto a = Sprite::Create(1, 1, {255, 255, 255, 255});
   auto b = Sprite::Create(1, 1, {255, 0, 0, 255});
   MakeImage("A1", canvas, {0, 0}, {10, 10})->sprite = a;
   MakeImage("A2", canvas, {20, 0}, {10, 10})->sprite = a;
   MakeImage("Plain", canvas, {40, 0}, {10, 10});
-  MakeImage("B", canvas, {60, 0}, {10, 10})->sprite = b;
+  MakeImage("Plain2", canvas, {50, 0}, {10, 10});
+  MakeImage("Card", canvas, {70, 0}, {20, 20})->shape = ImageShape::Rounded;
+  MakeImage("B", canvas, {90, 0}, {10, 10})->sprite = b;
   GameObject* view = MakeBox("View", canvas, {0, 0}, {50, 50});
   view->AddComponent<RectMask2D>();
   MakeImage("Clipped", view, {0, 0}, {10, 10})->sprite = b;
   MakeImage("Hidden", view, {0, 300}, {10, 10})->sprite = b;  // outside its view: not drawn at all
   UIDrawList l = Draw();
-  // Plain colour needs no texture, so it joins the batch before it.
-  ASSERT_EQ(l.batches().size(), 3u);
-  EXPECT_EQ(l.batches()[0].sprite, a.get());
-  EXPECT_EQ(l.batches()[0].indexCount, 18u);
-  EXPECT_EQ(l.vertices()[8].mode, static_cast<float>(DrawMode::Solid));
-  EXPECT_EQ(l.batches()[1].sprite, b.get());
-  EXPECT_FALSE(l.batches()[1].clipped);
-  EXPECT_TRUE(l.batches()[2].clipped);
-  EXPECT_EQ(l.batches()[2].indexCount, 6u);
-  ExpectRectNear(l.batches()[2].clipRect, {615, 335, 50, 50});
+  struct Expected {
+    DrawMode mode;
+    const Sprite* sprite;
+    uint32_t indices;
+    bool clipped;
+  };
+  // Same picture, same shader: one batch; plain colour needs no texture and a shader of its own.
+  const Expected expected[] = {{DrawMode::Textured, a.get(), 12, false},
+                               {DrawMode::Solid, nullptr, 12, false},
+                               {DrawMode::ShapeSolid, nullptr, 0, false},
+                               {DrawMode::Textured, b.get(), 6, false},
+                               {DrawMode::Textured, b.get(), 6, true}};
+  ASSERT_EQ(l.batches().size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const UIBatch& batch = l.batches()[i];
+    EXPECT_EQ(batch.mode, expected[i].mode) << "batch " << i;
+    EXPECT_EQ(batch.sprite, expected[i].sprite) << "batch " << i;
+    if (expected[i].indices) EXPECT_EQ(batch.indexCount, expected[i].indices) << "batch " << i;
+    EXPECT_EQ(batch.clipped, expected[i].clipped) << "batch " << i;
+    for (uint32_t k = batch.firstIndex; k < batch.firstIndex + batch.indexCount; ++k)
+      EXPECT_EQ(l.vertices()[l.indices()[k]].mode, static_cast<float>(batch.mode)) << "batch " << i;
+  }
+  ExpectRectNear(l.batches()[4].clipRect, {615, 335, 50, 50});
 }
 
 }  // namespace
