@@ -73,14 +73,16 @@ inline engine::RenderSystem& AddGameSystems(engine::Runtime& rt, bool drawUI = t
   return rs;
 }
 
-/// The UI's share of the last frame: its draw calls and the pixels its triangles cover (each one a run of the UI's
-/// fragment shader on a software renderer; overlapping layers count once each).
-inline void PrintUiFigures(engine::Runtime& rt, bool drawUI) {
+/// The UI's share of a frame: its draw calls, the pixels its triangles cover (each one a run of a fragment shader on
+/// a software renderer; overlapping layers count once each), and the CPU time over all threads of drawing the UI of
+/// the current frame again `repeats` times on its own (finished with glFinish each time).
+inline void PrintUiFigures(engine::Runtime& rt, bool drawUI, int repeats = 100) {
+  if (const char* r = std::getenv("UI_REPEATS")) repeats = std::atoi(r);
   if (!drawUI) {
     std::printf("UI not drawn (VAULTER_BENCH_NO_UI)\n");
     return;
   }
-  const engine::ui::UIRenderSystem& ui = rt.System<engine::ui::UIRenderSystem>();
+  engine::ui::UIRenderSystem& ui = rt.System<engine::ui::UIRenderSystem>();
   const auto& v = ui.drawList().vertices();
   const auto& idx = ui.drawList().indices();
   double pixels = 0;
@@ -88,7 +90,20 @@ inline void PrintUiFigures(engine::Runtime& rt, bool drawUI) {
     const auto &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
     pixels += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
   }
-  std::printf("UI: %d draws, %.2f M pixels covered by its triangles\n", ui.drawCallsLastFrame(), pixels / 1e6);
+  glFinish();
+  std::vector<double> each;
+  for (int i = 0; i < repeats; ++i) {
+    timespec t0, t1;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+    ui.OnRender();
+    glFinish();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+    each.push_back(static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6);
+  }
+  std::sort(each.begin(), each.end());
+  std::printf("UI: %d draws, %.2f M pixels covered by its triangles, %.2f ms of CPU over all threads to draw it "
+              "(fastest %.2f)\n",
+              ui.drawCallsLastFrame(), pixels / 1e6, each[each.size() / 2], each[0]);
 }
 
 class FrameTimer {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/reflect.h"
+#include "engine/ui/rounded_box.h"
 #include "engine/ui/ui_tree.h"
 
 namespace engine::ui {
@@ -14,13 +15,6 @@ REFLECT_DERIVED(Image, Graphic, sprite, imageType, fillMethod, fillOrigin, fillA
 
 namespace {
 const Rect kFullUV(0, 0, 1, 1);
-
-/// Signed distance from a point (relative to the box centre) to a rounded box.
-float RoundedBoxDistance(Vector2 p, float hw, float hh, float r) {
-  float qx = std::fabs(p.x) - hw + r, qy = std::fabs(p.y) - hh + r;
-  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-}
 
 /// Where the ray from the centre at `angle` (radians) leaves the rectangle.
 Vector2 BoundaryPoint(const Rect& r, float angle) {
@@ -89,7 +83,7 @@ void Image::PopulateMesh(UIMeshContext& ctx) {
     Color sc = shadowColor;
     sc.a *= c.a;
     Rect sr(box.x + shadowOffset.x, box.y + shadowOffset.y, box.width, box.height);
-    ctx.RoundedBox(sr, radius, std::max(shadowSoftness, 0.0f), kFullUV, sc);
+    ctx.RoundedBox(sr, radius, std::max(shadowSoftness, 0.0f), kFullUV, sc, /*interiorFirst=*/true);
   }
 
   ctx.Use(sprite.get());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/graphic.h"
+#include "engine/ui/rounded_box.h"
 
 namespace engine::ui {
 
@@ -113,7 +114,8 @@ void UIMeshContext::Polygon(const Vector2* local, const Vector2* uv, int count, 
   }
 }
 
-void UIMeshContext::RoundedBox(const Rect& r, float radius, float softness, const Rect& uv, Color color) {
+void UIMeshContext::RoundedBox(const Rect& r, float radius, float softness, const Rect& uv, Color color,
+                               bool interiorFirst) {
   if (r.width <= 0 || r.height <= 0) return;
   Color c = Final(color);
   const float hw = r.width * 0.5f, hh = r.height * 0.5f;
@@ -122,24 +124,45 @@ void UIMeshContext::RoundedBox(const Rect& r, float radius, float softness, cons
   // Grow the quad so the soft edge and a pixel of anti-aliasing fit inside it.
   float scale = std::sqrt(std::fabs(node_.toScreen.det()));
   float grow = softness + (scale > 1e-6f ? 2.0f / scale : 2.0f);
-  Rect g(r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow);
-  Vector2 centre = r.center();
-  auto uvAt = [&](Vector2 p) {
-    return Vector2{uv.x + (p.x - r.x) / r.width * uv.width, uv.y + (p.y - r.y) / r.height * uv.height};
-  };
-  const DrawMode m = Begin(DrawMode::Shape);
-  auto vert = [&](Vector2 p) {
-    UIVertex v = Vertex(p, uvAt(p), c, m);
-    v.lx = p.x - centre.x;
-    v.ly = p.y - centre.y;
+  const Vector2 centre = r.center();
+  auto corner = [&](float x, float y, DrawMode m) {
+    UIVertex v = Vertex({centre.x + x, centre.y + y},
+                        {uv.x + (x + hw) / r.width * uv.width, uv.y + (y + hh) / r.height * uv.height}, c, m);
+    v.lx = x;
+    v.ly = y;
     v.hw = hw;
     v.hh = hh;
     v.radius = radius;
     v.softness = softness;
     return v;
   };
-  list_.AddQuad(vert({g.xMin(), g.yMin()}), vert({g.xMin(), g.yMax()}), vert({g.xMax(), g.yMax()}),
-                vert({g.xMax(), g.yMin()}));
+  auto quad = [&](const RoundedBoxCells::Cell& q, DrawMode m) {
+    list_.AddQuad(corner(q.x0, q.y0, m), corner(q.x0, q.y1, m), corner(q.x1, q.y1, m), corner(q.x1, q.y0, m));
+  };
+  // Rotated or sheared, the cells' shared edges would no longer fall on the same pixels: one quad, all rim.
+  if (!node_.toScreen.axisAligned()) {
+    quad({-hw - grow, -hh - grow, hw + grow, hh + grow}, Begin(DrawMode::Shape));
+    return;
+  }
+  // Deeper than the blur and two pixels of anti-aliasing (the shader's edge is at most one wide), coverage is one.
+  const float pixel = 1.0f / std::max(std::min(std::fabs(node_.toScreen.a), std::fabs(node_.toScreen.d)), 1e-6f);
+  const RoundedBoxCells cells = SplitRoundedBox(hw, hh, radius, grow, softness + 2.0f * pixel);
+  auto rim = [&] {
+    const DrawMode m = Begin(DrawMode::Shape);
+    for (int i = 0; i < cells.rimCount; ++i) quad(cells.rim[i], m);
+  };
+  auto interior = [&] {
+    if (cells.interiorCount == 0) return;
+    const DrawMode m = Begin(DrawMode::Textured);
+    for (int i = 0; i < cells.interiorCount; ++i) quad(cells.interior[i], m);
+  };
+  if (interiorFirst) {
+    interior();
+    rim();
+  } else {
+    rim();
+    interior();
+  }
 }
 
 void UIMeshContext::Glyph(const Rect& r, const Rect& px, Color color) {

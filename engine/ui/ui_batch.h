@@ -92,7 +92,10 @@ class UIMeshContext {
                float radius = 0);
   /// A rounded box centred in `local` (radius clamped to half the smaller side; the circle is radius = half size),
   /// textured with the current sprite over uv. softness > 0 blurs the edge over that many units (drop shadows).
-  void RoundedBox(const Rect& local, float radius, float softness, const Rect& uv, Color color);
+  /// Only its rim runs the shape shader; the inside is drawn flat, after the rim or, with `interiorFirst`, before
+  /// it (a shadow: its rim then joins the batch of the box's rim drawn over it).
+  void RoundedBox(const Rect& local, float radius, float softness, const Rect& uv, Color color,
+                  bool interiorFirst = false);
   /// One glyph quad: `local` in the element's units, `atlasPx` the glyph's rectangle in atlas pixels (top-left
   /// origin), snapped to whole screen pixels when the element is not rotated.
   void Glyph(const Rect& local, const Rect& atlasPx, Color color);

@@ -316,10 +316,12 @@ TEST_F(ImageTest, DrawListBatchesByShaderTextureAndClip) {
     uint32_t indices;
     bool clipped;
   };
-  // Same picture, same shader: one batch; plain colour needs no texture and a shader of its own.
+  // Same picture, same shader: one batch; plain colour needs no texture and a shader of its own; a rounded card
+  // runs the shape shader on its rim only and is plain colour inside.
   const Expected expected[] = {{DrawMode::Textured, a.get(), 12, false},
                                {DrawMode::Solid, nullptr, 12, false},
                                {DrawMode::ShapeSolid, nullptr, 0, false},
+                               {DrawMode::Solid, nullptr, 0, false},
                                {DrawMode::Textured, b.get(), 6, false},
                                {DrawMode::Textured, b.get(), 6, true}};
   ASSERT_EQ(l.batches().size(), std::size(expected));
@@ -327,12 +329,16 @@ TEST_F(ImageTest, DrawListBatchesByShaderTextureAndClip) {
     const UIBatch& batch = l.batches()[i];
     EXPECT_EQ(batch.mode, expected[i].mode) << "batch " << i;
     EXPECT_EQ(batch.sprite, expected[i].sprite) << "batch " << i;
-    if (expected[i].indices) EXPECT_EQ(batch.indexCount, expected[i].indices) << "batch " << i;
+    if (expected[i].indices) {
+      EXPECT_EQ(batch.indexCount, expected[i].indices) << "batch " << i;
+    } else {
+      EXPECT_GT(batch.indexCount, 0u) << "batch " << i;
+    }
     EXPECT_EQ(batch.clipped, expected[i].clipped) << "batch " << i;
     for (uint32_t k = batch.firstIndex; k < batch.firstIndex + batch.indexCount; ++k)
       EXPECT_EQ(l.vertices()[l.indices()[k]].mode, static_cast<float>(batch.mode)) << "batch " << i;
   }
-  ExpectRectNear(l.batches()[4].clipRect, {615, 335, 50, 50});
+  ExpectRectNear(l.batches()[5].clipRect, {615, 335, 50, 50});
 }
 
 }  // namespace
