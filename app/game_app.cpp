@@ -83,8 +83,9 @@ void InstallSystems(engine::Runtime& rt, bool withWindow) {
   rt.System<engine::TweenManager>();
   rt.System<engine::AudioSystem>().Open(withWindow);
   if (withWindow) {
-    rt.System<engine::RenderSystem>();
-    rt.System<engine::ui::UIRenderSystem>();
+    auto& ui = rt.System<engine::ui::UIRenderSystem>();
+    // The 3D picture is left out while the UI hides it (the hub's full-screen background).
+    rt.System<engine::RenderSystem>().SetHiddenTest([&ui] { return ui.HidesScreen(); });
     rt.System<engine::OverlayCameraPass>();  // 3D pictures inside panels (the car shop's stand)
   }
 }

@@ -69,7 +69,10 @@ inline engine::RenderSystem& AddGameSystems(engine::Runtime& rt, bool drawUI = t
   rt.System<engine::TweenManager>();
   rt.System<engine::AudioSystem>().Open(false);
   engine::RenderSystem& rs = rt.System<engine::RenderSystem>();
-  if (drawUI) rt.System<engine::ui::UIRenderSystem>();
+  if (drawUI) {
+    auto& ui = rt.System<engine::ui::UIRenderSystem>();
+    rs.SetHiddenTest([&ui] { return ui.HidesScreen(); });
+  }
   return rs;
 }
 
@@ -77,7 +80,6 @@ inline engine::RenderSystem& AddGameSystems(engine::Runtime& rt, bool drawUI = t
 /// a software renderer; overlapping layers count once each), and the CPU time over all threads of drawing the UI of
 /// the current frame again `repeats` times on its own (finished with glFinish each time).
 inline void PrintUiFigures(engine::Runtime& rt, bool drawUI, int repeats = 100) {
-  if (const char* r = std::getenv("UI_REPEATS")) repeats = std::atoi(r);
   if (!drawUI) {
     std::printf("UI not drawn (VAULTER_BENCH_NO_UI)\n");
     return;

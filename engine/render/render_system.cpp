@@ -329,6 +329,7 @@ RenderSystem::~RenderSystem() {
 const RenderSystem::Stats& RenderSystem::stats() const { return impl_->stats; }
 bool RenderSystem::ok() const { return !impl_->initTried || impl_->initOk; }
 void RenderSystem::SetShadowMapSize(int texels) { impl_->shadowSize = std::clamp(texels, 0, 8192); }
+void RenderSystem::SetHiddenTest(std::function<bool()> hidden) { hidden_ = std::move(hidden); }
 
 void RenderSystem::OnRender() {
   if (!render_detail::ContextAlive() || !SDL_GL_GetCurrentContext()) return;
@@ -354,8 +355,15 @@ void RenderSystem::OnRender() {
     return;
   }
   im.Gather();
-  for (Camera* cam : im.cameras)
-    if (!cam->drawOverUI) im.DrawCamera(*cam, width, height);
+  if (hidden_ && hidden_()) {
+    // Nothing of the 3D picture would show; the cameras over the UI start from a clear depth buffer.
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    for (Camera* cam : im.cameras)
+      if (!cam->drawOverUI) im.DrawCamera(*cam, width, height);
+  }
   im.RestoreState(width, height);
   if (++im.framesSinceSweep >= 120) {
     im.framesSinceSweep = 0;

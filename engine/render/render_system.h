@@ -27,6 +27,7 @@
 //   2D texture bound (units 1–2 may still hold the shadow map and sky); colour mask all on.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/runtime.h"
@@ -63,11 +64,16 @@ class RenderSystem : public RuntimeSystem {
   bool ok() const;
   /// Shadow-map resolution in texels (2048 by default); 0 switches shadows off.
   void SetShadowMapSize(int texels);
+  /// Asked every frame before the cameras under the UI draw: true when what is drawn over them hides the whole
+  /// screen (the UI's full-screen opaque picture), so they are left out that frame. Cameras drawn over the UI
+  /// still draw.
+  void SetHiddenTest(std::function<bool()> hidden);
 
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
+  std::function<bool()> hidden_;
 };
 
 /// Whether a GL context that the renderer may use is current (the window clears this before it goes away, so that

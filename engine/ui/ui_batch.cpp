@@ -20,6 +20,11 @@ void UIDrawList::Clear() {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
+  cover_ = {};
+}
+
+void UIDrawList::OfferCover(const Rect& screen, const Sprite* sprite) {
+  if (screen.width * screen.height > cover_.screen.width * cover_.screen.height) cover_ = {screen, sprite};
 }
 
 void UIDrawList::SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip) {
@@ -37,6 +42,7 @@ void UIDrawList::SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rec
 }
 
 uint32_t UIDrawList::AddVertex(const UIVertex& v) {
+  if (v.a < 255 && !batches_.empty()) batches_.back().opaqueColours = false;
   vertices_.push_back(v);
   return static_cast<uint32_t>(vertices_.size() - 1);
 }
@@ -82,10 +88,13 @@ DrawMode UIMeshContext::Begin(DrawMode mode) {
 void UIMeshContext::Rectangle(const Rect& r, const Rect& uv, Color color) {
   Color c = Final(color);
   DrawMode m = Begin(DrawMode::Textured);
-  list_.AddQuad(Vertex({r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, c, m),
-                Vertex({r.xMin(), r.yMax()}, {uv.xMin(), uv.yMax()}, c, m),
-                Vertex({r.xMax(), r.yMax()}, {uv.xMax(), uv.yMax()}, c, m),
+  UIVertex bl = Vertex({r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, c, m);
+  UIVertex tr = Vertex({r.xMax(), r.yMax()}, {uv.xMax(), uv.yMax()}, c, m);
+  list_.AddQuad(bl, Vertex({r.xMin(), r.yMax()}, {uv.xMin(), uv.yMax()}, c, m), tr,
                 Vertex({r.xMax(), r.yMin()}, {uv.xMax(), uv.yMin()}, c, m));
+  if (bl.a == 255 && !node_.clipped && node_.toScreen.axisAligned())
+    list_.OfferCover(Rect(std::min(bl.x, tr.x), std::min(bl.y, tr.y), std::fabs(tr.x - bl.x), std::fabs(tr.y - bl.y)),
+                     sprite_);
 }
 
 void UIMeshContext::Polygon(const Vector2* local, const Vector2* uv, int count, Color color, const Rect* shapeBox,

@@ -48,6 +48,14 @@ struct UIBatch {
   bool clipped = false;
   Rect clipRect;                   // screen pixels
   uint32_t firstIndex = 0, indexCount = 0;
+  bool opaqueColours = true;       // every vertex at full alpha (with an opaque picture it needs no blending)
+};
+
+/// The largest rectangle of the list that hides what lies under it: plain colour or a picture (opaque when its
+/// texture is) at full alpha, unclipped, not rotated. Whatever the UI draws over the 3D picture inside it hides it.
+struct UICover {
+  Rect screen;                     // screen pixels; empty when there is none
+  const Sprite* sprite = nullptr;  // null: plain colour
 };
 
 class UIDrawList {
@@ -56,6 +64,7 @@ class UIDrawList {
   const std::vector<UIVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UIBatch>& batches() const { return batches_; }
+  const UICover& cover() const { return cover_; }
 
   /// Sets how the geometry that follows is drawn (starts a new batch when that changes). The sprite counts only for
   /// the modes that sample it.
@@ -65,11 +74,14 @@ class UIDrawList {
   void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
   /// A quad from four vertices in order bottom-left, top-left, top-right, bottom-right.
   void AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br);
+  /// A rectangle that hides what is under it; kept when it is the largest so far.
+  void OfferCover(const Rect& screen, const Sprite* sprite);
 
  private:
   std::vector<UIVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UIBatch> batches_;
+  UICover cover_;
 };
 
 /// What a Graphic gets to add its geometry: its node (transform, alpha, clip) and the list.

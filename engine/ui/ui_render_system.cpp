@@ -24,6 +24,7 @@ struct UIRenderSystem::Gpu {
   struct Tex {
     GLuint id = 0;
     uint64_t version = 0;
+    bool opaque = false;  // every texel at full alpha
     std::weak_ptr<const Sprite> owner;
   };
   std::unordered_map<uint64_t, Tex> sprites;
@@ -94,8 +95,10 @@ struct UIRenderSystem::Gpu {
       // Premultiply once on upload so filtering never bleeds dark fringes from transparent texels.
       const auto& src = s->pixels();
       std::vector<uint8_t> pm(src.size());
+      t.opaque = true;
       for (size_t i = 0; i + 3 < src.size(); i += 4) {
         unsigned a = src[i + 3];
+        t.opaque = t.opaque && a == 255;
         pm[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
         pm[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
         pm[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
@@ -114,6 +117,13 @@ struct UIRenderSystem::Gpu {
       s->ReleasePixels();  // the GPU has them now; a 1280×720 background is 3.5 MB of memory otherwise
     }
     return t.id;
+  }
+
+  /// Whether the sprite's texture is on the GPU and opaque (plain colour, null, always is).
+  bool Opaque(const Sprite* s) const {
+    if (!s) return true;
+    auto it = sprites.find(s->uid());
+    return it != sprites.end() && it->second.version == s->version() && it->second.opaque;
   }
 
   void PurgeDeadSprites() {
@@ -153,15 +163,33 @@ bool UIRenderSystem::Prepare(const Sprite& sprite) {
   return true;
 }
 
-void UIRenderSystem::OnRender() {
-  drawCalls_ = 0;
+void UIRenderSystem::BuildList() {
   tree_.Build();
   Font& font = Font::Default();
   uint64_t generation = font.atlas().generation();
   BuildDrawList(tree_, list_);
   // The atlas started over while the list was built: glyphs placed before that point to old spots.
   if (font.atlas().generation() != generation) BuildDrawList(tree_, list_);
+}
+
+bool UIRenderSystem::HidesScreen() {
+  BuildList();
+  listFresh_ = true;
+  const UICover& cover = list_.cover();
+  Vector2 screen = Input::screenSize();
+  if (cover.screen.width <= 0 || screen.x <= 0 || screen.y <= 0) return false;
+  if (cover.screen.xMin() > 0 || cover.screen.yMin() > 0 || cover.screen.xMax() < screen.x ||
+      cover.screen.yMax() < screen.y)
+    return false;
+  return !gpu_->failed && gpu_->Opaque(cover.sprite);
+}
+
+void UIRenderSystem::OnRender() {
+  drawCalls_ = 0;
+  if (!listFresh_) BuildList();
+  listFresh_ = false;
   if (list_.indices().empty()) return;
+  Font& font = Font::Default();
 
   Gpu& g = *gpu_;
   if (g.failed) return;
@@ -200,6 +228,7 @@ void UIRenderSystem::OnRender() {
 
   int mode = -1;
   const Sprite* bound = nullptr;
+  bool blending = true;
   for (const UIBatch& b : list_.batches()) {
     if (b.indexCount == 0) continue;
     if (static_cast<int>(b.mode) != mode) {
@@ -211,6 +240,16 @@ void UIRenderSystem::OnRender() {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex);
       bound = b.sprite;
+    }
+    // An opaque picture at full alpha covers what is under it: no need to read and blend it.
+    const bool blend = !(b.mode == DrawMode::Textured && b.opaqueColours && g.Opaque(b.sprite));
+    if (blend != blending) {
+      blending = blend;
+      if (blend) {
+        glEnable(GL_BLEND);
+      } else {
+        glDisable(GL_BLEND);
+      }
     }
     if (b.clipped) {
       glEnable(GL_SCISSOR_TEST);

@@ -200,6 +200,18 @@ TEST_F(WindowTest, DrawsShadowCastersAndBatchesInstancesAndLeavesGlStateClean) {
   EXPECT_EQ(rs.stats().shadowDrawCalls, 0);
   EXPECT_GT(rs.stats().meshesDrawn, 10);
   ExpectCleanGlState();
+
+  // Hidden under the UI: no camera draws, until it shows again.
+  bool hidden = true;
+  rs.SetHiddenTest([&] { return hidden; });
+  rt.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(rs.stats().cameras, 0);
+  EXPECT_EQ(rs.stats().drawCalls, 0);
+  ExpectCleanGlState();
+  hidden = false;
+  rt.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(rs.stats().cameras, 1);
+  EXPECT_GT(rs.stats().meshesDrawn, 10);
 }
 
 /// Mean luminance of the 5 × 5 pixels of the frame just drawn around a screen point.

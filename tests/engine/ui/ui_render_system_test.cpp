@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -186,6 +187,45 @@ TEST_F(UIRenderSystemTest, DrawsShapesTextClipsAndBlends) {
   EXPECT_NEAR(At(80, 120).r, 128, 3);
 }
 
+
+TEST_F(UIRenderSystemTest, AnOpaqueFullScreenPictureHidesTheScreenAndIsDrawnAsItIs) {
+  std::vector<uint8_t> solid(4 * 4 * 4, 255), holed = solid;
+  for (size_t i = 0; i < solid.size(); i += 4) solid[i + 1] = 0;  // magenta
+  holed = solid;
+  holed[3] = 0;  // one clear texel
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> texels;  // empty: plain colour
+    float alpha;
+    Vector2 size;
+    bool hides;
+  } cases[] = {
+      {"opaque picture over the whole screen", solid, 1, {kW, kH}, true},
+      {"plain colour over the whole screen", {}, 1, {kW, kH}, true},
+      {"picture with a clear texel", holed, 1, {kW, kH}, false},
+      {"faded picture", solid, 0.9f, {kW, kH}, false},
+      {"a strip left uncovered", solid, 1, {kW, kH - 4}, false},
+  };
+  // Green under it all (two rows short of the screen, so it hides nothing itself).
+  MakeImage("Ground", canvas, {0, 0}, {kW, kH - 2})->color = {0, 1, 0, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image* img = MakeImage("Backdrop", canvas, {0, 0}, c.size);
+    if (!c.texels.empty()) img->sprite = Sprite::Create(4, 4, c.texels);
+    img->color = {1, 1, 1, c.alpha};
+    if (!c.texels.empty()) {
+      EXPECT_FALSE(rt->System<UIRenderSystem>().HidesScreen()) << "not known before its upload";
+    }
+    Draw();
+    EXPECT_EQ(rt->System<UIRenderSystem>().HidesScreen(), c.hides);
+    Draw();
+    Pixel p = At(kW / 2, kH / 2);
+    EXPECT_NEAR(p.r, 255 * c.alpha, 1.5) << "over the green";
+    EXPECT_NEAR(p.g, c.texels.empty() ? 255 : 255 * (1 - c.alpha), 1.5);
+    Destroy(&img->gameObject(), 0);
+    rt->RunFrame(0);
+  }
+}
 
 TEST_F(UIRenderSystemTest, APictureFromAFileIsDrawnFromTheGpuOnceDrawnOrPrepared) {
   // A shipped picture in an asset folder of the test's own, so the file can be spoilt after the upload.
