@@ -29,6 +29,8 @@ ObjectTable::Id ObjectTable::Add(Object* obj) {
   } else {
     index = static_cast<uint32_t>(s.size());
     s.push_back({});
+    data_ = s.data();
+    size_ = s.size();
   }
   s[index].object = obj;
   return {index, s[index].generation};
