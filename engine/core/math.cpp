@@ -214,7 +214,24 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
   return r;
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) { return Translate(t) * Rotate(q) * Scale(s); }
+Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
+  Matrix4x4 r = Rotate(q);
+  const float* rot = r.data();
+  bool finite = std::isfinite(t.x) && std::isfinite(t.y) && std::isfinite(t.z) && std::isfinite(s.x) &&
+                std::isfinite(s.y) && std::isfinite(s.z);
+  for (int i = 0; i < 16 && finite; ++i) finite = std::isfinite(rot[i]);
+  if (!finite) return Translate(t) * r * Scale(s);
+  // Translate(t) · R · Scale(s) written out: every other term of those two products is an exact zero (or a product
+  // with an exact one), so each entry comes out bit for bit the same. The "+ 0" keeps the sums' sign of zero (a sum
+  // that starts at +0 never ends at −0). Transforms are recomputed thousands of times a step.
+  const float scale[3] = {s.x, s.y, s.z};
+  for (int c = 0; c < 3; ++c)
+    for (int row = 0; row < 3; ++row) r.m[c][row] = r.m[c][row] * scale[c] + 0.0f;
+  r.m[3][0] = t.x + 0.0f;
+  r.m[3][1] = t.y + 0.0f;
+  r.m[3][2] = t.z + 0.0f;
+  return r;
+}
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float n, float f) {
   // Left-handed view space (+Z into the screen) to OpenGL clip space (-1..1 depth).

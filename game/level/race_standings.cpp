@@ -48,8 +48,9 @@ void RaceStandings::OnDestroy() {
 std::vector<TavikSmartAICar*> RaceStandings::opponents() const {
   std::vector<TavikSmartAICar*> out;
   // The level it stands under is the one raced: a won race's panel moves the level number on to the next level
-  // while the scene still shows this one.
-  Level* level = GetComponentInParent<Level>();
+  // while the scene still shows this one. Found once: the HUD asks several times a frame.
+  if (!raced_) raced_ = GetComponentInParent<Level>();
+  Level* level = raced_.get();
   if (!level) {
     LevelsManager* levels = LevelsManager::instance.get();
     level = levels ? levels->CurrentLevel() : nullptr;

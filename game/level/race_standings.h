@@ -14,6 +14,7 @@
 
 namespace game {
 
+class Level;
 class TavikSmartAICar;
 class TavikWaypointsContainer;
 
@@ -54,6 +55,7 @@ class RaceStandings : public engine::Component {
  private:
   float Progress(int lapsDone, int waypoint, engine::Vector3 at) const;
   int playerWaypoint_ = -1;
+  mutable engine::Ref<Level> raced_;  // the level this stands under
 };
 
 }  // namespace game
