@@ -84,16 +84,20 @@ void Component::RegisterMessage(const std::string& method, std::function<void(co
 Transform::~Transform() = default;
 
 const Transform::WorldCache& Transform::World() const {
+  WorldCache& w = world_;
+  if (w.checkedAt == changeClock_) return w;
   const WorldCache* up = parent_ ? &parent_->World() : nullptr;
   uint64_t parentStamp = up ? up->stamp : 0;
-  WorldCache& w = world_;
-  if (w.stamp != 0 && poseTracked_ && w.localVersion == poseVersion_ && w.parentStamp == parentStamp) return w;
-  Matrix4x4 local = Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
-  w.matrix = up ? up->matrix * local : local;
-  w.rotation = up ? up->rotation * localRotation_ : localRotation_;
-  w.localVersion = poseVersion_;
-  w.parentStamp = parentStamp;
-  w.stamp = ++poseClock_;
+  const bool tracked = poseTracked_ && (!up || up->checkedAt == changeClock_);
+  if (w.stamp == 0 || !poseTracked_ || w.localVersion != poseVersion_ || w.parentStamp != parentStamp) {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
+    w.matrix = up ? up->matrix * local : local;
+    w.rotation = up ? up->rotation * localRotation_ : localRotation_;
+    w.localVersion = poseVersion_;
+    w.parentStamp = parentStamp;
+    w.stamp = ++poseClock_;
+  }
+  w.checkedAt = tracked ? changeClock_ : 0;
   return w;
 }
 
