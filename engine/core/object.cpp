@@ -105,7 +105,7 @@ Vector3 Transform::position() const {
   return parent_ ? parent_->World().matrix.MultiplyPoint3x4(localPosition()) : localPosition();
 }
 void Transform::position(Vector3 p) {
-  localPosition(parent_ ? parent_->World().matrix.inverse().MultiplyPoint3x4(p) : p);
+  localPosition(parent_ ? parent_->World().matrix.InverseMultiplyPoint3x4(p) : p);
 }
 Quaternion Transform::rotation() const { return parent_ ? parent_->World().rotation * localRotation_ : localRotation_; }
 void Transform::rotation(Quaternion q) {

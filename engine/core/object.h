@@ -73,6 +73,8 @@ class Component : public Object {
   void enabled(bool on);
   /// Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
+  /// True once Destroy has been requested (GetComponent no longer finds it; it goes at the end of the frame).
+  bool destroyRequested() const { return destroying_; }
   /// The registered type name ("MainPanel"); empty for unregistered types.
   const std::string& typeName() const;
 
@@ -202,7 +204,7 @@ class Transform : public Component {
   Matrix4x4 localToWorldMatrix() const { return World().matrix; }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
-  Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(Vector3 p) const { return localToWorldMatrix().InverseMultiplyPoint3x4(p); }
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
   Vector3 InverseTransformDirection(Vector3 d) const { return rotation().inverse() * d; }
   Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
