@@ -378,10 +378,10 @@ Vector3 Matrix4x4::InverseMultiplyPoint3x4(Vector3 p) const {
   float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
   if (std::fabs(det) < 1e-20f) return Matrix4x4().MultiplyPoint3x4(p);
   det = 1.0f / det;
-  Matrix4x4 r;
-  float* o = &r.m[0][0];
-  for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14}) o[i] = inv[i] * det;
-  return r.MultiplyPoint3x4(p);
+  // MultiplyPoint3x4 of the inverse, whose entry m[i][j] is inv[4i + j] · det.
+  return {(inv[0] * det) * p.x + (inv[4] * det) * p.y + (inv[8] * det) * p.z + (inv[12] * det),
+          (inv[1] * det) * p.x + (inv[5] * det) * p.y + (inv[9] * det) * p.z + (inv[13] * det),
+          (inv[2] * det) * p.x + (inv[6] * det) * p.y + (inv[10] * det) * p.z + (inv[14] * det)};
 }
 
 Color Color::FromHex(const char* hex) {
