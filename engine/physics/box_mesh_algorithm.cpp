@@ -45,23 +45,29 @@ void BoxMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body0, c
                                         const btDispatcherInfo& info, btManifoldResult* result) {
   const btCollisionObjectWrapper* box = swapped_ ? body1 : body0;
   const btCollisionObjectWrapper* mesh = swapped_ ? body0 : body1;
-  // The walk adds points only closer than the contact distance, and with none kept it has nothing to refresh.
-  if (manifold_ && manifold_->getNumContacts() == 0 && result->m_closestPointDistanceThreshold == 0 &&
-      info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE &&
-      Clear(box, mesh, manifold_->getContactBreakingThreshold() + mesh->getCollisionShape()->getMargin() + kSafety))
+  if (result->m_closestPointDistanceThreshold == 0 && info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE &&
+      Idle(box->getCollisionShape(), box->getWorldTransform(), mesh))
     return;
   btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
 }
 
-bool BoxMeshAlgorithm::Clear(const btCollisionObjectWrapper* box, const btCollisionObjectWrapper* mesh,
-                             float distance) {
-  if (box->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-  const ObjectTag* tag = TagOf(mesh->getCollisionObject());
+bool BoxMeshAlgorithm::Idle(const btCollisionShape* box, const btTransform& boxWorld,
+                            const btCollisionObjectWrapper* mesh) const {
+  // The walk adds points only closer than the contact distance, and with none kept it has nothing to refresh.
+  return manifold_ && manifold_->getNumContacts() == 0 &&
+         Clear(box, boxWorld, mesh->getCollisionObject(), mesh->getWorldTransform(),
+               manifold_->getContactBreakingThreshold() + mesh->getCollisionShape()->getMargin() + kSafety);
+}
+
+bool BoxMeshAlgorithm::Clear(const btCollisionShape* box, const btTransform& boxWorld, const btCollisionObject* mesh,
+                             const btTransform& meshWorld, float distance) {
+  if (box->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const ObjectTag* tag = TagOf(mesh);
   const MeshGrid* grid = tag ? tag->grid : nullptr;
   if (!grid) return false;
-  const auto* shape = static_cast<const btBoxShape*>(box->getCollisionShape());
+  const auto* shape = static_cast<const btBoxShape*>(box);
   // In the mesh's own (scaled) frame, where the grid keeps its triangles.
-  const btTransform local = mesh->getWorldTransform().inverse() * box->getWorldTransform();
+  const btTransform local = meshWorld.inverse() * boxWorld;
   btVector3 lo, hi;
   shape->getAabb(local, lo, hi);
   const btVector3 reach(distance, distance, distance);

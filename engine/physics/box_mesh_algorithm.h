@@ -26,9 +26,14 @@ class BoxMeshAlgorithm : public btConvexConcaveCollisionAlgorithm {
   /// configuration's algorithm pool must allow for sizeof(BoxMeshAlgorithm).
   static void Register(btCollisionDispatcher& dispatcher);
 
-  /// Whether `box` (a box shape) is clear of every triangle of the mesh object `mesh` by more than `distance`.
-  /// Meshes without a grid (and anything unusual) answer false.
-  static bool Clear(const btCollisionObjectWrapper* box, const btCollisionObjectWrapper* mesh, float distance);
+  /// Whether this step would leave the pair as it is: no contact kept, and the box (a box shape placed at
+  /// `boxWorld`) clear of every triangle of `mesh` by more than the contact distance and the safety margin.
+  bool Idle(const btCollisionShape* box, const btTransform& boxWorld, const btCollisionObjectWrapper* mesh) const;
+
+  /// Whether `box` (a box shape placed at `boxWorld`) is clear of every triangle of the mesh object by more than
+  /// `distance`. Meshes without a grid (and anything unusual) answer false.
+  static bool Clear(const btCollisionShape* box, const btTransform& boxWorld, const btCollisionObject* mesh,
+                    const btTransform& meshWorld, float distance);
 
  private:
   bool swapped_;
