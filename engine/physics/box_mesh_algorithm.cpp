@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/algorithm_create_func.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -13,16 +14,6 @@ namespace {
 // Beyond Bullet's own contact distance: far more than the rounding of a pose a few hundred metres from the origin
 // (about 1e-4 m), far less than the height a car's body rides above the road (20 cm or more).
 constexpr float kSafety = 0.02f;
-
-template <bool Swapped>
-struct Create : btCollisionAlgorithmCreateFunc {
-  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                 const btCollisionObjectWrapper* body0,
-                                                 const btCollisionObjectWrapper* body1) override {
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxMeshAlgorithm));
-    return new (mem) BoxMeshAlgorithm(ci, body0, body1, Swapped);
-  }
-};
 
 }  // namespace
 
@@ -35,8 +26,8 @@ BoxMeshAlgorithm::BoxMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& c
 }
 
 void BoxMeshAlgorithm::Register(btCollisionDispatcher& dispatcher) {
-  static Create<false> boxFirst;
-  static Create<true> meshFirst;
+  static AlgorithmCreateFunc<BoxMeshAlgorithm, false> boxFirst;
+  static AlgorithmCreateFunc<BoxMeshAlgorithm, true> meshFirst;
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &boxFirst);
   dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &meshFirst);
 }

@@ -3,27 +3,14 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#include "engine/physics/algorithm_create_func.h"
 #include "engine/physics/box_mesh_algorithm.h"
 
 namespace engine {
 
-namespace {
-
-template <bool Swapped>
-struct Create : btCollisionAlgorithmCreateFunc {
-  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                 const btCollisionObjectWrapper* body0,
-                                                 const btCollisionObjectWrapper* body1) override {
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundMeshAlgorithm));
-    return new (mem) CompoundMeshAlgorithm(ci, body0, body1, Swapped);
-  }
-};
-
-}  // namespace
-
 void CompoundMeshAlgorithm::Register(btCollisionDispatcher& dispatcher) {
-  static Create<false> compoundFirst;
-  static Create<true> meshFirst;
+  static AlgorithmCreateFunc<CompoundMeshAlgorithm, false> compoundFirst;
+  static AlgorithmCreateFunc<CompoundMeshAlgorithm, true> meshFirst;
   dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &compoundFirst);
   dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &meshFirst);
 }
