@@ -9,6 +9,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/input.h"
+#include "engine/ui/covers_screen.h"
 #include "engine/ui/font.h"
 #include "engine/ui/sprite.h"
 
@@ -238,9 +239,17 @@ bool UIRenderSystem::Prepare(const Sprite& sprite) {
   return true;
 }
 
+bool UIRenderSystem::HidesScreen() {
+  if (gpu_->failed) return false;  // nothing of the UI reaches the screen
+  tree_.Build();
+  treeReady_ = true;
+  return CoversScreen(tree_, Input::screenSize());
+}
+
 void UIRenderSystem::OnRender() {
   drawCalls_ = 0;
-  tree_.Build();
+  if (!treeReady_) tree_.Build();
+  treeReady_ = false;
   Font& font = Font::Default();
   uint64_t generation = font.atlas().generation();
   BuildDrawList(tree_, list_);
