@@ -39,12 +39,15 @@ bool HidesBeneath(const UINode& n, const Rect& screen) {
 
 }  // namespace
 
-bool CoversScreen(const UITree& tree, Vector2 screenSize) {
-  if (screenSize.x <= 0 || screenSize.y <= 0) return false;
+int LastNodeCoveringScreen(const UITree& tree, Vector2 screenSize) {
+  if (screenSize.x <= 0 || screenSize.y <= 0) return -1;
   const Rect screen(0, 0, screenSize.x, screenSize.y);
-  for (const UINode& n : tree.nodes())
-    if (HidesBeneath(n, screen)) return true;
-  return false;
+  const auto& nodes = tree.nodes();
+  for (size_t i = nodes.size(); i-- > 0;)
+    if (HidesBeneath(nodes[i], screen)) return static_cast<int>(i);
+  return -1;
 }
+
+bool CoversScreen(const UITree& tree, Vector2 screenSize) { return LastNodeCoveringScreen(tree, screenSize) >= 0; }
 
 }  // namespace engine::ui

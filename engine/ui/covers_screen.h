@@ -12,5 +12,7 @@ namespace engine::ui {
 /// opacity after its CanvasGroups, over a sprite whose pixels are all opaque (or no sprite). Pictures not decoded
 /// yet count as see-through.
 bool CoversScreen(const UITree& tree, Vector2 screenSize);
+/// The last node of `tree` (in draw order) that covers the screen so, or -1: nothing drawn before it shows.
+int LastNodeCoveringScreen(const UITree& tree, Vector2 screenSize);
 
 }  // namespace engine::ui

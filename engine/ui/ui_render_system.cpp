@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -252,9 +253,11 @@ void UIRenderSystem::OnRender() {
   treeReady_ = false;
   Font& font = Font::Default();
   uint64_t generation = font.atlas().generation();
-  BuildDrawList(tree_, list_);
+  // Nothing drawn before a full-screen opaque picture shows: a software renderer would fill those pixels anyway.
+  const size_t first = static_cast<size_t>(std::max(0, LastNodeCoveringScreen(tree_, Input::screenSize())));
+  BuildDrawList(tree_, list_, first);
   // The atlas started over while the list was built: glyphs placed before that point to old spots.
-  if (font.atlas().generation() != generation) BuildDrawList(tree_, list_);
+  if (font.atlas().generation() != generation) BuildDrawList(tree_, list_, first);
   if (list_.indices().empty()) return;
 
   Gpu& g = *gpu_;
