@@ -1,9 +1,11 @@
 // From start-up to an interactive hub (the main panel shown): in a window under a private Xvfb with Mesa's software
 // renderer, on real time, and headless on the simulated clock. Budgets: 1.2 s in the window (the start bar alone
-// fills in 1.0 s), 0.15 s headless. Measured from before the window opens (or the runtime starts) to the first
-// frame with the main panel; the process's own start (loading the program and its libraries) comes on top.
-// Each boot also prints the process's peak memory (resident, the peak reset before the boot), against what the
-// game needed before its models, navigation meshes and shops grew: about 30 MB headless, 170 MB in the window.
+// fills in 1.0 s), 0.15 s headless. Measured from the game's first step (the window boot in the game's order: the
+// GL driver loading ahead, the first frames before the window opens) to the first frame with the main panel; the
+// process's own start (loading the program and its libraries) comes on top. The window boot then prints the
+// slowest frame of the hub's entrance. Each boot also prints the process's peak memory (resident, the peak reset
+// before the boot; in the window the entrance included), against what the game needed before its models,
+// navigation meshes and shops grew: about 30 MB headless, 170 MB in the window.
 // VAULTER_BOOT_TRACE=1 prints every frame's times on the way.
 //
 //   build/bin/boot_bench

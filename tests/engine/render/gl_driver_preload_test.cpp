@@ -5,15 +5,12 @@
 
 #include <dlfcn.h>
 #include <limits.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
-extern char** environ;
+#include "tests/engine/render/xvfb_session.h"
 
 namespace engine {
 namespace {
@@ -23,20 +20,8 @@ constexpr const char* kFreshProcess = "VAULTER_PRELOAD_TEST_CHILD";
 /// The test again in a process of its own, where no earlier window of this test program has loaded the driver.
 int RunInFreshProcess(const char* test) {
   char self[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return -1;
-  std::string filter = std::string("--gtest_filter=") + test;
-  char* argv[] = {self, filter.data(), nullptr};
-  std::string mark = std::string(kFreshProcess) + "=1";
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  env.push_back(mark.data());
-  env.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self, nullptr, nullptr, argv, env.data()) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
+  return testing::RunProgram({self, std::string("--gtest_filter=") + test}, {std::string(kFreshProcess) + "=1"}, 60);
 }
 
 TEST(GlDriverPreloadTest, TheDriverIsInMemoryOnceThePreloadHasFinished) {

@@ -15,7 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/window.h"
-#include "tests/engine/render/xvfb_session.h"
+#include "tests/engine/render/xvfb_suite.h"
 
 namespace engine {
 namespace {
@@ -27,20 +27,11 @@ struct Cover : RuntimeSystem {
   bool HidesScreen() override { return hides; }
 };
 
-class RenderSystemTest : public ::testing::Test {
+class RenderSystemTest : public testing::XvfbSuite<320, 180> {
  protected:
-  static void SetUpTestSuite() {
-    Debug::SetEchoToStderr(false);
-    Debug::SetWriteLogFile(false);
-    xvfb_ = testing::XvfbSession::Start(320, 180, &why_).release();
-    if (xvfb_) xvfb_->UseInThisProcess();
-  }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
   void SetUp() override {
-    if (!xvfb_) GTEST_SKIP() << why_;
+    XvfbSuite::SetUp();
+    if (IsSkipped()) return;
     std::string error;
     window_ = Window::Open(320, 180, "Vaulter render test", &error);
     ASSERT_NE(window_, nullptr) << error;
@@ -73,13 +64,9 @@ class RenderSystemTest : public ::testing::Test {
     return (uint32_t{px[0]} << 16) | (uint32_t{px[1]} << 8) | px[2];
   }
 
-  static testing::XvfbSession* xvfb_;
-  static std::string why_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Runtime> rt_;
 };
-testing::XvfbSession* RenderSystemTest::xvfb_ = nullptr;
-std::string RenderSystemTest::why_;
 
 TEST_F(RenderSystemTest, CamerasTheUiHidesAreNotDrawnUntilTheyShowAgain) {
   RenderSystem& rs = rt_->System<RenderSystem>();
