@@ -2,6 +2,7 @@
 // its bar not yet started, so the window's first frame is the bar's first.
 #include "game/level/start_scene.h"
 
+#include "engine/ui/picture_decode_ahead.h"
 #include "engine/ui/slider.h"
 #include "game/host/j_privacy_policy.h"
 #include "game/level/start_panel.h"
@@ -26,6 +27,24 @@ TEST_F(StartSceneTest, TheFramesBeforeTheWindowStopWithTheStartPanelMadeAndItsBa
   const float barStart = engine::Time::realtimeSinceStartup();
   ASSERT_TRUE(RunUntil([&] { return panel->slider && panel->slider->value() > 0; }, 1));
   EXPECT_NEAR(engine::Time::realtimeSinceStartup() - barStart, 0.1f, 1.5f * static_cast<float>(kFrame));
+}
+
+TEST_F(StartSceneTest, TheBackgroundTheStartPanelDidNotPickIsLetGoWhenItsBarStarts) {
+  StartScene::DecodeStartPicturesAhead();
+  engine::SceneManager::LoadScene(0);
+  StartScene::RunFramesBeforeWindow(rt);
+  StartPanel* panel = UIManager::Instance().GetPanel<StartPanel>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->sprites.size(), 2u) << "the shipped start panel has two backgrounds";
+  Frame();  // the bar starts and the background is picked
+  ASSERT_NE(panel->bgImg.get(), nullptr);
+  for (const engine::ui::SpritePtr& bg : panel->sprites) {
+    const std::string file = engine::Resources::FullPath(bg->path()) + ".png";
+    const bool picked = bg == panel->bgImg->sprite;
+    EXPECT_EQ(engine::ui::PictureDecodeAhead::Take(file, bg->textureWidth(), bg->textureHeight()).has_value(), picked)
+        << bg->path() << (picked ? ": picked, still waiting for its first draw" : ": not picked, let go");
+  }
+  engine::ui::PictureDecodeAhead::Forget();
 }
 
 TEST_F(StartSceneTest, AConsentScreenWaitingForThePlayerOpensTheWindowAfterAFewFrames) {
