@@ -69,10 +69,7 @@ inline engine::RenderSystem& AddGameSystems(engine::Runtime& rt, bool drawUI = t
   rt.System<engine::TweenManager>();
   rt.System<engine::AudioSystem>().Open(false);
   engine::RenderSystem& rs = rt.System<engine::RenderSystem>();
-  if (drawUI) {
-    auto& ui = rt.System<engine::ui::UIRenderSystem>();
-    rs.SetHiddenTest([&ui] { return ui.HidesScreen(); });
-  }
+  if (drawUI) rt.System<engine::ui::UIRenderSystem>();
   return rs;
 }
 

@@ -181,6 +181,14 @@ struct BodyEntry {
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
   std::vector<WheelEntry*> wheels;
   float minExtent = 0.1f;
+  // What the wheels' weight shares were last worked out from (see WeightShares).
+  struct ShareInput {
+    const WheelEntry* wheel;
+    bool counts;
+    Vector3 at;
+  };
+  std::vector<ShareInput> shareInputs;
+  Vector3 shareCom;
 };
 
 struct PhysicsWorld {

@@ -329,7 +329,6 @@ RenderSystem::~RenderSystem() {
 const RenderSystem::Stats& RenderSystem::stats() const { return impl_->stats; }
 bool RenderSystem::ok() const { return !impl_->initTried || impl_->initOk; }
 void RenderSystem::SetShadowMapSize(int texels) { impl_->shadowSize = std::clamp(texels, 0, 8192); }
-void RenderSystem::SetHiddenTest(std::function<bool()> hidden) { hidden_ = std::move(hidden); }
 
 void RenderSystem::OnRender() {
   if (!render_detail::ContextAlive() || !SDL_GL_GetCurrentContext()) return;
@@ -355,14 +354,13 @@ void RenderSystem::OnRender() {
     return;
   }
   im.Gather();
-  if (hidden_ && hidden_()) {
-    // Nothing of the 3D picture would show; the cameras over the UI start from a clear depth buffer.
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-  } else {
-    for (Camera* cam : im.cameras)
-      if (!cam->drawOverUI) im.DrawCamera(*cam, width, height);
+  // A full-screen opaque picture drawn after us (a loading screen's or the hub's background) hides every camera
+  // beneath the UI: drawing them would cost a software renderer tens of milliseconds for nothing.
+  const bool hidden = Runtime::Current().ScreenHiddenAbove(*this);
+  for (Camera* cam : im.cameras) {
+    if (cam->drawOverUI) continue;
+    if (hidden) ++im.stats.camerasHidden;
+    else im.DrawCamera(*cam, width, height);
   }
   im.RestoreState(width, height);
   if (++im.framesSinceSweep >= 120) {

@@ -20,11 +20,6 @@ void UIDrawList::Clear() {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
-  cover_ = {};
-}
-
-void UIDrawList::OfferCover(const Rect& screen, const Sprite* sprite) {
-  if (screen.width * screen.height > cover_.screen.width * cover_.screen.height) cover_ = {screen, sprite};
 }
 
 void UIDrawList::SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip) {
@@ -88,13 +83,10 @@ DrawMode UIMeshContext::Begin(DrawMode mode) {
 void UIMeshContext::Rectangle(const Rect& r, const Rect& uv, Color color) {
   Color c = Final(color);
   DrawMode m = Begin(DrawMode::Textured);
-  UIVertex bl = Vertex({r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, c, m);
-  UIVertex tr = Vertex({r.xMax(), r.yMax()}, {uv.xMax(), uv.yMax()}, c, m);
-  list_.AddQuad(bl, Vertex({r.xMin(), r.yMax()}, {uv.xMin(), uv.yMax()}, c, m), tr,
+  list_.AddQuad(Vertex({r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, c, m),
+                Vertex({r.xMin(), r.yMax()}, {uv.xMin(), uv.yMax()}, c, m),
+                Vertex({r.xMax(), r.yMax()}, {uv.xMax(), uv.yMax()}, c, m),
                 Vertex({r.xMax(), r.yMin()}, {uv.xMax(), uv.yMin()}, c, m));
-  if (bl.a == 255 && !node_.clipped && node_.toScreen.axisAligned())
-    list_.OfferCover(Rect(std::min(bl.x, tr.x), std::min(bl.y, tr.y), std::fabs(tr.x - bl.x), std::fabs(tr.y - bl.y)),
-                     sprite_);
 }
 
 void UIMeshContext::Polygon(const Vector2* local, const Vector2* uv, int count, Color color, const Rect* shapeBox,
@@ -193,9 +185,11 @@ void UIMeshContext::Glyph(const Rect& r, const Rect& px, Color color) {
 }
 
 // ---- Building -------------------------------------------------------------------------------------------------------
-void BuildDrawList(const UITree& tree, UIDrawList& out) {
+void BuildDrawList(const UITree& tree, UIDrawList& out, size_t firstNode) {
   out.Clear();
-  for (const UINode& n : tree.nodes()) {
+  const auto& nodes = tree.nodes();
+  for (size_t i = firstNode; i < nodes.size(); ++i) {
+    const UINode& n = nodes[i];
     if (!n.graphic || n.hiddenByMask || n.alpha <= 0.0f) continue;
     if (n.clipped && (n.clipRect.width <= 0 || n.clipRect.height <= 0 || !Overlaps(n.screenBounds, n.clipRect)))
       continue;  // scrolled out of its viewport

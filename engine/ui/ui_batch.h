@@ -51,20 +51,12 @@ struct UIBatch {
   bool opaqueColours = true;       // every vertex at full alpha (with an opaque picture it needs no blending)
 };
 
-/// The largest rectangle of the list that hides what lies under it: plain colour or a picture (opaque when its
-/// texture is) at full alpha, unclipped, not rotated. Whatever the UI draws over the 3D picture inside it hides it.
-struct UICover {
-  Rect screen;                     // screen pixels; empty when there is none
-  const Sprite* sprite = nullptr;  // null: plain colour
-};
-
 class UIDrawList {
  public:
   void Clear();
   const std::vector<UIVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UIBatch>& batches() const { return batches_; }
-  const UICover& cover() const { return cover_; }
 
   /// Sets how the geometry that follows is drawn (starts a new batch when that changes). The sprite counts only for
   /// the modes that sample it.
@@ -74,14 +66,11 @@ class UIDrawList {
   void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
   /// A quad from four vertices in order bottom-left, top-left, top-right, bottom-right.
   void AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br);
-  /// A rectangle that hides what is under it; kept when it is the largest so far.
-  void OfferCover(const Rect& screen, const Sprite* sprite);
 
  private:
   std::vector<UIVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UIBatch> batches_;
-  UICover cover_;
 };
 
 /// What a Graphic gets to add its geometry: its node (transform, alpha, clip) and the list.
@@ -122,7 +111,8 @@ class UIMeshContext {
   const Sprite* sprite_ = nullptr;
 };
 
-/// Fills `out` with the UI of `tree` (every visible graphic in draw order).
-void BuildDrawList(const UITree& tree, UIDrawList& out);
+/// Fills `out` with the UI of `tree` (every visible graphic in draw order), from node `firstNode` on: what comes
+/// before a full-screen opaque picture is hidden by it (covers_screen.h).
+void BuildDrawList(const UITree& tree, UIDrawList& out, size_t firstNode = 0);
 
 }  // namespace engine::ui

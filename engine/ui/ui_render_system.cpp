@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/input.h"
+#include "engine/ui/covers_screen.h"
 #include "engine/ui/font.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_programs.h"
@@ -24,7 +26,6 @@ struct UIRenderSystem::Gpu {
   struct Tex {
     GLuint id = 0;
     uint64_t version = 0;
-    bool opaque = false;  // every texel at full alpha
     std::weak_ptr<const Sprite> owner;
   };
   std::unordered_map<uint64_t, Tex> sprites;
@@ -95,10 +96,8 @@ struct UIRenderSystem::Gpu {
       // Premultiply once on upload so filtering never bleeds dark fringes from transparent texels.
       const auto& src = s->pixels();
       std::vector<uint8_t> pm(src.size());
-      t.opaque = true;
       for (size_t i = 0; i + 3 < src.size(); i += 4) {
         unsigned a = src[i + 3];
-        t.opaque = t.opaque && a == 255;
         pm[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
         pm[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
         pm[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
@@ -117,13 +116,6 @@ struct UIRenderSystem::Gpu {
       s->ReleasePixels();  // the GPU has them now; a 1280×720 background is 3.5 MB of memory otherwise
     }
     return t.id;
-  }
-
-  /// Whether the sprite's texture is on the GPU and opaque (plain colour, null, always is).
-  bool Opaque(const Sprite* s) const {
-    if (!s) return true;
-    auto it = sprites.find(s->uid());
-    return it != sprites.end() && it->second.version == s->version() && it->second.opaque;
   }
 
   void PurgeDeadSprites() {
@@ -163,33 +155,25 @@ bool UIRenderSystem::Prepare(const Sprite& sprite) {
   return true;
 }
 
-void UIRenderSystem::BuildList() {
-  tree_.Build();
-  Font& font = Font::Default();
-  uint64_t generation = font.atlas().generation();
-  BuildDrawList(tree_, list_);
-  // The atlas started over while the list was built: glyphs placed before that point to old spots.
-  if (font.atlas().generation() != generation) BuildDrawList(tree_, list_);
-}
-
 bool UIRenderSystem::HidesScreen() {
-  BuildList();
-  listFresh_ = true;
-  const UICover& cover = list_.cover();
-  Vector2 screen = Input::screenSize();
-  if (cover.screen.width <= 0 || screen.x <= 0 || screen.y <= 0) return false;
-  if (cover.screen.xMin() > 0 || cover.screen.yMin() > 0 || cover.screen.xMax() < screen.x ||
-      cover.screen.yMax() < screen.y)
-    return false;
-  return !gpu_->failed && gpu_->Opaque(cover.sprite);
+  if (gpu_->failed) return false;  // nothing of the UI reaches the screen
+  tree_.Build();
+  treeReady_ = true;
+  return CoversScreen(tree_, Input::screenSize());
 }
 
 void UIRenderSystem::OnRender() {
   drawCalls_ = 0;
-  if (!listFresh_) BuildList();
-  listFresh_ = false;
-  if (list_.indices().empty()) return;
+  if (!treeReady_) tree_.Build();
+  treeReady_ = false;
   Font& font = Font::Default();
+  uint64_t generation = font.atlas().generation();
+  // Nothing drawn before a full-screen opaque picture shows: a software renderer would fill those pixels anyway.
+  const size_t first = static_cast<size_t>(std::max(0, LastNodeCoveringScreen(tree_, Input::screenSize())));
+  BuildDrawList(tree_, list_, first);
+  // The atlas started over while the list was built: glyphs placed before that point to old spots.
+  if (font.atlas().generation() != generation) BuildDrawList(tree_, list_, first);
+  if (list_.indices().empty()) return;
 
   Gpu& g = *gpu_;
   if (g.failed) return;
@@ -242,7 +226,7 @@ void UIRenderSystem::OnRender() {
       bound = b.sprite;
     }
     // An opaque picture at full alpha covers what is under it: no need to read and blend it.
-    const bool blend = !(b.mode == DrawMode::Textured && b.opaqueColours && g.Opaque(b.sprite));
+    const bool blend = !(b.mode == DrawMode::Textured && b.opaqueColours && b.sprite && b.sprite->opaque());
     if (blend != blending) {
       blending = blend;
       if (blend) {

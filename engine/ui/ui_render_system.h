@@ -21,11 +21,10 @@ class UIRenderSystem : public RuntimeSystem {
 
   int order() const override { return 100; }
   void OnRender() override;
+  /// True when this frame's UI has a full-screen opaque picture (covers_screen.h): the 3D view beneath is hidden.
+  /// Lays the UI out for the frame; the draw that follows uses that layout.
+  bool HidesScreen() override;
 
-  /// True when this frame's UI hides the whole screen under something opaque (the hub's full-screen picture), so the
-  /// 3D picture under it need not be drawn. Lays the frame's UI out (OnRender then draws that layout). Pictures
-  /// count once they are on the GPU (their opacity is found when they are uploaded).
-  bool HidesScreen();
   /// Puts a picture on the GPU now, ahead of the frame that first draws it (a loading screen warming the next
   /// screen's pictures while its bar fills). False when the UI cannot be drawn at all.
   bool Prepare(const Sprite& sprite);
@@ -36,12 +35,10 @@ class UIRenderSystem : public RuntimeSystem {
   struct Gpu;
 
  private:
-  /// Lays the UI out and fills list_ (again when the glyph atlas started over on the way).
-  void BuildList();
   std::unique_ptr<Gpu> gpu_;
   UITree tree_;
+  bool treeReady_ = false;  // laid out by HidesScreen in this frame's render step, before OnRender
   UIDrawList list_;
-  bool listFresh_ = false;  // list_ was built for this frame by HidesScreen and not drawn yet
   int drawCalls_ = 0;
 };
 

@@ -187,41 +187,54 @@ TEST_F(UIRenderSystemTest, DrawsShapesTextClipsAndBlends) {
   EXPECT_NEAR(At(80, 120).r, 128, 3);
 }
 
+TEST_F(UIRenderSystemTest, WhatAFullScreenOpaquePictureHidesIsNotDrawn) {
+  // A panel on its way out beneath the one that replaced it: a red card under a full-screen opaque blue picture.
+  Image* card = MakeImage("Card", canvas, {0, 0}, {100, 100});
+  card->color = {1, 0, 0, 1};
+  GameObject* next = MakeCanvas("Next", 1);
+  Image* cover = MakeRect("Background", next, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>();
+  cover->sprite = Sprite::Create(1, 1, {0, 0, 255, 255});
+  Image* button = MakeImage("Button", next, {0, 0}, {20, 20});
+  button->color = {0, 1, 0, 1};
+  auto& ui = rt->System<UIRenderSystem>();
+  Draw();
+  EXPECT_EQ(ui.drawList().vertices().size(), 8u) << "the picture and the button on it; the card is hidden";
+  EXPECT_GT(At(kW / 2, kH / 2).g, 250) << "the button";
+  EXPECT_GT(At(5, 5).b, 250) << "the picture";
+  cover->color.a = 0.5f;  // now the card shows through
+  Draw();
+  EXPECT_EQ(ui.drawList().vertices().size(), 12u);
+  EXPECT_GT(At(kW / 2 - 40, kH / 2).r, 100) << "the card, seen through the picture";
+}
 
-TEST_F(UIRenderSystemTest, AnOpaqueFullScreenPictureHidesTheScreenAndIsDrawnAsItIs) {
-  std::vector<uint8_t> solid(4 * 4 * 4, 255), holed = solid;
+TEST_F(UIRenderSystemTest, OpaquePicturesAreDrawnAsTheyAreAndSeeThroughOnesBlend) {
+  std::vector<uint8_t> solid(4 * 4 * 4, 255);
   for (size_t i = 0; i < solid.size(); i += 4) solid[i + 1] = 0;  // magenta
-  holed = solid;
-  holed[3] = 0;  // one clear texel
+  std::vector<uint8_t> holed = solid;
+  holed[3] = 0;  // one clear texel, far from the middle
   struct Case {
     const char* what;
-    std::vector<uint8_t> texels;  // empty: plain colour
+    std::vector<uint8_t> texels;  // empty: plain white
     float alpha;
-    Vector2 size;
-    bool hides;
   } cases[] = {
-      {"opaque picture over the whole screen", solid, 1, {kW, kH}, true},
-      {"plain colour over the whole screen", {}, 1, {kW, kH}, true},
-      {"picture with a clear texel", holed, 1, {kW, kH}, false},
-      {"faded picture", solid, 0.9f, {kW, kH}, false},
-      {"a strip left uncovered", solid, 1, {kW, kH - 4}, false},
+      {"opaque picture", solid, 1},
+      {"picture with a clear texel", holed, 1},
+      {"faded opaque picture", solid, 0.6f},
+      {"faded plain colour", {}, 0.6f},
   };
-  // Green under it all (two rows short of the screen, so it hides nothing itself).
-  MakeImage("Ground", canvas, {0, 0}, {kW, kH - 2})->color = {0, 1, 0, 1};
+  // Green under the pictures, which cover the middle of the screen.
+  MakeImage("Ground", canvas, {0, 0}, {kW, kH})->color = {0, 1, 0, 1};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Image* img = MakeImage("Backdrop", canvas, {0, 0}, c.size);
+    Image* img = MakeImage("Picture", canvas, {0, 0}, {kW / 2, kH / 2});
     if (!c.texels.empty()) img->sprite = Sprite::Create(4, 4, c.texels);
     img->color = {1, 1, 1, c.alpha};
-    if (!c.texels.empty()) {
-      EXPECT_FALSE(rt->System<UIRenderSystem>().HidesScreen()) << "not known before its upload";
-    }
     Draw();
-    EXPECT_EQ(rt->System<UIRenderSystem>().HidesScreen(), c.hides);
-    Draw();
+    Draw();  // the second frame draws from the uploaded texture
     Pixel p = At(kW / 2, kH / 2);
     EXPECT_NEAR(p.r, 255 * c.alpha, 1.5) << "over the green";
     EXPECT_NEAR(p.g, c.texels.empty() ? 255 : 255 * (1 - c.alpha), 1.5);
+    EXPECT_GT(At(10, 10).g, 250) << "the ground around it";
     Destroy(&img->gameObject(), 0);
     rt->RunFrame(0);
   }
