@@ -8,6 +8,7 @@
 
 #include "../game_fixture.h"
 #include "engine/core/input.h"
+#include "game/level/hud_menu_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/track/autoplay_run.h"
 #include "game/track/minimap.h"
@@ -84,6 +85,26 @@ TEST_F(RaceHudTest, TheLapLevelShowsItsLapsAndTheMinimapHoldsTheTrack) {
   engine::Vector2 a = map->MapPoint({0, 0, 0}), b = map->MapPoint({0, 0, 50});
   EXPECT_GT(b.y, a.y);
   EXPECT_NEAR(b.x, a.x, 1e-3);
+}
+
+TEST_F(RaceHudTest, TheFiguresStayThroughTheFinishAndStepAsideUnderTheResults) {
+  RaceHud* hud = Load(1);
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->speedBox && hud->minimapBox && hud->gatesBox);
+  EXPECT_TRUE(hud->speedBox->activeSelf());
+  EXPECT_TRUE(hud->minimapBox->activeSelf());
+  EnableAutoplay();
+  ASSERT_TRUE(RunUntil([] { return MConstants::isGameOver; }, 60));
+  Frame();
+  EXPECT_TRUE(hud->speedBox->activeSelf());  // the car rolling through the finish still shows its speed
+  EXPECT_TRUE(hud->minimapBox->activeSelf());
+  engine::GameObject* results = HudMenuManager::instance->gameOverMenu.get();
+  ASSERT_NE(results, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return results->activeSelf(); }, 10));
+  Frame();
+  EXPECT_FALSE(hud->speedBox->activeSelf());
+  EXPECT_FALSE(hud->minimapBox->activeSelf());
+  EXPECT_FALSE(hud->gatesBox->activeSelf());
 }
 
 TEST_F(RaceHudTest, OutsideARunTheStateKeysAreNull) {
