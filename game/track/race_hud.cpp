@@ -82,11 +82,14 @@ void RaceHud::Update() {
     hintDone_ = true;
     hintLeft_ = engine::Input::touchLastUsed() ? 0.0f : keyHintSeconds;
   }
-  if (hintLeft_ > 0) {
+  // A pause (or an offer that slows the run) hides the hint and holds its time: it would show through under the
+  // dialog, and the player gets the rest of it back when driving resumes.
+  const bool held = engine::Time::timeScale() < 0.5f;
+  if (hintLeft_ > 0 && !held) {
     hintLeft_ -= engine::Time::unscaledDeltaTime();
     if (engine::Input::touchLastUsed() || MConstants::isGameOver) hintLeft_ = 0;
   }
-  Show(keyHint, hintLeft_ > 0);
+  Show(keyHint, hintLeft_ > 0 && !held);
 }
 
 }  // namespace game

@@ -2,7 +2,9 @@
 // and the key hint a desktop player sees at the start of a run. All of it steps aside while the level's results show.
 //
 // Texts change only when their figure does (no new strings in a steady frame). The lap box shows on lap levels
-// only, and not in a race, where the race corner shows the lap beside the place; the key hint shows for `keyHintSeconds` (real time) once the run starts, unless the player drives by touch.
+// only, and not in a race, where the race corner shows the lap beside the place; the key hint shows for
+// `keyHintSeconds` (real time) once the run starts, unless the player drives by touch, and hides while the run is
+// paused.
 #pragma once
 
 #include "engine/core/core.h"

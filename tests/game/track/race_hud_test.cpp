@@ -8,6 +8,7 @@
 
 #include "../game_fixture.h"
 #include "engine/core/input.h"
+#include "engine/core/time.h"
 #include "game/level/hud_menu_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/track/autoplay_run.h"
@@ -129,6 +130,25 @@ TEST_F(RaceHudTest, TheKeyHintShowsAtTheStartUnlessThePlayerDrivesByTouch) {
     engine::Input::SetTouches({});
     engine::Input::SetKey(engine::KeyCode::UpArrow, false);
   }
+}
+
+TEST_F(RaceHudTest, APauseHidesTheKeyHintAndHoldsItsTime) {
+  engine::Input::SetKey(engine::KeyCode::UpArrow, true);  // a keyboard player
+  RaceHud* hud = Load(2);
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(RunUntil([] { return MConstants::isGameStarted; }, 10));
+  Frame();
+  ASSERT_TRUE(hud->keyHint->activeSelf());
+  engine::Time::timeScale(0);  // the pause panel's stop
+  Frame();
+  EXPECT_FALSE(hud->keyHint->activeSelf());
+  Run(hud->keyHintSeconds + 1);
+  engine::Time::timeScale(1);
+  Frame();
+  EXPECT_TRUE(hud->keyHint->activeSelf()) << "the hint's time waited while paused";
+  Run(hud->keyHintSeconds + 0.5);
+  EXPECT_FALSE(hud->keyHint->activeSelf());
+  engine::Input::SetKey(engine::KeyCode::UpArrow, false);
 }
 
 }  // namespace
