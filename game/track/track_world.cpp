@@ -111,8 +111,9 @@ int IslandLife(SceneryBatch& batch, const IslandLook& look, Vector3 at, float r,
     if (ground + tall + 2 > ceiling) continue;
     batch.Add("cylinder", {at.x + dx, ground + tall / 2, at.z + dz}, Quaternion::Euler(d.Range(-8, 8), 0, d.Range(-8, 8)),
               {1.3f, tall / 2, 1.3f}, trunk);
-    batch.Add("sphere", {at.x + dx, ground + tall, at.z + dz}, Quaternion::Euler(0, d.Range(0, 360), 0),
-              {11, 3.6f, 11}, fronds);
+    // A flat round crown: seen from above it reads as a canopy, at an eighth of a ball's triangles (there are
+    // dozens of palms and the software renderer pays for every one).
+    batch.Add("cylinder", {at.x + dx, ground + tall, at.z + dz}, Quaternion::identity(), {10, 0.8f, 10}, fronds);
     n += 2;
   }
   if (d.Next() < 0.3f) {
