@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -60,13 +63,54 @@ inline std::unique_ptr<engine::Window> OpenGameWindow(benchmark::State& state, c
   return window;
 }
 
-/// The systems a level needs to run and be drawn, in the order the game adds them; the renderer, for its figures.
+/// What VAULTER_BENCH_OFF names (a comma-separated list of shadows, opaque, scenery, sky, transparent, particles
+/// and ui) is left out of every frame, to measure what each part of the frame costs. Unknown names are reported.
+struct PartsOff {
+  unsigned passes = 0;  // engine::RenderSystem::Pass bits
+  bool ui = false;
+  std::string names;
+};
+inline PartsOff PartsOffFromEnvironment() {
+  PartsOff off;
+  const char* env = std::getenv("VAULTER_BENCH_OFF");
+  if (!env) return off;
+  const std::pair<const char*, unsigned> kNames[] = {
+      {"shadows", engine::RenderSystem::kShadows}, {"opaque", engine::RenderSystem::kOpaque},
+      {"scenery", engine::RenderSystem::kScenery}, {"sky", engine::RenderSystem::kSky},
+      {"transparent", engine::RenderSystem::kTransparent}, {"particles", engine::RenderSystem::kParticles}};
+  std::string list = env;
+  for (size_t at = 0; at <= list.size();) {
+    size_t comma = std::min(list.find(',', at), list.size());
+    std::string name = list.substr(at, comma - at);
+    at = comma + 1;
+    if (name.empty()) continue;
+    bool known = name == "ui";
+    off.ui = off.ui || known;
+    for (const auto& [n, bit] : kNames)
+      if (name == n) {
+        off.passes |= bit;
+        known = true;
+      }
+    if (!known) {
+      std::fprintf(stderr, "VAULTER_BENCH_OFF: no part of the frame is called \"%s\"\n", name.c_str());
+      continue;
+    }
+    off.names += (off.names.empty() ? "" : ",") + name;
+  }
+  return off;
+}
+
+/// The systems a level needs to run and be drawn, in the order the game adds them, less the parts of the frame
+/// VAULTER_BENCH_OFF leaves out; the renderer, for its figures.
 inline engine::RenderSystem& AddGameSystems(engine::Runtime& rt) {
+  const PartsOff off = PartsOffFromEnvironment();
   rt.System<engine::ui::EventSystem>();
   rt.System<engine::TweenManager>();
   rt.System<engine::AudioSystem>().Open(false);
   engine::RenderSystem& rs = rt.System<engine::RenderSystem>();
-  rt.System<engine::ui::UIRenderSystem>();
+  rs.SetPassesOff(off.passes);
+  if (!off.ui) rt.System<engine::ui::UIRenderSystem>();
+  if (!off.names.empty()) std::printf("left out of every frame: %s\n", off.names.c_str());
   return rs;
 }
 

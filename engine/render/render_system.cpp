@@ -263,12 +263,13 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int width, int height) {
   // 2 the sun's shadow map, 3 opaque meshes, 4 far scenery, 5 the sky where nothing was drawn, 6 transparent
   // meshes, 7 particles.
   CollectVisible(v);
-  DrawShadowPass(v);
-  DrawOpaquePass(v);
-  DrawSceneryPass(v);
-  if (cam.clearFlags == CameraClearFlags::Skybox) DrawSkyPass(v);
-  DrawTransparentPass();
-  DrawParticles(cam, v.viewProj, v.camPos, lighting);
+  auto on = [&](unsigned pass) { return !(passesOff & pass); };
+  if (on(kShadows)) DrawShadowPass(v);
+  if (on(kOpaque)) DrawOpaquePass(v);
+  if (on(kScenery)) DrawSceneryPass(v);
+  if (cam.clearFlags == CameraClearFlags::Skybox && on(kSky)) DrawSkyPass(v);
+  if (on(kTransparent)) DrawTransparentPass();
+  if (on(kParticles)) DrawParticles(cam, v.viewProj, v.camPos, lighting);
   glFrontFace(GL_CCW);
 }
 
@@ -329,6 +330,7 @@ RenderSystem::~RenderSystem() {
 const RenderSystem::Stats& RenderSystem::stats() const { return impl_->stats; }
 bool RenderSystem::ok() const { return !impl_->initTried || impl_->initOk; }
 void RenderSystem::SetShadowMapSize(int texels) { impl_->shadowSize = std::clamp(texels, 0, 8192); }
+void RenderSystem::SetPassesOff(unsigned passes) { impl_->passesOff = passes; }
 
 void RenderSystem::OnRender() {
   if (!render_detail::ContextAlive() || !SDL_GL_GetCurrentContext()) return;

@@ -56,6 +56,8 @@ class RenderSystem : public RuntimeSystem {
     int shadowCasters = 0;
     int particles = 0;
     int sceneryDrawCalls = 0; // far scenery (vertexLit materials), also counted in drawCalls
+    int sceneryTriangles = 0; // far scenery, also counted in triangles
+    int shadowTriangles = 0;  // drawn into the shadow maps this frame (kept maps that were not redrawn add none)
     int skyBakes = 0;         // times the sky was baked into its cube map
   };
   const Stats& stats() const;
@@ -63,6 +65,18 @@ class RenderSystem : public RuntimeSystem {
   bool ok() const;
   /// Shadow-map resolution in texels (2048 by default); 0 switches shadows off.
   void SetShadowMapSize(int texels);
+
+  /// The passes of a camera, for measuring what each costs: a benchmark switches them off one at a time.
+  enum Pass : unsigned {
+    kShadows = 1u << 0,
+    kOpaque = 1u << 1,
+    kScenery = 1u << 2,
+    kSky = 1u << 3,
+    kTransparent = 1u << 4,
+    kParticles = 1u << 5,
+  };
+  /// Leaves the passes in `passes` (Pass bits) out of every frame from now on; 0 draws them all again.
+  void SetPassesOff(unsigned passes);
 
   struct Impl;
 

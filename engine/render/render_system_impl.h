@@ -242,6 +242,7 @@ struct RenderSystem::Impl {
   std::vector<Camera*> cameras;
 
   Stats stats;
+  unsigned passesOff = 0;  // RenderSystem::Pass bits left out (for measuring)
 
   // ---- set-up ----
   bool Init();

@@ -165,6 +165,7 @@ void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, c
     UseIdentityModel();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mergedIdx.size()), GL_UNSIGNED_INT, nullptr);
     ++stats.shadowDrawCalls;
+    stats.shadowTriangles += static_cast<int>(mergedIdx.size() / 3);
   }
   for (const Batch& b : batches) {
     if (b.merged) continue;
@@ -174,6 +175,7 @@ void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, c
     glDrawElementsInstanced(GL_TRIANGLES, head.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.end - b.begin));
     ++stats.shadowDrawCalls;
+    stats.shadowTriangles += head.gpu->indexCount / 3 * static_cast<int>(b.end - b.begin);
   }
   stats.shadowCasters += static_cast<int>(casters.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
