@@ -7,6 +7,8 @@
 //   build/bin/level_window_bench
 //   VAULTER_BENCH_OFF=sky,particles build/bin/level_window_bench    (the frame without those parts, see
 //                                                                    window_bench_support.h)
+//   VAULTER_BENCH_FRAMES=20 valgrind --tool=callgrind --instr-atstart=no build/bin/level_window_bench
+//                                      (instructions of 20 frames over all threads, steady on a busy machine)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -49,21 +51,23 @@ void BM_Level4InWindow(benchmark::State& state) {
       return;
     }
     // The level loads, the driver starts, the rain fills its volume and the kept shadows settle.
-    bench::FrameTimer timer = bench::TimeFrames(state, *window, rt, 240, kBudgetMs);
+    bench::FrameSplit split;
+    bench::FrameTimer timer = bench::TimeFrames(state, *window, rt, 240, kBudgetMs, &split);
     double cpuPerFrame = timer.CpuPerFrameMs();
     double median = timer.MedianMs();
     const auto& s = rs.stats();
     std::printf("level %d in a window (LP_NUM_THREADS=%s, %dx MSAA): median frame %.2f ms against a %.1f ms budget%s; "
                 "%.1f ms of CPU over all threads per frame; %d draws (%d triangles, %d of them far scenery), %d particles, "
-                "%d shadow draws (%d triangles)\n",
+                "%d shadow draws (%d triangles), %d sky bakes in the last frame\n",
                 kLevel, std::getenv("LP_NUM_THREADS"), window->samples(), median, kBudgetMs,
                 median <= kBudgetMs ? "" : "  <-- OVER BUDGET", cpuPerFrame, s.drawCalls, s.triangles,
-                s.sceneryTriangles, s.particles, s.shadowDrawCalls, s.shadowTriangles);
+                s.sceneryTriangles, s.particles, s.shadowDrawCalls, s.shadowTriangles, s.skyBakes);
+    split.Print();
     game::DisableAutoplay();
   }
   std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_Level4InWindow)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Level4InWindow)->Iterations(bench::TimedFrames(300))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -27,6 +27,17 @@
 #include "engine/ui/ui_render_system.h"
 #include "tests/engine/render/xvfb_session.h"
 
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only the timed frames are counted, so that their
+// instruction counts, which a busy machine does not change, can compare two builds.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define VAULTER_COUNT_START() CALLGRIND_START_INSTRUMENTATION
+#define VAULTER_COUNT_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define VAULTER_COUNT_START()
+#define VAULTER_COUNT_STOP()
+#endif
+
 namespace bench {
 
 /// A 1280×720 Xvfb this process draws on, or null after marking the benchmark skipped with the reason.
@@ -114,6 +125,31 @@ inline engine::RenderSystem& AddGameSystems(engine::Runtime& rt) {
   return rs;
 }
 
+/// The median of `ms` (0 for none).
+inline double Median(std::vector<double> ms) {
+  if (ms.empty()) return 0;
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+/// Where the wall time of a frame goes: the game's update and the GL calls that queue the drawing (vertex work
+/// and binning happen here, on the calling thread), waiting for the software renderer's threads to finish the
+/// pixels, and handing the frame to the display.
+struct FrameSplit {
+  std::vector<double> update, finish, present;
+  void Print() const {
+    std::printf("median split of a frame: update and queueing %.2f ms, finishing the pixels %.2f ms, present %.2f ms\n",
+                Median(update), Median(finish), Median(present));
+  }
+};
+
+/// Timed frames of a window benchmark: VAULTER_BENCH_FRAMES, or `frames` (a few dozen are enough under callgrind).
+inline int TimedFrames(int frames) {
+  const char* env = std::getenv("VAULTER_BENCH_FRAMES");
+  int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : frames;
+}
+
 class FrameTimer {
  public:
   FrameTimer() : cpu0_(CpuMs()) {}
@@ -124,12 +160,7 @@ class FrameTimer {
     frame();
     ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  double MedianMs() const {
-    if (ms_.empty()) return 0;
-    std::vector<double> sorted = ms_;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
-  }
+  double MedianMs() const { return Median(ms_); }
   /// CPU over all threads since the timer was made, per recorded frame: steadier than wall time on a busy machine,
   /// and what the frame would cost on idle cores.
   double CpuPerFrameMs() const { return ms_.empty() ? 0 : (CpuMs() - cpu0_) / static_cast<double>(ms_.size()); }
@@ -146,17 +177,35 @@ class FrameTimer {
 
 /// Draws `warmup` frames of 1/60 s, then one timed frame per benchmark iteration (the GPU work finished with
 /// glFinish before the swap), and sets the counters every window benchmark reports.
+/// With `split`, each timed frame's parts are recorded there too.
 inline FrameTimer TimeFrames(benchmark::State& state, engine::Window& window, engine::Runtime& rt, int warmup,
-                             double budgetMs) {
+                             double budgetMs, FrameSplit* split = nullptr) {
+  FrameSplit* record = nullptr;
   auto frame = [&] {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    auto t0 = Clock::now();
     window.PollEvents();
     rt.RunFrame(1.0 / 60.0);
+    auto t1 = Clock::now();
     glFinish();
+    auto t2 = Clock::now();
     window.Present();
+    if (record) {
+      auto t3 = Clock::now();
+      record->update.push_back(ms(t0, t1));
+      record->finish.push_back(ms(t1, t2));
+      record->present.push_back(ms(t2, t3));
+    }
   };
   for (int i = 0; i < warmup; ++i) frame();
+  record = split;
   FrameTimer timer;
+  VAULTER_COUNT_START();
   for (auto _ : state) timer.Time(frame);
+  VAULTER_COUNT_STOP();
   state.counters["median_ms"] = timer.MedianMs();
   state.counters["budget_ms"] = budgetMs;
   state.counters["process_cpu_ms"] = timer.CpuPerFrameMs();

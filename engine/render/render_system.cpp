@@ -140,8 +140,7 @@ void RenderSystem::Impl::Release() {
   }
   GLuint vaos[] = {particleVao, skyVao};
   glDeleteVertexArrays(2, vaos);
-  FreeShadowTarget(&movingShadowFbo, &movingShadowTex);
-  FreeShadowTarget(&stillShadowFbo, &stillShadowTex);
+  FreeShadowTarget(&shadowFbo, &shadowTex);
   if (whiteTex) glDeleteTextures(1, &whiteTex);
   litPrograms.Release();
   shadow.Release();

@@ -268,6 +268,55 @@ TEST_F(WindowTest, KeptShadowsFollowAnObjectThatStartsMoving) {
   window->Present();
 }
 
+TEST_F(WindowTest, AStillShadowStaysWhereTheMovingCastersMapCoversIt) {
+  // A pixel inside the small map round the moving casters is looked up there only, so that map must hold the
+  // still casters that reach into it: a car driving past a gate's shadow must not wipe the shadow out.
+  std::string error;
+  auto window = Window::Open(640, 360, "Vaulter test", &error);
+  ASSERT_NE(window, nullptr) << error;
+  window->SetVsync(false);
+  Runtime rt;
+  rt.System<RenderSystem>();
+  auto make = [](const char* name, const char* mesh, Vector3 pos, Vector3 scale, Color c) {
+    GameObject* g = GameObject::Create(name);
+    g->transform().position(pos);
+    g->transform().localScale(scale);
+    g->AddComponent<MeshFilter>()->mesh = mesh;
+    g->AddComponent<MeshRenderer>()->material.color = c;
+    return g;
+  };
+  make("Ground", "plane", {0, 0, 0}, {3, 1, 3}, Color::white());
+  make("Still box", "box", {0, 2, 0}, {2, 2, 2}, Color::red());
+  GameObject* mover = make("Moving box", "box", {3, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, Color::blue());
+  GameObject* camObj = GameObject::Create("Camera");
+  camObj->transform().position({0, 10, -12});
+  camObj->transform().LookAt({0, 0, -2});
+  Camera* cam = camObj->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  GameObject* sunObj = GameObject::Create("Sun");
+  sunObj->transform().eulerAngles({45, 180, 0});  // the still box's shadow falls at z = -2
+  sunObj->AddComponent<Light>()->shadowStrength = 1;
+
+  const Vector3 stillShadow = cam->WorldToScreenPoint({0, 0, -2});
+  const Vector3 lit = cam->WorldToScreenPoint({-2.5f, 0, -2});
+  double litLuma = 0, shadowLuma = 0, moverShadowLuma = 0;
+  for (int i = 0; i < 45; ++i) {
+    // Never still for long: it keeps the moving casters' map on, its area (4 m at least) over the still shadow.
+    mover->transform().position({i % 2 ? 3.0f : 3.05f, 0.5f, 0});
+    window->PollEvents();
+    rt.RunFrame(1.0 / 60.0);
+    if (i == 44) {
+      litLuma = LumaAt(lit);
+      shadowLuma = LumaAt(stillShadow);
+      moverShadowLuma = LumaAt(cam->WorldToScreenPoint({3.0f, 0, -0.5f}));
+    }
+    window->Present();
+  }
+  EXPECT_LT(shadowLuma, litLuma - 40) << "the still box's shadow went under the moving casters' map (lit " << litLuma
+                                      << ", spot " << shadowLuma << ")";
+  EXPECT_LT(moverShadowLuma, litLuma - 40) << "the moving box casts no shadow";
+}
+
 TEST_F(WindowTest, SkySwitchesAtRunTimeBetweenColoursAndAPicture) {
   std::string error;
   auto window = Window::Open(320, 180, "Vaulter test", &error);
