@@ -9,6 +9,14 @@ namespace game {
 
 REFLECT(RacePlaceHud, placeText, lapText, panel);
 
+engine::Ref<RacePlaceHud> RacePlaceHud::instance;
+
+void RacePlaceHud::Awake() { instance = this; }
+
+void RacePlaceHud::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
 void RacePlaceHud::LateUpdate() {
   RaceStandings* race = RaceStandings::instance.get();
   const bool chinese = LanguageManager::mLanguage == Language::Chinese;

@@ -15,6 +15,12 @@ class RacePlaceHud : public engine::Component {
   /// The card holding both lines.
   engine::Ref<engine::GameObject> panel;
 
+  /// The race corner of the loaded level, if it has one (the HUD asks every frame; a scene search would cost more
+  /// than the whole frame on levels without a race).
+  static engine::Ref<RacePlaceHud> instance;
+
+  void Awake() override;
+  void OnDestroy() override;
   void LateUpdate() override;
 };
 

@@ -48,9 +48,8 @@ void RaceHud::Update() {
 
   // In a race the race corner (place and lap) stands under the health bar: the lap is its to show, and the gates
   // box moves down below it.
-  if (!racePanel_)
-    racePanel_ = engine::Ref<RacePlaceHud>(engine::Objects::FindObjectOfType<RacePlaceHud>());
-  engine::ui::Text* place = racePanel_ ? racePanel_->placeText.get() : nullptr;
+  RacePlaceHud* corner = RacePlaceHud::instance.get();
+  engine::ui::Text* place = corner ? corner->placeText.get() : nullptr;
   const bool race = place && place->gameObject().activeInHierarchy();
   if (engine::GameObject* box = gatesBox.get(); box && box->rectTransform())
     box->rectTransform()->anchoredPosition = race ? gatesHome_ + engine::Vector2{0, -112} : gatesHome_;

@@ -29,7 +29,6 @@ class RaceHud : public engine::Component {
  private:
   int shownSpeed_ = -1, shownPassed_ = -1, shownTotal_ = -1, shownLap_ = -1, shownLaps_ = -1;
   engine::Vector2 lapsHome_, gatesHome_;
-  engine::Ref<RacePlaceHud> racePanel_;
   bool hintDone_ = false;
   float hintLeft_ = 0;
 };
