@@ -41,10 +41,9 @@ GLuint RenderSystem::Impl::Texture(const std::string& path, bool skyTexture) {
                flipped.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glGenerateMipmap(GL_TEXTURE_2D);
-  // A software renderer reads half the texels with one mip level per pixel (bilinear) instead of a blend of two
-  // (trilinear); on the road's fine grain the step between levels does not show.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  softwareRenderer ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  // Trilinear even on a software renderer, where one level per pixel would read half the texels: the step between
+  // levels shows as a band across the white edge stripes.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, skyTexture ? GL_CLAMP_TO_EDGE : GL_REPEAT);

@@ -8,7 +8,9 @@
 //   1 clear the camera's rectangle (sky, solid colour, depth only or nothing);
 //   2 the sun's shadow map (once per frame, placed by the first camera): casters within reach of the camera,
 //     into a 2048² depth map. Casters that have stood still for half a second are kept in a map of their own that
-//     is redrawn only when they or the shadowed region change; the region follows the camera in steps;
+//     is redrawn only when they or the shadowed region change; the region follows the camera in steps. Moving
+//     casters get a small map fitted round them, redrawn each frame with the still casters between them and the
+//     sun, so that a lit pixel looks up one map, never both (the two lie side by side in one depth texture);
 //   3 opaque meshes: culled (frustum, layer distance, mask), given a level of detail by their size on screen,
 //     grouped by mesh and material, the groups drawn nearest first — small meshes merged on the CPU into one draw
 //     per group, large ones instanced; each group's shader variant has only the texture and shadow lookups it

@@ -211,11 +211,13 @@ void RenderSystem::Impl::UpdateShadows(const Matrix4x4& lightViewProj, uint64_t 
   }
   float radius = std::max(all.extents.magnitude() * 1.05f + 0.1f, kMovingShadowMinRadius);
   Vector3 up = std::fabs(L.y) > 0.99f ? Vector3::forward() : Vector3::up();
-  // The same reach along the light as the still map's: track high above the car shades it here too, and track
-  // far below takes the car's shadow.
+  // It reaches as far towards the sun as the still map (track high above the car shades it here too) but ends
+  // just beyond the casters: whatever lies further along the light reads as behind all of them, so track far below
+  // still takes the car's shadow, and the track under it need not be drawn here again every frame.
   float back = frameShadow.radius + 250.0f;
+  float depth = back + all.extents.magnitude() + 1.0f;
   Matrix4x4 view = Matrix4x4::LookAt(all.center - L * back, L, up);
-  Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, back + frameShadow.radius * 2.0f);
+  Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, depth);
   frameShadow.movingLightViewProj = proj * view;
   movingMapCasters = movingCasters;
   Frustum reach = Frustum::FromMatrix(frameShadow.movingLightViewProj);
