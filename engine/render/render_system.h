@@ -6,7 +6,8 @@
 // Each frame (frame step 7, OnRender), for every enabled camera from the lowest depth to the highest (cameras drawn
 // over the UI wait for DrawOverlayCameras):
 //   1 clear the camera's rectangle (sky, solid colour, depth only or nothing);
-//   2 the sun's shadow map (once per frame, placed by the first camera): casters within reach of the camera,
+//   2 the sun's shadow map (once per frame, placed by the first camera, drawn before its clear so that a software
+//     renderer gets the window's drawing as one batch): casters within reach of the camera,
 //     into a 2048² depth map. Casters that have stood still for half a second are kept in a map of their own that
 //     is redrawn only when they or the shadowed region change; the region follows the camera in steps. Moving
 //     casters get a small map fitted round them, redrawn each frame with the still casters between them and the
