@@ -11,6 +11,7 @@
 #include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
 #include "engine/core/data_folder_lock.h"
+#include "engine/render/gl_driver_preload.h"
 #include "engine/render/overlay_camera_pass.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
@@ -77,16 +78,24 @@ HostChoice MakeHost(const Options& o) {
   return h;
 }
 
-/// Platform systems every run has; the window adds the two renderers.
-void InstallSystems(engine::Runtime& rt, bool withWindow) {
+/// Platform systems every run has (a run that will open a window hears its sounds).
+void InstallSystems(engine::Runtime& rt, bool heard) {
   rt.System<engine::ui::EventSystem>();
   rt.System<engine::TweenManager>();
-  rt.System<engine::AudioSystem>().Open(withWindow);
-  if (withWindow) {
-    rt.System<engine::RenderSystem>();
-    rt.System<engine::ui::UIRenderSystem>();
-    rt.System<engine::OverlayCameraPass>();  // 3D pictures inside panels (the car shop's stand)
-  }
+  rt.System<engine::AudioSystem>().Open(heard);
+}
+
+/// The renderers, once the window and its GL context exist.
+void InstallRenderers(engine::Runtime& rt) {
+  rt.System<engine::RenderSystem>();
+  rt.System<engine::ui::UIRenderSystem>();
+  rt.System<engine::OverlayCameraPass>();  // 3D pictures inside panels (the car shop's stand)
+}
+
+/// The usual start in a window (no scene, level, script or screenshot asked for): its first frames run before the
+/// window opens, while the GL driver loads on a worker (StartScene::RunFramesBeforeWindow).
+bool BootsBeforeWindow(const Options& o) {
+  return !o.headless && o.scene.empty() && o.level <= 0 && o.script.empty() && o.screenshot.empty();
 }
 
 bool StopAt(const Options& o, double elapsed, int frame) {
@@ -105,19 +114,21 @@ int RunGame(const Options& o) {
     std::fprintf(stderr, "vaulter: %s\n", lockError.c_str());
     return 3;
   }
+  const bool bootFirst = BootsBeforeWindow(o);
+  if (bootFirst) engine::GlDriverPreload::Start();
   // The window outlives the runtime: the renderers release their GL objects while its context still exists.
   std::unique_ptr<engine::Window> window;
-  if (!o.headless) {
-    if (o.scene.empty() && o.level <= 0) game::StartScene::DecodeStartPicturesAhead();  // beside the window's start
+  auto openWindow = [&] {
     std::string error;
     window = engine::Window::Open(o.width, o.height, "Vaulter", &error);
-    if (!window) {
-      std::fprintf(stderr, "vaulter: cannot open the window (%s); try --headless\n", error.c_str());
-      return 1;
-    }
-  } else {
-    engine::Input::SetScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
+    if (!window) std::fprintf(stderr, "vaulter: cannot open the window (%s); try --headless\n", error.c_str());
+    return window != nullptr;
+  };
+  if (!o.headless) {
+    if (o.scene.empty() && o.level <= 0) game::StartScene::DecodeStartPicturesAhead();  // beside the window's start
+    if (!bootFirst && !openWindow()) return 1;
   }
+  if (!window) engine::Input::SetScreenSize({static_cast<float>(o.width), static_cast<float>(o.height)});
   engine::Runtime runtime;
   if (!o.now.empty()) {
     auto start = engine::DateTime::TryParse(o.now);
@@ -130,9 +141,15 @@ int RunGame(const Options& o) {
     runtime.SetWallClock(engine::DateTime::Now());
   }
 
-  InstallSystems(runtime, window != nullptr);
+  InstallSystems(runtime, !o.headless);
+  if (window) InstallRenderers(runtime);
   HostChoice host = MakeHost(o);
   if (!StartFirstScene(o)) return 2;
+  if (bootFirst) {
+    game::StartScene::RunFramesBeforeWindow(runtime);
+    if (!openWindow()) return 1;
+    InstallRenderers(runtime);
+  }
   bool engageSceneAutopilot = false;  // once the first scene exists
   if (o.autoplay && o.level > 0) {
     // The built-in driver plays the level: headless it runs to the end and prints the run as one JSON line.

@@ -1,9 +1,11 @@
 // From start-up to an interactive hub (the main panel shown): in a window under a private Xvfb with Mesa's software
 // renderer, on real time, and headless on the simulated clock. Budgets: 1.2 s in the window (the start bar alone
-// fills in 1.0 s), 0.15 s headless. Measured from before the window opens (or the runtime starts) to the first
-// frame with the main panel; the process's own start (loading the program and its libraries) comes on top.
-// Each boot also prints the process's peak memory (resident, the peak reset before the boot), against what the
-// game needed before its models, navigation meshes and shops grew: about 30 MB headless, 170 MB in the window.
+// fills in 1.0 s), 0.15 s headless. Measured from the game's first step (the window boot in the game's order: the
+// GL driver loading ahead, the first frames before the window opens) to the first frame with the main panel; the
+// process's own start (loading the program and its libraries) comes on top. The window boot then prints the
+// slowest frame of the hub's entrance. Each boot also prints the process's peak memory (resident, the peak reset
+// before the boot; in the window the entrance included), against what the game needed before its models,
+// navigation meshes and shops grew: about 30 MB headless, 170 MB in the window.
 // VAULTER_BOOT_TRACE=1 prints every frame's times on the way.
 //
 //   build/bin/boot_bench
@@ -23,6 +25,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
+#include "engine/render/gl_driver_preload.h"
+#include "engine/render/overlay_camera_pass.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/tween/tween_manager.h"
@@ -70,16 +74,27 @@ struct CpuUse {
   double process() const { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0; }
 };
 
-void Report(benchmark::State& state, const char* what, double seconds, double budget, double mb, double mbBudget,
-            const CpuUse& cpu) {
+struct Boot {
+  double seconds = -1;           // from t0 to the first frame with the hub's main panel; negative when it did not come
+  double cpuThread = 0, cpuProcess = 0;  // CPU seconds used by then
+  double slowestEntranceMs = 0;  // window: the slowest frame while the hub makes its entrance (the next 0.5 s)
+};
+
+void Report(benchmark::State& state, const char* what, const Boot& boot, double budget, double mb, double mbBudget) {
+  const double seconds = boot.seconds;
   state.counters["seconds"] = seconds;
   state.counters["peak_mb"] = mb;
   // Wall time swings with the machine's load; the CPU the boot used does not, and the main thread's is the part
   // that cannot overlap the bar.
   std::printf("%s: hub after %.3f s (budget <= %.2f)%s; CPU %.3f s on the main thread, %.3f s in all; peak memory "
               "%.1f MB (before: about %.0f MB)%s\n",
-              what, seconds, budget, seconds >= 0 && seconds <= budget ? "" : "  <-- OVER BUDGET", cpu.thread(),
-              cpu.process(), mb, mbBudget, mb <= mbBudget * 1.05 ? "" : "  <-- MORE THAN BEFORE");
+              what, seconds, budget, seconds >= 0 && seconds <= budget ? "" : "  <-- OVER BUDGET", boot.cpuThread,
+              boot.cpuProcess, mb, mbBudget, mb <= mbBudget * 1.05 ? "" : "  <-- MORE THAN BEFORE");
+  if (boot.slowestEntranceMs > 0) {
+    state.counters["entrance_ms"] = boot.slowestEntranceMs;
+    std::printf("%s: the hub's entrance (0.5 s after it is up): slowest frame %.1f ms\n", what,
+                boot.slowestEntranceMs);
+  }
 }
 
 std::string FreshDataDir(const char* tag) {
@@ -95,39 +110,63 @@ double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_c
 }
 
 /// Seconds from `t0` until the hub's main panel is up, running frames on real time (window) or on the simulated
-/// clock; negative when it did not come within 600 frames.
-double BootToHub(bool window, std::chrono::steady_clock::time_point t0, engine::Window* w) {
+/// clock (within 600 frames); in the window, then the slowest frame of the hub's entrance (the start panel fading
+/// out beneath the hub in the next half second), where a frame that stalls would be seen.
+/// With `window`, it is opened as the game opens it: after the boot's first frames (StartScene::
+/// RunFramesBeforeWindow); it outlives the runtime, as in the game. Null in `window` afterwards: it did not open
+/// (the reason in `error`).
+Boot BootToHub(std::unique_ptr<engine::Window>* window, std::chrono::steady_clock::time_point t0, const CpuUse& cpu,
+               std::string* error) {
   const bool trace = std::getenv("VAULTER_BOOT_TRACE") != nullptr;
+  Boot boot;
   engine::Runtime rt;
   engine::ScriptedHost host;
   rt.System<engine::ui::EventSystem>();
   rt.System<engine::TweenManager>();
   rt.System<engine::AudioSystem>().Open(false);
+  engine::SceneManager::LoadScene(0);
+  engine::Window* w = nullptr;
   if (window) {
+    const int before = game::StartScene::RunFramesBeforeWindow(rt);
+    *window = engine::Window::Open(1280, 720, "Vaulter boot benchmark", error);
+    if (!*window) return boot;
+    w = window->get();
+    if (trace)
+      std::fprintf(stderr, "%d frames before the window, window open after %.3f s\n", before,
+                   Seconds(t0, std::chrono::steady_clock::now()));
     rt.System<engine::RenderSystem>();
     rt.System<engine::ui::UIRenderSystem>();
+    rt.System<engine::OverlayCameraPass>();
   }
-  engine::SceneManager::LoadScene(0);
   auto last = std::chrono::steady_clock::now();
   for (int frame = 0; frame < 600; ++frame) {
     double dt = 1.0 / 30.0;
-    if (window) {
+    if (w) {
       auto now = std::chrono::steady_clock::now();
-      dt = frame == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+      dt = std::chrono::duration<double>(now - last).count();
       last = now;
       w->PollEvents();
     }
     auto f0 = std::chrono::steady_clock::now();
     rt.RunFrame(dt);
     auto f1 = std::chrono::steady_clock::now();
-    if (window) w->Present();
+    if (w) w->Present();
     if (trace)
       std::fprintf(stderr, "frame %d at %.3f s: run %.1f ms, present %.1f ms, scene %s\n", frame, Seconds(t0, f0),
                    1e3 * Seconds(f0, f1), 1e3 * Seconds(f1, std::chrono::steady_clock::now()),
                    engine::SceneManager::GetActiveScene().name.c_str());
-    if (game::UIManager::Instance().GetPanel("MainPanel")) return Seconds(t0, std::chrono::steady_clock::now());
+    const double at = Seconds(t0, std::chrono::steady_clock::now());
+    if (boot.seconds < 0 && game::UIManager::Instance().GetPanel("MainPanel")) {
+      boot.seconds = at;
+      boot.cpuThread = cpu.thread();
+      boot.cpuProcess = cpu.process();
+      if (!w) return boot;
+    } else if (boot.seconds >= 0) {
+      boot.slowestEntranceMs = std::max(boot.slowestEntranceMs, 1e3 * Seconds(f0, std::chrono::steady_clock::now()));
+      if (at > boot.seconds + 0.5) return boot;
+    }
   }
-  return -1;
+  return boot;
 }
 
 void Setup(const std::string& dataDir) {
@@ -142,13 +181,13 @@ void Setup(const std::string& dataDir) {
 void BM_BootHeadless(benchmark::State& state) {
   const std::string data = FreshDataDir("headless");
   Setup(data);
-  double s = -1;
+  Boot boot;
   ResetPeakMemory();
   CpuUse cpu;
-  for (auto _ : state) s = BootToHub(false, std::chrono::steady_clock::now(), nullptr);
+  for (auto _ : state) boot = BootToHub(nullptr, std::chrono::steady_clock::now(), cpu, nullptr);
   const double mb = PeakMemoryMB();
   std::filesystem::remove_all(data);
-  Report(state, "headless", s, kHeadlessBudget, mb, kHeadlessMemoryMB, cpu);
+  Report(state, "headless", boot, kHeadlessBudget, mb, kHeadlessMemoryMB);
 }
 BENCHMARK(BM_BootHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -157,25 +196,26 @@ void BM_BootInWindow(benchmark::State& state) {
   if (!xvfb) return;
   const std::string data = FreshDataDir("window");
   Setup(data);
-  double s = -1;
+  Boot boot;
   ResetPeakMemory();
   CpuUse cpu;
   for (auto _ : state) {
+    // As the game starts in a window: the GL driver loads on a worker and the start pictures decode on another
+    // while the first frames run.
     auto t0 = std::chrono::steady_clock::now();
-    game::StartScene::DecodeStartPicturesAhead();  // as the game does before its window opens
+    engine::GlDriverPreload::Start();
+    game::StartScene::DecodeStartPicturesAhead();
+    std::unique_ptr<engine::Window> window;
     std::string error;
-    auto window = engine::Window::Open(1280, 720, "Vaulter boot benchmark", &error);
+    boot = BootToHub(&window, t0, cpu, &error);
     if (!window) {
       state.SkipWithError(("no window: " + error).c_str());
       return;
     }
-    if (std::getenv("VAULTER_BOOT_TRACE"))
-      std::fprintf(stderr, "window open after %.3f s\n", Seconds(t0, std::chrono::steady_clock::now()));
-    s = BootToHub(true, t0, window.get());
   }
-  const double mb = PeakMemoryMB();
+  const double mb = PeakMemoryMB();  // the entrance included: the 3D garage is first drawn there
   std::filesystem::remove_all(data);
-  Report(state, "window", s, kWindowBudget, mb, kWindowMemoryMB, cpu);
+  Report(state, "window", boot, kWindowBudget, mb, kWindowMemoryMB);
 }
 BENCHMARK(BM_BootInWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -214,7 +214,24 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
   return r;
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) { return Translate(t) * Rotate(q) * Scale(s); }
+Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
+  Matrix4x4 r = Rotate(q);
+  const float* rot = r.data();
+  bool finite = std::isfinite(t.x) && std::isfinite(t.y) && std::isfinite(t.z) && std::isfinite(s.x) &&
+                std::isfinite(s.y) && std::isfinite(s.z);
+  for (int i = 0; i < 16 && finite; ++i) finite = std::isfinite(rot[i]);
+  if (!finite) return Translate(t) * r * Scale(s);
+  // Translate(t) · R · Scale(s) written out: every other term of those two products is an exact zero (or a product
+  // with an exact one), so each entry comes out bit for bit the same. The "+ 0" keeps the sums' sign of zero (a sum
+  // that starts at +0 never ends at −0). Transforms are recomputed thousands of times a step.
+  const float scale[3] = {s.x, s.y, s.z};
+  for (int c = 0; c < 3; ++c)
+    for (int row = 0; row < 3; ++row) r.m[c][row] = r.m[c][row] * scale[c] + 0.0f;
+  r.m[3][0] = t.x + 0.0f;
+  r.m[3][1] = t.y + 0.0f;
+  r.m[3][2] = t.z + 0.0f;
+  return r;
+}
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float n, float f) {
   // Left-handed view space (+Z into the screen) to OpenGL clip space (-1..1 depth).
@@ -285,9 +302,11 @@ Matrix4x4 Matrix4x4::transpose() const {
   return r;
 }
 
-Matrix4x4 Matrix4x4::inverse() const {
-  const float* a = data();
-  float inv[16];
+namespace {
+
+/// The cofactors of `a` (inverse() divides them by the determinant), without the four of the last row (3, 7, 11, 15)
+/// unless asked: a point brought into a frame never meets them.
+void Cofactors(const float* a, float* inv, bool lastRow) {
   inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
            a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
   inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] -
@@ -312,6 +331,7 @@ Matrix4x4 Matrix4x4::inverse() const {
             a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
   inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
             a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+  if (!lastRow) return;
   inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] -
            a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
   inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
@@ -320,6 +340,14 @@ Matrix4x4 Matrix4x4::inverse() const {
             a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
   inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
             a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+}
+
+}  // namespace
+
+Matrix4x4 Matrix4x4::inverse() const {
+  const float* a = data();
+  float inv[16];
+  Cofactors(a, inv, true);
   float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
   Matrix4x4 r;
   if (std::fabs(det) < 1e-20f) return r;
@@ -327,6 +355,19 @@ Matrix4x4 Matrix4x4::inverse() const {
   float* o = &r.m[0][0];
   for (int i = 0; i < 16; ++i) o[i] = inv[i] * det;
   return r;
+}
+
+Vector3 Matrix4x4::InverseMultiplyPoint3x4(Vector3 p) const {
+  const float* a = data();
+  float inv[16];
+  Cofactors(a, inv, false);
+  float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+  if (std::fabs(det) < 1e-20f) return Matrix4x4().MultiplyPoint3x4(p);
+  det = 1.0f / det;
+  // MultiplyPoint3x4 of the inverse, whose entry m[i][j] is inv[4i + j] · det.
+  return {(inv[0] * det) * p.x + (inv[4] * det) * p.y + (inv[8] * det) * p.z + (inv[12] * det),
+          (inv[1] * det) * p.x + (inv[5] * det) * p.y + (inv[9] * det) * p.z + (inv[13] * det),
+          (inv[2] * det) * p.x + (inv[6] * det) * p.y + (inv[10] * det) * p.z + (inv[14] * det)};
 }
 
 Color Color::FromHex(const char* hex) {

@@ -201,6 +201,8 @@ struct Matrix4x4 {
   Vector3 MultiplyVector(Vector3 v) const;
   Vector4 operator*(Vector4 v) const;
   Matrix4x4 inverse() const;
+  /// inverse().MultiplyPoint3x4(p), bit for bit, without the inverse's last row, which a point never meets.
+  Vector3 InverseMultiplyPoint3x4(Vector3 p) const;
   Matrix4x4 transpose() const;
   const float* data() const { return &m[0][0]; }
 };

@@ -29,6 +29,8 @@ ObjectTable::Id ObjectTable::Add(Object* obj) {
   } else {
     index = static_cast<uint32_t>(s.size());
     s.push_back({});
+    data_ = s.data();
+    size_ = s.size();
   }
   s[index].object = obj;
   return {index, s[index].generation};
@@ -82,16 +84,20 @@ void Component::RegisterMessage(const std::string& method, std::function<void(co
 Transform::~Transform() = default;
 
 const Transform::WorldCache& Transform::World() const {
+  WorldCache& w = world_;
+  if (w.checkedAt == changeClock_) return w;
   const WorldCache* up = parent_ ? &parent_->World() : nullptr;
   uint64_t parentStamp = up ? up->stamp : 0;
-  WorldCache& w = world_;
-  if (w.stamp != 0 && poseTracked_ && w.localVersion == poseVersion_ && w.parentStamp == parentStamp) return w;
-  Matrix4x4 local = Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
-  w.matrix = up ? up->matrix * local : local;
-  w.rotation = up ? up->rotation * localRotation_ : localRotation_;
-  w.localVersion = poseVersion_;
-  w.parentStamp = parentStamp;
-  w.stamp = ++poseClock_;
+  const bool tracked = poseTracked_ && (!up || up->checkedAt == changeClock_);
+  if (w.stamp == 0 || !poseTracked_ || w.localVersion != poseVersion_ || w.parentStamp != parentStamp) {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition(), localRotation_, localScale_);
+    w.matrix = up ? up->matrix * local : local;
+    w.rotation = up ? up->rotation * localRotation_ : localRotation_;
+    w.localVersion = poseVersion_;
+    w.parentStamp = parentStamp;
+    w.stamp = ++poseClock_;
+  }
+  w.checkedAt = tracked ? changeClock_ : 0;
   return w;
 }
 
@@ -99,7 +105,7 @@ Vector3 Transform::position() const {
   return parent_ ? parent_->World().matrix.MultiplyPoint3x4(localPosition()) : localPosition();
 }
 void Transform::position(Vector3 p) {
-  localPosition(parent_ ? parent_->World().matrix.inverse().MultiplyPoint3x4(p) : p);
+  localPosition(parent_ ? parent_->World().matrix.InverseMultiplyPoint3x4(p) : p);
 }
 Quaternion Transform::rotation() const { return parent_ ? parent_->World().rotation * localRotation_ : localRotation_; }
 void Transform::rotation(Quaternion q) {

@@ -73,6 +73,8 @@ class Component : public Object {
   void enabled(bool on);
   /// Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
+  /// True once Destroy has been requested (GetComponent no longer finds it; it goes at the end of the frame).
+  bool destroyRequested() const { return destroying_; }
   /// The registered type name ("MainPanel"); empty for unregistered types.
   const std::string& typeName() const;
 
@@ -202,7 +204,7 @@ class Transform : public Component {
   Matrix4x4 localToWorldMatrix() const { return World().matrix; }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
-  Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(Vector3 p) const { return localToWorldMatrix().InverseMultiplyPoint3x4(p); }
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
   Vector3 InverseTransformDirection(Vector3 d) const { return rotation().inverse() * d; }
   Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
@@ -232,7 +234,10 @@ class Transform : public Component {
   std::string path() const;
 
  protected:
-  void PoseChanged() { poseVersion_ = ++poseClock_; }
+  void PoseChanged() {
+    poseVersion_ = ++poseClock_;
+    ++changeClock_;
+  }
 
   Vector3 localPosition_{};
   Quaternion localRotation_{};
@@ -250,10 +255,14 @@ class Transform : public Component {
     uint64_t stamp = 0;          // a fresh value each time the pose is recomputed (0: never computed)
     uint64_t localVersion = 0;   // poseVersion_ it was computed with
     uint64_t parentStamp = 0;    // the parent's stamp it was computed with
+    uint64_t checkedAt = 0;      // changeClock_ when last found current along a tracked chain (0: never)
   };
   const WorldCache& World() const;
 
   static inline uint64_t poseClock_ = 0;
+  // Bumped by every change of a local pose or a parent anywhere: while it stands still, a world pose found current
+  // stays current without a walk up its chain (the walk costs more than most of the reads that trigger it).
+  static inline uint64_t changeClock_ = 1;
   uint64_t poseVersion_ = ++poseClock_;
   mutable WorldCache world_;
   Transform* parent_ = nullptr;

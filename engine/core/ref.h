@@ -26,9 +26,8 @@ class ObjectTable {
   static void Remove(Id id);
   /// The live object behind `id`, or nullptr once it has been destroyed.
   static Object* Get(Id id) {
-    auto& s = slots();
-    if (id.index == 0 || id.index >= s.size()) return nullptr;
-    const Slot& slot = s[id.index];
+    if (id.index == 0 || id.index >= size_) return nullptr;
+    const Slot& slot = data_[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
   }
 
@@ -39,6 +38,10 @@ class ObjectTable {
   };
   static std::vector<Slot>& slots();
   static std::vector<uint32_t>& freeList();
+  // Where the table stands, for Get to read inline (every Ref is read through it, many times a step). Set by Add
+  // whenever the table grows; constant-initialised, so it reads as empty before any object exists.
+  static inline const Slot* data_ = nullptr;
+  static inline size_t size_ = 0;
 };
 
 /// Non-owning handle to an engine object of type T (a GameObject or a Component type).

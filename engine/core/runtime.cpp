@@ -65,6 +65,12 @@ void Runtime::AddSystem(std::unique_ptr<RuntimeSystem> sys, std::type_index type
   v.insert(at, std::move(sys));
 }
 
+bool Runtime::ScreenHiddenAbove(const RuntimeSystem& below) {
+  for (auto& s : impl_->systems)
+    if (s->order() > below.order() && s->HidesScreen()) return true;
+  return false;
+}
+
 void Runtime::SendMessage(const std::string& objectName, const std::string& method, const std::string& text) {
   impl_->messages.push_back({objectName, method, text});
 }

@@ -35,6 +35,10 @@ class RuntimeSystem {
   virtual void OnEndOfFrame() {}
   /// Frame step 7.
   virtual void OnRender() {}
+  /// Frame step 7, asked by a system that draws before this one: true when what this one draws this frame hides
+  /// the whole screen behind opaque pixels, so what would be drawn beneath need not be (a full-screen picture
+  /// over the 3D view).
+  virtual bool HidesScreen() { return false; }
   /// An object is about to be destroyed (its components already got OnDestroy).
   virtual void OnObjectDestroyed(GameObject& /*obj*/) {}
 };
@@ -88,6 +92,8 @@ class Runtime {
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
   void AddSystem(std::unique_ptr<RuntimeSystem> sys, std::type_index type);
+  /// True when a system drawn after `below` (a higher order) hides the whole screen this frame (HidesScreen).
+  bool ScreenHiddenAbove(const RuntimeSystem& below);
 
   // ---- messages from outside (the host) ----
   /// Queues `method(text)` for the live object named `objectName`; delivered at the start of the next frame.

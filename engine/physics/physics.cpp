@@ -111,9 +111,9 @@ int GetLayerCollisionMask(int a) { return static_cast<int>(LayerMatrix::Row(a));
 namespace {
 constexpr float kMaxRayLength = 1.0e4f;  // longer rays lose millimetres to float precision
 
-bool Prepare(Vector3 origin, Vector3& direction, float& maxDistance, PhysicsWorld*& w, btVector3& from, btVector3& to,
-             int layerMask, QueryTriggerInteraction q, PhysicsWorld::RayFilter& f) {
-  PhysicsSystem* ps = PhysicsSystem::Find();
+/// Prepare for a ray whose physics system is already known (a fan of rays looks it up once).
+bool PrepareIn(PhysicsSystem* ps, Vector3 origin, Vector3& direction, float& maxDistance, PhysicsWorld*& w,
+               btVector3& from, btVector3& to, int layerMask, QueryTriggerInteraction q, PhysicsWorld::RayFilter& f) {
   if (!ps) return false;
   if (!(maxDistance > 0)) return false;
   float len = direction.magnitude();
@@ -127,6 +127,11 @@ bool Prepare(Vector3 origin, Vector3& direction, float& maxDistance, PhysicsWorl
   f.layerMask = layerMask;
   f.hitTriggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
   return true;
+}
+
+bool Prepare(Vector3 origin, Vector3& direction, float& maxDistance, PhysicsWorld*& w, btVector3& from, btVector3& to,
+             int layerMask, QueryTriggerInteraction q, PhysicsWorld::RayFilter& f) {
+  return PrepareIn(PhysicsSystem::Find(), origin, direction, maxDistance, w, from, to, layerMask, q, f);
 }
 }  // namespace
 
@@ -186,11 +191,12 @@ void RaycastFan(Vector3 origin, std::span<const Vector3> directions, std::span<c
   std::array<btVector3, kMaxRays> to;
   std::array<size_t, kMaxRays> ray{};  // which direction each cast ray is
   size_t cast = 0;
+  PhysicsSystem* ps = PhysicsSystem::Find();
   for (size_t i = 0; i < n; ++i) {
     Vector3 dir = directions[i];
     float length = lengths[i];
     // The same checks and rounding as a single ray, so each ray finds what RaycastAll would.
-    if (!Prepare(origin, dir, length, w, from, to[cast], layerMask, q, f)) continue;
+    if (!PrepareIn(ps, origin, dir, length, w, from, to[cast], layerMask, q, f)) continue;
     ray[cast++] = i;
   }
   if (cast == 0) return;

@@ -6,6 +6,8 @@
 #include <type_traits>
 
 #include "engine/core/debug.h"
+#include "engine/physics/box_mesh_algorithm.h"
+#include "engine/physics/compound_mesh_algorithm.h"
 #include "engine/physics/layer_matrix.h"
 
 namespace engine {
@@ -35,8 +37,13 @@ struct PairFilter : btOverlapFilterCallback {
 
 // ---- set-up -----------------------------------------------------------------------------------------------------
 PhysicsWorld::PhysicsWorld() {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  btDefaultCollisionConstructionInfo info;
+  info.m_customCollisionAlgorithmMaxElementSize =
+      static_cast<int>(std::max(sizeof(BoxMeshAlgorithm), sizeof(CompoundMeshAlgorithm)));
+  config = std::make_unique<btDefaultCollisionConfiguration>(info);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  BoxMeshAlgorithm::Register(*dispatcher);
+  CompoundMeshAlgorithm::Register(*dispatcher);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());

@@ -205,13 +205,27 @@ void RayShape(const btCollisionObject* obj, const btCollisionShape* shape, const
           z1 = std::min(z1, g->nz - 1);
           const uint32_t q = ++g->query;
           const btVector3 d = e - o;
+          // Triangles whose bounds miss the segment's are not tested: no rounding of the exact test reaches a
+          // centimetre beyond a triangle.
+          btVector3 lo = o, hi = o;
+          lo.setMin(e);
+          hi.setMax(e);
+          const btVector3 slack(0.01f, 0.01f, 0.01f);
+          lo -= slack;
+          hi += slack;
           for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
               const int cellIndex = z * g->nx + x;
+              if (g->cellLow[static_cast<size_t>(cellIndex)] > hi.y() || g->cellHigh[static_cast<size_t>(cellIndex)] < lo.y())
+                continue;
               for (int i = g->start[static_cast<size_t>(cellIndex)]; i < g->start[static_cast<size_t>(cellIndex + 1)]; ++i) {
                 const int t = g->cells[static_cast<size_t>(i)];
                 if (g->seen[static_cast<size_t>(t)] == q) continue;
                 g->seen[static_cast<size_t>(t)] = q;
+                const btVector3 &low = g->low[static_cast<size_t>(t)], &high = g->high[static_cast<size_t>(t)];
+                if (low.x() > hi.x() || high.x() < lo.x() || low.y() > hi.y() || high.y() < lo.y() ||
+                    low.z() > hi.z() || high.z() < lo.z())
+                  continue;
                 const btVector3& a = g->vertices[static_cast<size_t>(g->indices[static_cast<size_t>(t * 3)])];
                 const btVector3 e1 = g->vertices[static_cast<size_t>(g->indices[static_cast<size_t>(t * 3 + 1)])] - a;
                 const btVector3 e2 = g->vertices[static_cast<size_t>(g->indices[static_cast<size_t>(t * 3 + 2)])] - a;

@@ -48,10 +48,23 @@ void MeshGrid::Build(const std::vector<btScalar>& xyz, const std::vector<int>& t
   nz = std::min(512, static_cast<int>(ez / cell) + 1);
   cell = std::max(ex / static_cast<float>(nx), ez / static_cast<float>(nz)) * 1.0001f;
   std::vector<std::vector<int>> bins(static_cast<size_t>(nx * nz));
+  low.resize(static_cast<size_t>(n));
+  high.resize(static_cast<size_t>(n));
+  plane.resize(static_cast<size_t>(n));
   for (int t = 0; t < n; ++t) {
     const btVector3& a = vertices[static_cast<size_t>(indices[t * 3])];
     const btVector3& b = vertices[static_cast<size_t>(indices[t * 3 + 1])];
     const btVector3& c = vertices[static_cast<size_t>(indices[t * 3 + 2])];
+    low[static_cast<size_t>(t)] = a;
+    low[static_cast<size_t>(t)].setMin(b);
+    low[static_cast<size_t>(t)].setMin(c);
+    high[static_cast<size_t>(t)] = a;
+    high[static_cast<size_t>(t)].setMax(b);
+    high[static_cast<size_t>(t)].setMax(c);
+    btVector3 normal = (b - a).cross(c - a);
+    const float area = normal.length();
+    normal = area > 1e-8f ? normal / area : btVector3(0, 0, 0);
+    plane[static_cast<size_t>(t)] = btVector4(normal.x(), normal.y(), normal.z(), normal.dot(a));
     int x0 = std::clamp(static_cast<int>((std::min({a.x(), b.x(), c.x()}) - minX) / cell), 0, nx - 1);
     int x1 = std::clamp(static_cast<int>((std::max({a.x(), b.x(), c.x()}) - minX) / cell), 0, nx - 1);
     int z0 = std::clamp(static_cast<int>((std::min({a.z(), b.z(), c.z()}) - minZ) / cell), 0, nz - 1);
@@ -61,9 +74,15 @@ void MeshGrid::Build(const std::vector<btScalar>& xyz, const std::vector<int>& t
   }
   start.assign(static_cast<size_t>(nx * nz + 1), 0);
   cells.clear();
+  cellLow.assign(bins.size(), BT_LARGE_FLOAT);
+  cellHigh.assign(bins.size(), -BT_LARGE_FLOAT);
   for (size_t i = 0; i < bins.size(); ++i) {
     start[i] = static_cast<int>(cells.size());
     cells.insert(cells.end(), bins[i].begin(), bins[i].end());
+    for (int t : bins[i]) {
+      cellLow[i] = std::min(cellLow[i], low[static_cast<size_t>(t)].y());
+      cellHigh[i] = std::max(cellHigh[i], high[static_cast<size_t>(t)].y());
+    }
   }
   start.back() = static_cast<int>(cells.size());
   seen.assign(static_cast<size_t>(n), 0);

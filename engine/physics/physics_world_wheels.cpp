@@ -138,6 +138,21 @@ void PhysicsWorld::WeightShares(BodyEntry& b) {
   // How the body's weight spreads over its wheels at rest: the spread closest to even that balances about the centre
   // of mass (exact by the lever rule for a car's four wheels), so a nose-heavy car still stands level.
   std::vector<WheelEntry*>& ws = b.wheels;
+  // Worked out again only when a wheel came or went or moved on the body, or the centre of mass moved.
+  bool same = b.shareInputs.size() == ws.size() && b.shareCom == b.com;
+  for (size_t i = 0; i < ws.size() && same; ++i) {
+    WheelCollider* w = ws[i]->ref.get();
+    const bool counts = w && w->isActiveAndEnabled() && ws[i]->posed;
+    same = b.shareInputs[i].wheel == ws[i] && b.shareInputs[i].counts == counts &&
+           (!counts || b.shareInputs[i].at == ws[i]->localPos);
+  }
+  if (same) return;
+  b.shareCom = b.com;
+  b.shareInputs.clear();
+  for (WheelEntry* we : ws) {
+    WheelCollider* w = we->ref.get();
+    b.shareInputs.push_back({we, w && w->isActiveAndEnabled() && we->posed, we->localPos});
+  }
   int n = 0;
   float mx = 0, mz = 0;
   for (WheelEntry* we : ws)

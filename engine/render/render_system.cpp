@@ -357,8 +357,14 @@ void RenderSystem::OnRender() {
     return;
   }
   im.Gather();
-  for (Camera* cam : im.cameras)
-    if (!cam->drawOverUI) im.DrawCamera(*cam, width, height);
+  // A full-screen opaque picture drawn after us (a loading screen's or the hub's background) hides every camera
+  // beneath the UI: drawing them would cost a software renderer tens of milliseconds for nothing.
+  const bool hidden = Runtime::Current().ScreenHiddenAbove(*this);
+  for (Camera* cam : im.cameras) {
+    if (cam->drawOverUI) continue;
+    if (hidden) ++im.stats.camerasHidden;
+    else im.DrawCamera(*cam, width, height);
+  }
   im.RestoreState(width, height);
   if (++im.framesSinceSweep >= 120) {
     im.framesSinceSweep = 0;

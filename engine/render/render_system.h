@@ -4,7 +4,7 @@
 // headless runs never create it, and every render component still works as plain data (see render_world.h).
 //
 // Each frame (frame step 7, OnRender), for every enabled camera from the lowest depth to the highest (cameras drawn
-// over the UI wait for DrawOverlayCameras):
+// over the UI wait for DrawOverlayCameras; none is drawn while a later system, the UI, hides the whole screen):
 //   1 clear the camera's rectangle (sky, solid colour, depth only or nothing);
 //   2 the sun's shadow map (once per frame, placed by the first camera, drawn before its clear so that a software
 //     renderer gets the window's drawing as one batch): casters within reach of the camera,
@@ -62,12 +62,19 @@ class RenderSystem : public RuntimeSystem {
     int sceneryTriangles = 0; // far scenery, also counted in triangles
     int shadowTriangles = 0;  // drawn into the shadow maps this frame (kept maps that were not redrawn add none)
     int skyBakes = 0;         // times the sky was baked into its cube map
+    int camerasHidden = 0;    // not drawn: a full-screen opaque picture of the UI hid them (HidesScreen)
   };
   const Stats& stats() const;
   /// False after the GPU side failed to start (a shader did not compile): frames are only cleared.
   bool ok() const;
   /// Shadow-map resolution in texels (2048 by default); 0 switches shadows off.
   void SetShadowMapSize(int texels);
+  /// Gets the GPU side ready ahead of the first frame that draws 3D, one piece per call (a loading screen calls it
+  /// while its bar fills): the programs, then the shadow maps made and cleared, then the sky's cube map made and
+  /// baked once. A software renderer fills fresh memory and compiles a shader's code on first use, tens of
+  /// milliseconds that the first camera a player sees no longer pays. True while pieces remain; false at once
+  /// without a GL context.
+  bool WarmUp();
 
   /// The passes of a camera, for measuring what each costs: a benchmark switches them off one at a time.
   enum Pass : unsigned {

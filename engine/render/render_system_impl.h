@@ -176,6 +176,7 @@ void FreeShadowTarget(GLuint* fbo, GLuint* tex);
 struct RenderSystem::Impl {
   bool initTried = false;
   bool initOk = false;
+  int warmUpPiece = 0;  // the next piece of WarmUp (render_warm_up.cpp)
   int shadowSize = 2048;
   int builtShadowSize = 0;
 

@@ -16,6 +16,7 @@
 #include "engine/core/input.h"
 #include "engine/core/runtime.h"
 #include "engine/render/frame_overlay.h"
+#include "engine/render/gl_driver_preload.h"
 #include "engine/render/image_io.h"
 #include "engine/render/key_map.h"
 #include "engine/render/render_system.h"
@@ -92,6 +93,8 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
   if (g_current) return fail("a window is already open");
   if (SDL_InitSubSystem(kSubsystems) != 0) return fail(std::string("SDL video could not start: ") + SDL_GetError());
 
+  // The GL libraries the worker of GlDriverPreload is loading (if any) are the next thing needed.
+  GlDriverPreload::Finish();
   auto impl = std::make_unique<Impl>();
   // 4× multisampling when the driver has it, none otherwise. Software renderers (Mesa's llvmpipe, as under Xvfb)
   // get none: there it costs more than the whole rest of the frame. VAULTER_MSAA (0, 2, 4, 8) overrides both.

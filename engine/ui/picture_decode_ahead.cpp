@@ -74,6 +74,13 @@ void PictureDecodeAhead::Forget() {
   state->finished.notify_all();
 }
 
+void PictureDecodeAhead::Forget(const std::string& png) {
+  const std::shared_ptr<Shared>& state = State();
+  std::lock_guard<std::mutex> lock(state->mutex);
+  state->entries.erase(png);
+  state->finished.notify_all();
+}
+
 size_t PictureDecodeAhead::waiting() {
   const std::shared_ptr<Shared>& state = State();
   std::lock_guard<std::mutex> lock(state->mutex);

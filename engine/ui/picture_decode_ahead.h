@@ -21,6 +21,8 @@ class PictureDecodeAhead {
   static std::optional<std::vector<uint8_t>> Take(const std::string& png, int width, int height);
   /// Lets go of every picture not taken (the screen they were for is over).
   static void Forget();
+  /// Lets go of one picture, taken or not (a background the screen did not pick).
+  static void Forget(const std::string& png);
   /// Pictures handed over and not taken yet.
   static size_t waiting();
 };

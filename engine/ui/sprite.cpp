@@ -56,6 +56,13 @@ bool ReadMetadata(const std::string& file, Sprite& sprite, std::string* error) {
   }
   return true;
 }
+/// Every alpha byte of straight RGBA8 pixels at 255 (an empty picture hides nothing).
+bool AllOpaque(const std::vector<uint8_t>& rgba) {
+  if (rgba.empty()) return false;
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
+  return true;
+}
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::Create(int width, int height, std::vector<uint8_t> rgbaBottomUp, std::string path) {
@@ -77,6 +84,7 @@ void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgbaBottomUp)
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgbaBottomUp);
+  opaque_ = AllOpaque(pixels_);
   ++version_;
 }
 
@@ -163,12 +171,17 @@ void Sprite::Decode() const {
   pendingFile_.clear();
   if (auto ahead = PictureDecodeAhead::Take(png, width_, height_)) {
     pixels_ = std::move(*ahead);
+    opaque_ = AllOpaque(pixels_);
     return;
   }
   int w = width_, h = height_;
   std::string reason;
-  if (DecodePng(png, &w, &h, &pixels_, &reason)) return;
+  if (DecodePng(png, &w, &h, &pixels_, &reason)) {
+    opaque_ = AllOpaque(pixels_);
+    return;
+  }
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  opaque_ = false;
   Debug::LogError("Sprite " + png + " does not decode, drawing it clear: " + reason);
 }
 

@@ -55,6 +55,9 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   void ReleasePixels() const;
   /// True while the pixels are decoded in memory.
   bool decoded() const { return pendingFile_.empty(); }
+  /// True when every pixel is fully opaque (so the picture hides what is beneath it). Known once the pixels have
+  /// been decoded, and kept when they are released; false before the first decode.
+  bool opaque() const { return opaque_; }
   /// Colour at pixel (x, y) counted from the bottom-left; clear outside the picture.
   Color GetPixel(int x, int y) const;
   /// Bilinear colour at texture coordinates (0…1 each, clamped to the edge pixels).
@@ -73,6 +76,7 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   int width_ = 0, height_ = 0;
   mutable std::vector<uint8_t> pixels_;
   mutable std::string pendingFile_;  // the PNG whose pixels are not decoded yet
+  mutable bool opaque_ = false;
   std::string file_;                 // the PNG the pixels came from; empty once code set them
   uint64_t version_ = 1;
   uint64_t uid_ = 0;

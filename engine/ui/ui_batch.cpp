@@ -157,9 +157,11 @@ void UIMeshContext::Glyph(const Rect& r, const Rect& px, Color color) {
 }
 
 // ---- Building -------------------------------------------------------------------------------------------------------
-void BuildDrawList(const UITree& tree, UIDrawList& out) {
+void BuildDrawList(const UITree& tree, UIDrawList& out, size_t firstNode) {
   out.Clear();
-  for (const UINode& n : tree.nodes()) {
+  const auto& nodes = tree.nodes();
+  for (size_t i = firstNode; i < nodes.size(); ++i) {
+    const UINode& n = nodes[i];
     if (!n.graphic || n.hiddenByMask || n.alpha <= 0.0f) continue;
     if (n.clipped && (n.clipRect.width <= 0 || n.clipRect.height <= 0 || !Overlaps(n.screenBounds, n.clipRect)))
       continue;  // scrolled out of its viewport

@@ -101,7 +101,8 @@ class UIMeshContext {
   bool textured_ = true;
 };
 
-/// Fills `out` with the UI of `tree` (every visible graphic in draw order).
-void BuildDrawList(const UITree& tree, UIDrawList& out);
+/// Fills `out` with the UI of `tree` (every visible graphic in draw order), from node `firstNode` on: what comes
+/// before a full-screen opaque picture is hidden by it (covers_screen.h).
+void BuildDrawList(const UITree& tree, UIDrawList& out, size_t firstNode = 0);
 
 }  // namespace engine::ui

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/input.h"
+#include "engine/ui/covers_screen.h"
 #include "engine/ui/font.h"
 #include "engine/ui/sprite.h"
 
@@ -238,14 +240,24 @@ bool UIRenderSystem::Prepare(const Sprite& sprite) {
   return true;
 }
 
+bool UIRenderSystem::HidesScreen() {
+  if (gpu_->failed) return false;  // nothing of the UI reaches the screen
+  tree_.Build();
+  treeReady_ = true;
+  return CoversScreen(tree_, Input::screenSize());
+}
+
 void UIRenderSystem::OnRender() {
   drawCalls_ = 0;
-  tree_.Build();
+  if (!treeReady_) tree_.Build();
+  treeReady_ = false;
   Font& font = Font::Default();
   uint64_t generation = font.atlas().generation();
-  BuildDrawList(tree_, list_);
+  // Nothing drawn before a full-screen opaque picture shows: a software renderer would fill those pixels anyway.
+  const size_t first = static_cast<size_t>(std::max(0, LastNodeCoveringScreen(tree_, Input::screenSize())));
+  BuildDrawList(tree_, list_, first);
   // The atlas started over while the list was built: glyphs placed before that point to old spots.
-  if (font.atlas().generation() != generation) BuildDrawList(tree_, list_);
+  if (font.atlas().generation() != generation) BuildDrawList(tree_, list_, first);
   if (list_.indices().empty()) return;
 
   Gpu& g = *gpu_;

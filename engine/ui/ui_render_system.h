@@ -21,6 +21,9 @@ class UIRenderSystem : public RuntimeSystem {
 
   int order() const override { return 100; }
   void OnRender() override;
+  /// True when this frame's UI has a full-screen opaque picture (covers_screen.h): the 3D view beneath is hidden.
+  /// Lays the UI out for the frame; the draw that follows uses that layout.
+  bool HidesScreen() override;
 
   /// Puts a picture on the GPU now, ahead of the frame that first draws it (a loading screen warming the next
   /// screen's pictures while its bar fills). False when the UI cannot be drawn at all.
@@ -34,6 +37,7 @@ class UIRenderSystem : public RuntimeSystem {
  private:
   std::unique_ptr<Gpu> gpu_;
   UITree tree_;
+  bool treeReady_ = false;  // laid out by HidesScreen in this frame's render step, before OnRender
   UIDrawList list_;
   int drawCalls_ = 0;
 };

@@ -66,9 +66,19 @@ void Autopilot::Engage(CarController* c, std::vector<Transform*> route_) {
 }
 
 void Autopilot::RefreshPoints() {
+  refresh_ = 25;
+  bool moved = points_.size() != path_.size();
   points_.resize(path_.size());
   for (size_t i = 0; i < path_.size(); ++i)
-    if (Transform* t = path_[i].get()) points_[i] = t->position();
+    if (Transform* t = path_[i].get()) {
+      const Vector3 p = t->position();
+      moved = moved || !(p == points_[i]);
+      points_[i] = p;
+    }
+  // Targets seldom move (a whole race's worth of them is looked at): the turns stay as they were when none did.
+  const CornerInputs inputs{start_, cornerGrip, minCornerSpeed};
+  if (!moved && corners_.size() == points_.size() && inputs == cornerInputs_) return;
+  cornerInputs_ = inputs;
   // The turn at each target: a circle fitted to the shorter of the two legs that meet there.
   corners_.assign(points_.size(), 1e9f);
   for (size_t k = 0; k + 1 < points_.size(); ++k) {
@@ -80,7 +90,6 @@ void Autopilot::RefreshPoints() {
     float radius = leg / (2.0f * std::tan(std::min(angle, 2.8f) / 2.0f));
     corners_[k] = std::max(std::sqrt(cornerGrip * radius), minCornerSpeed / 3.6f);
   }
-  refresh_ = 25;
 }
 
 void Autopilot::Release() {

@@ -69,6 +69,12 @@ class Autopilot : public Component {
   std::vector<float> corners_;   // the speed each target's turn allows, m/s (huge on a straight)
   int refresh_ = 0;
   Vector3 start_;
+  struct CornerInputs {  // what the turns were worked out from, besides the targets
+    Vector3 start;
+    float grip = -1, minSpeed = -1;
+    bool operator==(const CornerInputs&) const = default;
+  };
+  CornerInputs cornerInputs_;
   int current_ = 0, reached_ = 0;
   bool engaged_ = false, finished_ = false;
   float distance_ = 0, seconds_ = 0, targetSpeed_ = 0;

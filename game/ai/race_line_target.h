@@ -14,6 +14,12 @@ class RaceLineTarget : public engine::Component {
   int lookAhead = 1;
 
   void FixedUpdate() override;
+
+ private:
+  // What was written last: the point, the local position it gave, and the parent's frame it was given in.
+  bool written_ = false;
+  engine::Vector3 writtenPoint_, writtenLocal_;
+  engine::Matrix4x4 writtenFrame_;
 };
 
 }  // namespace game

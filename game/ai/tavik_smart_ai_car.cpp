@@ -314,6 +314,7 @@ void TavikSmartAICar::StepRecovery(float dt, float localForwardVelocity) {
 }
 
 void TavikSmartAICar::UprightIfRolledOver() {
+  if (speed > 5) return;  // a car still moving is left to roll on (and the angles cost more than the speed)
   const Vector3 e = transform().localEulerAngles();
   float roll = std::fmod(e.z, 360.0f);
   if (roll < 0) roll += 360.0f;

@@ -1,6 +1,8 @@
 // Vaulter — the hub made ready while the start bar fills: its panel's template read and checked and, in a window,
-// the panel's pictures decoded and on the GPU, so that the hub's first frame does not do it all after the bar is
-// full. Small pieces keep the bar's frames short; a headless run only reads the template (it draws nothing).
+// the panel's pictures decoded and on the GPU, then the 3D renderer's programs, shadow maps and sky made
+// (RenderSystem::WarmUp), so that neither the hub's first frame nor the first 3D frame after it does it all after
+// the bar is full. Small pieces keep the bar's frames short; a headless run only reads the template (it draws
+// nothing).
 #pragma once
 
 #include <cstddef>
@@ -23,6 +25,7 @@ class HubWarmUp {
   bool templateRead_ = false;
   std::vector<std::string> pictures_;
   size_t nextPicture_ = 0;
+  bool rendererReady_ = false;
 };
 
 }  // namespace game

@@ -48,8 +48,9 @@ void RaceStandings::OnDestroy() {
 std::vector<TavikSmartAICar*> RaceStandings::opponents() const {
   std::vector<TavikSmartAICar*> out;
   // The level it stands under is the one raced: a won race's panel moves the level number on to the next level
-  // while the scene still shows this one.
-  Level* level = GetComponentInParent<Level>();
+  // while the scene still shows this one. Found once: the HUD asks several times a frame.
+  if (!raced_) raced_ = GetComponentInParent<Level>();
+  Level* level = raced_.get();
   if (!level) {
     LevelsManager* levels = LevelsManager::instance.get();
     level = levels ? levels->CurrentLevel() : nullptr;
@@ -57,8 +58,22 @@ std::vector<TavikSmartAICar*> RaceStandings::opponents() const {
   if (!level) return out;
   for (auto& g : level->smartCarList)
     if (engine::GameObject* car = g.get(); car && car->activeInHierarchy())
-      if (auto* ai = car->GetComponent<TavikSmartAICar>()) out.push_back(ai);
+      if (auto* ai = DriverOf(*car)) out.push_back(ai);
   return out;
+}
+
+TavikSmartAICar* RaceStandings::DriverOf(engine::GameObject& car) const {
+  for (auto& [object, driver] : drivers_)
+    if (object.get() == &car) {
+      TavikSmartAICar* ai = driver.get();
+      if (ai && &ai->gameObject() == &car && !ai->destroyRequested()) return ai;
+      ai = car.GetComponent<TavikSmartAICar>();
+      driver = ai;
+      return ai;
+    }
+  TavikSmartAICar* ai = car.GetComponent<TavikSmartAICar>();
+  drivers_.emplace_back(&car, ai);
+  return ai;
 }
 
 int RaceStandings::racers() const { return static_cast<int>(opponents().size()) + 1; }

@@ -8,12 +8,14 @@
 // gave (LevelsManager.PlayerPosition).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/core.h"
 
 namespace game {
 
+class Level;
 class TavikSmartAICar;
 class TavikWaypointsContainer;
 
@@ -54,6 +56,10 @@ class RaceStandings : public engine::Component {
  private:
   float Progress(int lapsDone, int waypoint, engine::Vector3 at) const;
   int playerWaypoint_ = -1;
+  /// The car's driver, remembered (the HUD asks for every opponent every frame).
+  TavikSmartAICar* DriverOf(engine::GameObject& car) const;
+  mutable engine::Ref<Level> raced_;  // the level this stands under
+  mutable std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Ref<TavikSmartAICar>>> drivers_;
 };
 
 }  // namespace game

@@ -17,8 +17,13 @@ void StartPanel::Init() {
   StartCoroutine(Fill());
   StartCoroutine(WarmUpHub());
   if (!sprites.empty())
-    if (auto* bg = bgImg.get())
+    if (auto* bg = bgImg.get()) {
       bg->sprite = sprites[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(sprites.size())))];
+      // The backgrounds not picked were decoded ahead too: a whole screen of pixels each, not needed now.
+      for (const engine::ui::SpritePtr& other : sprites)
+        if (other && other != bg->sprite && !other->path().empty())
+          engine::ui::PictureDecodeAhead::Forget(engine::Resources::FullPath(other->path()) + ".png");
+    }
 }
 
 void StartPanel::ShowPanel() {

@@ -1,5 +1,6 @@
 #include "game/level/start_scene.h"
 
+#include <chrono>
 #include <optional>
 
 #include "engine/core/scene_file.h"
@@ -25,6 +26,19 @@ void StartScene::DecodeStartPicturesAhead() {
   // The same file names a sprite loads from, so its first read finds them.
   for (const std::string& picture : TemplatePictures(*prefab)) files.push_back(engine::Resources::FullPath(picture) + ".png");
   engine::ui::PictureDecodeAhead::Start(std::move(files));
+}
+
+int StartScene::RunFramesBeforeWindow(engine::Runtime& runtime) {
+  // Consent scene, start scene, start panel: three frames when nothing waits; one more for slack.
+  constexpr int kMaxFrames = 4;
+  auto last = std::chrono::steady_clock::now();
+  for (int frame = 1; frame <= kMaxFrames; ++frame) {
+    auto now = std::chrono::steady_clock::now();
+    runtime.RunFrame(std::chrono::duration<double>(now - last).count());
+    last = now;
+    if (UIManager::Instance().GetPanel<StartPanel>()) return frame;
+  }
+  return kMaxFrames;
 }
 
 bool StartScene::BootPersistentObjects(std::string* error) {

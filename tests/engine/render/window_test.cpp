@@ -22,7 +22,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
-#include "tests/engine/render/xvfb_session.h"
+#include "tests/engine/render/xvfb_suite.h"
 
 namespace engine {
 namespace {
@@ -68,27 +68,7 @@ std::string TempFile(const std::string& name) {
   return (dir / name).string();
 }
 
-class WindowTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    Debug::SetEchoToStderr(false);
-    Debug::SetWriteLogFile(false);
-    xvfb_ = testing::XvfbSession::Start(1280, 720, &why_).release();
-    if (xvfb_) xvfb_->UseInThisProcess();
-  }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
-  void SetUp() override {
-    if (!xvfb_) GTEST_SKIP() << why_;
-  }
-
-  static testing::XvfbSession* xvfb_;
-  static std::string why_;
-};
-testing::XvfbSession* WindowTest::xvfb_ = nullptr;
-std::string WindowTest::why_;
+class WindowTest : public testing::XvfbSuite<1280, 720> {};
 
 /// Renders the gallery's 3D world for `frames` frames and returns the screenshot of the last one.
 Image RenderGallery(Window& window, Runtime& rt, int frames, bool sunOn, const std::string& shotPath) {

@@ -164,6 +164,26 @@ TEST_F(ImageTest, APictureLetGoAfterItsUploadDecodesAgainAndOneMadeInCodeKeepsIt
   EXPECT_EQ(file->GetPixel(0, 0), Color(0, 1, 0, 1));
 }
 
+TEST_F(ImageTest, APictureIsKnownOpaqueOnceDecodedAndStaysSoWhenLetGo) {
+  WritePng("UI/solid", 4, 2);
+  auto file = Resources::LoadAsset<Sprite>("UI/solid");
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(file->opaque()) << "not decoded yet: nothing is known of its pixels";
+  file->pixels();
+  EXPECT_TRUE(file->opaque());
+  file->ReleasePixels();
+  EXPECT_TRUE(file->opaque()) << "the renderer let the pixels go; the picture did not change";
+
+  // One pixel short of full alpha lets what is beneath show through; a picture made in code counts the same way.
+  std::vector<uint8_t> px(4 * 2 * 4, 255);
+  EXPECT_TRUE(Sprite::Create(4, 2, px)->opaque());
+  px[5 * 4 + 3] = 254;
+  EXPECT_FALSE(Sprite::Create(4, 2, px)->opaque());
+  auto changed = Sprite::Create(4, 2, std::vector<uint8_t>(4 * 2 * 4, 255));
+  changed->SetPixels(4, 2, px);
+  EXPECT_FALSE(changed->opaque()) << "new pixels, new verdict";
+}
+
 TEST_F(ImageTest, TemplatesCheckSpritePathsAndEnumerationNames) {
   WritePng("UI/Sprites/coin", 4, 4);
   struct Case {

@@ -87,5 +87,15 @@ TEST_F(PictureDecodeAheadTest, ASpritesFirstReadTakesItsPictureAndForgetLetsTheR
   EXPECT_FALSE(PictureDecodeAhead::Take(unused, 2, 2).has_value());
 }
 
+TEST_F(PictureDecodeAheadTest, OnePictureCanBeLetGoAndTheOthersStay) {
+  const std::string a = Png("a", 2, 2), b = Png("b", 2, 2);
+  PictureDecodeAhead::Start({a, b});
+  PictureDecodeAhead::Forget(a);  // decoded by now or not: either way it goes
+  PictureDecodeAhead::Forget(dir.string() + "/UI/never-handed-over.png");
+  EXPECT_EQ(PictureDecodeAhead::waiting(), 1u);
+  EXPECT_FALSE(PictureDecodeAhead::Take(a, 2, 2).has_value());
+  EXPECT_TRUE(PictureDecodeAhead::Take(b, 2, 2).has_value());
+}
+
 }  // namespace
 }  // namespace engine::ui

@@ -186,6 +186,25 @@ TEST_F(UIRenderSystemTest, DrawsShapesTextClipsAndBlends) {
   EXPECT_NEAR(At(80, 120).r, 128, 3);
 }
 
+TEST_F(UIRenderSystemTest, WhatAFullScreenOpaquePictureHidesIsNotDrawn) {
+  // A panel on its way out beneath the one that replaced it: a red card under a full-screen opaque blue picture.
+  Image* card = MakeImage("Card", canvas, {0, 0}, {100, 100});
+  card->color = {1, 0, 0, 1};
+  GameObject* next = MakeCanvas("Next", 1);
+  Image* cover = MakeRect("Background", next, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>();
+  cover->sprite = Sprite::Create(1, 1, {0, 0, 255, 255});
+  Image* button = MakeImage("Button", next, {0, 0}, {20, 20});
+  button->color = {0, 1, 0, 1};
+  auto& ui = rt->System<UIRenderSystem>();
+  Draw();
+  EXPECT_EQ(ui.drawList().vertices().size(), 8u) << "the picture and the button on it; the card is hidden";
+  EXPECT_GT(At(kW / 2, kH / 2).g, 250) << "the button";
+  EXPECT_GT(At(5, 5).b, 250) << "the picture";
+  cover->color.a = 0.5f;  // now the card shows through
+  Draw();
+  EXPECT_EQ(ui.drawList().vertices().size(), 12u);
+  EXPECT_GT(At(kW / 2 - 40, kH / 2).r, 100) << "the card, seen through the picture";
+}
 
 TEST_F(UIRenderSystemTest, APictureFromAFileIsDrawnFromTheGpuOnceDrawnOrPrepared) {
   // A shipped picture in an asset folder of the test's own, so the file can be spoilt after the upload.

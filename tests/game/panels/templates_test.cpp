@@ -2,6 +2,8 @@
 // in both languages.
 #include <gtest/gtest.h>
 
+#include "engine/ui/covers_screen.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/host/language.h"
 #include "game/ui/language_text_component.h"
@@ -43,6 +45,33 @@ TEST_F(TemplatesTest, EveryCaptionFitsInBothLanguages) {
       engine::Destroy(panel);
       Frame();
     }
+  }
+}
+
+// The 3D view is not drawn beneath a panel that hides the whole screen: the loading screens and the hub do (the
+// garage stage under the hub shows only with the classic menus); a panel over a running level must not.
+TEST_F(TemplatesTest, FullScreenPanelsHideThe3DViewAndTheLevelsPanelsLetItShow) {
+  struct Case {
+    const char* name;
+    bool hides;
+  };
+  for (const Case& c : {Case{"MainPanel", true}, Case{"StartPanel", true}, Case{"LoadPanel", true},
+                        Case{"GamePanel", false}, Case{"PausePanel", false}, Case{"WinPanel", false},
+                        Case{"LostPanel", false}}) {
+    SCOPED_TRACE(c.name);
+    auto prefab = engine::Resources::Load(std::string("UI/") + c.name);
+    ASSERT_NE(prefab, nullptr);
+    engine::GameObject* panel = engine::Instantiate(prefab, UIManager::Instance().canvasTrans.get());
+    ASSERT_NE(panel, nullptr);
+    Frame();
+    // The pictures as the renderer has them once it has uploaded them.
+    for (auto* image : panel->GetComponentsInChildren<engine::ui::Image>(false))
+      if (image->sprite) image->sprite->pixels();
+    engine::ui::UITree tree;
+    tree.Build();
+    EXPECT_EQ(engine::ui::CoversScreen(tree, engine::Input::screenSize()), c.hides);
+    engine::Destroy(panel);
+    Frame();
   }
 }
 
