@@ -7,8 +7,6 @@
 //   build/bin/level_window_bench
 //   VAULTER_BENCH_OFF=sky,particles build/bin/level_window_bench    (the frame without those parts, see
 //                                                                    window_bench_support.h)
-//   VAULTER_BENCH_FRAMES=20 valgrind --tool=callgrind --instr-atstart=no build/bin/level_window_bench
-//                                      (instructions of 20 frames over all threads, steady on a busy machine)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -67,7 +65,7 @@ void BM_Level4InWindow(benchmark::State& state) {
   }
   std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_Level4InWindow)->Iterations(bench::TimedFrames(300))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Level4InWindow)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -27,17 +27,6 @@
 #include "engine/ui/ui_render_system.h"
 #include "tests/engine/render/xvfb_session.h"
 
-// Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only the timed frames are counted, so that their
-// instruction counts, which a busy machine does not change, can compare two builds.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define VAULTER_COUNT_START() CALLGRIND_START_INSTRUMENTATION
-#define VAULTER_COUNT_STOP() CALLGRIND_STOP_INSTRUMENTATION
-#else
-#define VAULTER_COUNT_START()
-#define VAULTER_COUNT_STOP()
-#endif
-
 namespace bench {
 
 /// A 1280×720 Xvfb this process draws on, or null after marking the benchmark skipped with the reason.
@@ -143,13 +132,6 @@ struct FrameSplit {
   }
 };
 
-/// Timed frames of a window benchmark: VAULTER_BENCH_FRAMES, or `frames` (a few dozen are enough under callgrind).
-inline int TimedFrames(int frames) {
-  const char* env = std::getenv("VAULTER_BENCH_FRAMES");
-  int n = env ? std::atoi(env) : 0;
-  return n > 0 ? n : frames;
-}
-
 class FrameTimer {
  public:
   FrameTimer() : cpu0_(CpuMs()) {}
@@ -203,9 +185,7 @@ inline FrameTimer TimeFrames(benchmark::State& state, engine::Window& window, en
   for (int i = 0; i < warmup; ++i) frame();
   record = split;
   FrameTimer timer;
-  VAULTER_COUNT_START();
   for (auto _ : state) timer.Time(frame);
-  VAULTER_COUNT_STOP();
   state.counters["median_ms"] = timer.MedianMs();
   state.counters["budget_ms"] = budgetMs;
   state.counters["process_cpu_ms"] = timer.CpuPerFrameMs();
