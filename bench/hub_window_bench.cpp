@@ -49,7 +49,7 @@ void BM_HubInWindow(benchmark::State& state) {
                 "over all threads per frame; %d 3D draws\n",
                 std::getenv("LP_NUM_THREADS"), timer.MedianMs(), kBudgetMs,
                 timer.MedianMs() <= kBudgetMs ? "" : "  <-- OVER BUDGET", timer.CpuPerFrameMs(), s.drawCalls);
-    bench::PrintUiFigures(rt, true);
+    bench::PrintUiFigures(rt);
   }
   std::filesystem::remove_all(data);
 }

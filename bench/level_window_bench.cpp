@@ -3,9 +3,10 @@
 // another count). Budget: median frame ≤ 16.7 ms (60 fps). It prints the median wall time of a whole frame (game
 // update, culling, drawing the 3D scene and the UI, finished with glFinish, swap) and the CPU time per frame over all
 // threads, which is steadier on a busy machine and what the frame costs on idle cores.
-// VAULTER_BENCH_NO_UI=1 leaves the HUD undrawn, so the difference of two runs is what drawing the UI costs.
 //
 //   build/bin/level_window_bench
+//   VAULTER_BENCH_OFF=sky,particles build/bin/level_window_bench    (the frame without those parts, see
+//                                                                    window_bench_support.h)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,24 +42,26 @@ void BM_Level4InWindow(benchmark::State& state) {
   {
     engine::Runtime rt;
     engine::ScriptedHost host;
-    const bool drawUI = std::getenv("VAULTER_BENCH_NO_UI") == nullptr;
-    engine::RenderSystem& rs = bench::AddGameSystems(rt, drawUI);
+    engine::RenderSystem& rs = bench::AddGameSystems(rt);
     game::EnableAutoplay();
     if (!game::StartLevel(kLevel)) {
       state.SkipWithError("level 4 did not start");
       return;
     }
     // The level loads, the driver starts, the rain fills its volume and the kept shadows settle.
-    bench::FrameTimer timer = bench::TimeFrames(state, *window, rt, 240, kBudgetMs);
+    bench::FrameSplit split;
+    bench::FrameTimer timer = bench::TimeFrames(state, *window, rt, 240, kBudgetMs, &split);
     double cpuPerFrame = timer.CpuPerFrameMs();
     double median = timer.MedianMs();
     const auto& s = rs.stats();
     std::printf("level %d in a window (LP_NUM_THREADS=%s, %dx MSAA): median frame %.2f ms against a %.1f ms budget%s; "
-                "%.1f ms of CPU over all threads per frame; %d draws, %d particles, %d shadow draws\n",
+                "%.1f ms of CPU over all threads per frame; %d draws (%d triangles, %d of them far scenery), %d particles, "
+                "%d shadow draws (%d triangles), %d sky bakes in the last frame\n",
                 kLevel, std::getenv("LP_NUM_THREADS"), window->samples(), median, kBudgetMs,
-                median <= kBudgetMs ? "" : "  <-- OVER BUDGET", cpuPerFrame, s.drawCalls, s.particles,
-                s.shadowDrawCalls);
-    bench::PrintUiFigures(rt, drawUI);
+                median <= kBudgetMs ? "" : "  <-- OVER BUDGET", cpuPerFrame, s.drawCalls, s.triangles,
+                s.sceneryTriangles, s.particles, s.shadowDrawCalls, s.shadowTriangles, s.skyBakes);
+    split.Print();
+    bench::PrintUiFigures(rt);
     game::DisableAutoplay();
   }
   std::filesystem::remove_all(data);

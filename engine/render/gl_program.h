@@ -31,6 +31,7 @@ class Program {
   void Set(const char* u, float v) { glUniform1f(Location(u), v); }
   void Set(const char* u, Vector2 v) { glUniform2f(Location(u), v.x, v.y); }
   void Set(const char* u, Vector3 v) { glUniform3f(Location(u), v.x, v.y, v.z); }
+  void Set(const char* u, Vector4 v) { glUniform4f(Location(u), v.x, v.y, v.z, v.w); }
   void Set(const char* u, const Matrix4x4& m) { glUniformMatrix4fv(Location(u), 1, GL_FALSE, m.data()); }
 
  private:

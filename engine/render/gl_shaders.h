@@ -37,8 +37,8 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_albedo;
 out vec3 v_emission;
-out vec4 v_shadowPos;
-out vec4 v_movingShadowPos;
+out vec3 v_shadowPos;
+out vec3 v_movingShadowPos;
 
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
@@ -54,9 +54,10 @@ void main() {
   v_albedo = albedo;
   v_emission = i_emission.rgb;
   // Looking the shadow up a little off the surface keeps slopes free of acne.
+  // Both light projections are orthographic (w stays 1), so three numbers carry a position in a map.
   vec4 lifted = vec4(world.xyz + n * u_normalOffset, 1.0);
-  v_shadowPos = u_lightViewProj * lifted;
-  v_movingShadowPos = u_movingLightViewProj * lifted;
+  v_shadowPos = (u_lightViewProj * lifted).xyz;
+  v_movingShadowPos = (u_movingLightViewProj * lifted).xyz;
   gl_Position = u_viewProj * world;
 }
 )GLSL";
@@ -82,8 +83,8 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_albedo;
 out vec3 v_emission;
-out vec4 v_shadowPos;
-out vec4 v_movingShadowPos;
+out vec3 v_shadowPos;
+out vec3 v_movingShadowPos;
 
 void main() {
   v_world = a_pos;
@@ -94,8 +95,8 @@ void main() {
   v_albedo = albedo;
   v_emission = i_emission;
   vec4 lifted = vec4(a_pos + a_normal * u_normalOffset, 1.0);
-  v_shadowPos = u_lightViewProj * lifted;
-  v_movingShadowPos = u_movingLightViewProj * lifted;
+  v_shadowPos = (u_lightViewProj * lifted).xyz;
+  v_movingShadowPos = (u_movingLightViewProj * lifted).xyz;
   gl_Position = u_viewProj * vec4(a_pos, 1.0);
 }
 )GLSL";
@@ -107,19 +108,20 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_albedo;
 in vec3 v_emission;
-in vec4 v_shadowPos;
-in vec4 v_movingShadowPos;
+in vec3 v_shadowPos;
+in vec3 v_movingShadowPos;
 
 uniform sampler2D u_tex;
-uniform sampler2DShadow u_shadowMap;
-uniform sampler2DShadow u_movingShadowMap;
-uniform vec2 u_movingShadowTexel;
+uniform sampler2DShadow u_shadowMap;  // both maps side by side in one depth texture (shadow_pass.cpp)
+uniform vec4 u_stillRegion;           // where each map lies in it: scale, offset
+uniform vec4 u_movingRegion;
+uniform float u_movingInner;          // how far out (in the moving map's -1…1) its lookups are taken
 uniform vec3 u_toLight;       // unit vector towards the sun
 uniform vec3 u_lightColor;    // linear, times intensity
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform float u_shadowStrength;
-uniform vec2 u_shadowTexel;
+uniform vec2 u_shadowTexel;   // one texel of the shadow texture
 uniform vec3 u_camPos;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;      // start, end
@@ -129,43 +131,52 @@ uniform int u_transparent;
 out vec4 o_color;
 
 #if defined(SHADOWED) || defined(MOVING_SHADOWED)
-/// How much sun reaches a point according to one shadow map (1 lit, 0 in shadow).
-float MapVisibility(sampler2DShadow map, vec4 shadowPos, vec2 texel, float viewDistance, bool fadeAtEdge) {
-  vec3 p = shadowPos.xyz / shadowPos.w * 0.5 + 0.5;
-  vec2 edge = abs(p.xy * 2.0 - 1.0);
+/// How much sun reaches the point (1 lit, 0 in shadow), from a single lookup: where the map round the moving
+/// casters covers it, that map (it holds the still casters within its reach too), elsewhere the still scenery's.
+float SunVisibility(float viewDistance) {
+#ifdef SHADOWED
+  vec3 p = v_shadowPos;
+  vec4 region = u_stillRegion;
+  vec2 edge = abs(p.xy);
   float border = max(edge.x, edge.y);
+  // The scenery's shadows fade out towards the edge of the shadowed area instead of cutting off.
+  float fade = smoothstep(0.8, 1.0, border);
+#else
+  vec3 p = vec3(0.0);
+  vec4 region = u_stillRegion;
+  float border = 2.0;  // outside the moving casters' map: lit
+  float fade = 1.0;
+#endif
+#ifdef MOVING_SHADOWED
+  vec2 movingEdge = abs(v_movingShadowPos.xy);
+  bool inMoving = max(movingEdge.x, movingEdge.y) < u_movingInner;
+  p = inMoving ? v_movingShadowPos : p;
+  region = inMoving ? u_movingRegion : region;
+  border = inMoving ? 0.0 : border;
+  fade = inMoving ? 0.0 : fade;
+#endif
   if (border >= 1.0) return 1.0;
+  p = p * 0.5 + 0.5;
   p.z = min(p.z, 1.0);  // beyond the map's far end: behind every caster it holds
+  vec2 uv = p.xy * region.xy + region.zw;
 #ifdef SOFT_SHADOWS
   float s;
   if (viewDistance < 14.0) {
     // Near the camera: four bilinear comparisons 1.5 texels apart, sixteen texels of soft penumbra.
-    vec2 o = texel * 0.75;
-    s = texture(map, vec3(p.xy + vec2(-o.x, -o.y), p.z));
-    s += texture(map, vec3(p.xy + vec2(o.x, -o.y), p.z));
-    s += texture(map, vec3(p.xy + vec2(-o.x, o.y), p.z));
-    s += texture(map, vec3(p.xy + vec2(o.x, o.y), p.z));
+    vec2 o = u_shadowTexel * 0.75;
+    s = texture(u_shadowMap, vec3(uv + vec2(-o.x, -o.y), p.z));
+    s += texture(u_shadowMap, vec3(uv + vec2(o.x, -o.y), p.z));
+    s += texture(u_shadowMap, vec3(uv + vec2(-o.x, o.y), p.z));
+    s += texture(u_shadowMap, vec3(uv + vec2(o.x, o.y), p.z));
     s *= 0.25;
   } else {
-    s = texture(map, p);
+    s = texture(u_shadowMap, vec3(uv, p.z));
   }
 #else
   // One bilinear comparison, the hardware's 2×2 filter: as soft as a pixel wherever a texel is smaller than one.
-  float s = texture(map, p);
+  float s = texture(u_shadowMap, vec3(uv, p.z));
 #endif
-  // The scenery's shadows fade out towards the edge of the shadowed area instead of cutting off.
-  return fadeAtEdge ? mix(s, 1.0, smoothstep(0.8, 1.0, border)) : s;
-}
-
-float SunVisibility(float viewDistance) {
-  float v = 1.0;
-#ifdef SHADOWED
-  v = MapVisibility(u_shadowMap, v_shadowPos, u_shadowTexel, viewDistance, true);
-#endif
-#ifdef MOVING_SHADOWED
-  v = min(v, MapVisibility(u_movingShadowMap, v_movingShadowPos, u_movingShadowTexel, viewDistance, false));
-#endif
-  return v;
+  return mix(s, 1.0, fade);
 }
 #endif
 

@@ -41,6 +41,8 @@ GLuint RenderSystem::Impl::Texture(const std::string& path, bool skyTexture) {
                flipped.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glGenerateMipmap(GL_TEXTURE_2D);
+  // Trilinear even on a software renderer, where one level per pixel would read half the texels: the step between
+  // levels shows as a band across the white edge stripes.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -59,7 +59,6 @@ bool LitPrograms::Build(Variant& v, bool merged, unsigned features, std::string*
   v.program.Use();
   v.program.Set("u_tex", 0);
   v.program.Set("u_shadowMap", 1);
-  v.program.Set("u_movingShadowMap", 3);
   v.frameStamp = 0;
   return true;
 }
@@ -113,7 +112,9 @@ void LitPrograms::Apply(gl::Program& p) const {
   p.Set("u_ambientGround", f.ambientGround);
   p.Set("u_shadowStrength", f.shadowStrength);
   p.Set("u_shadowTexel", f.shadowTexel);
-  p.Set("u_movingShadowTexel", f.movingShadowTexel);
+  p.Set("u_stillRegion", f.stillRegion);
+  p.Set("u_movingRegion", f.movingRegion);
+  p.Set("u_movingInner", f.movingInner);
   p.Set("u_normalOffset", f.normalOffset);
   p.Set("u_fog", f.fog ? 1 : 0);
   p.Set("u_fogColor", f.fogColor);

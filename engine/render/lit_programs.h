@@ -24,8 +24,9 @@ namespace render_detail {
 enum LitFeature : unsigned {
   kLitUnlit = 1u << 0,          // colour, emission and fog only
   kLitTextured = 1u << 1,       // the material's texture
-  kLitShadowed = 1u << 2,       // a lookup in the kept shadow map of the still scenery
-  kLitMovingShadowed = 1u << 3, // a lookup in the small shadow map round the moving casters
+  kLitShadowed = 1u << 2,       // the kept shadow map of the still scenery
+  kLitMovingShadowed = 1u << 3, // the small shadow map round the moving casters (which holds the still casters
+                                // within its reach too): with both, one lookup in whichever covers the pixel
   kLitSoftShadows = 1u << 4,    // four lookups near the camera instead of one (GPUs only: they are cheap there)
 };
 constexpr unsigned kLitFeatureCount = 5;
@@ -57,7 +58,9 @@ struct LitFrameUniforms {
   Matrix4x4 viewProj, lightViewProj, movingLightViewProj;
   Vector3 camPos, toLight, lightColor, ambientSky, ambientGround, fogColor;
   float shadowStrength = 0, normalOffset = 0;
-  Vector2 shadowTexel, movingShadowTexel, fogRange;
+  Vector2 shadowTexel, fogRange;  // shadowTexel: one texel of the texture holding both maps
+  Vector4 stillRegion, movingRegion;  // where each map lies in that texture (scale x, y, offset x, y)
+  float movingInner = 0;              // the part of the moving map its lookups are taken from (-1…1)
   bool fog = false;
 };
 

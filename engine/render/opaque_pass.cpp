@@ -43,9 +43,13 @@ void RenderSystem::Impl::DrawOpaquePass(const CameraView& v) {
   u.ambientSky = ambient;
   u.ambientGround = ambient * 0.55f;
   u.shadowStrength = sun ? Mathf::Clamp01(sun->shadowStrength) : 0.0f;
-  float texel = 1.0f / static_cast<float>(std::max(shadowSize, 1));
-  u.shadowTexel = Vector2{texel, texel};
-  u.movingShadowTexel = Vector2{1.0f / kMovingShadowSize, 1.0f / kMovingShadowSize};
+  const float w = static_cast<float>(std::max(shadowTexWidth, 1)), h = static_cast<float>(std::max(shadowTexHeight, 1));
+  u.shadowTexel = Vector2{1.0f / w, 1.0f / h};
+  const float still = static_cast<float>(shadowSize), moving = static_cast<float>(kMovingShadowSize);
+  u.stillRegion = Vector4{still / w, still / h, 0, 0};
+  u.movingRegion = Vector4{moving / w, moving / h, still / w, 0};
+  // Two texels short of its edge, so that no bilinear lookup there reads the still map beside it.
+  u.movingInner = 1.0f - 4.0f / moving;
   u.normalOffset = shadowsOn ? 1.5f * 2.0f * shadowRadius / static_cast<float>(shadowSize) : 0.0f;
   u.fog = lighting.fog;
   u.fogColor = gl::Linear(lighting.fogColor);
@@ -59,9 +63,7 @@ void RenderSystem::Impl::DrawOpaquePass(const CameraView& v) {
   shadowCoverage.soft = !softwareRenderer;
   shadowCoverage.eye = v.camPos;
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowsOn ? stillShadowTex : 0);
-  glActiveTexture(GL_TEXTURE3);
-  glBindTexture(GL_TEXTURE_2D, shadowsOn && frameShadow.movingOn ? movingShadowTex : 0);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowTex : 0);
   glActiveTexture(GL_TEXTURE0);
   DrawBatches(opaque, kOpaquePass);
 }

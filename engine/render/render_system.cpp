@@ -140,8 +140,7 @@ void RenderSystem::Impl::Release() {
   }
   GLuint vaos[] = {particleVao, skyVao};
   glDeleteVertexArrays(2, vaos);
-  FreeShadowTarget(&movingShadowFbo, &movingShadowTex);
-  FreeShadowTarget(&stillShadowFbo, &stillShadowTex);
+  FreeShadowTarget(&shadowFbo, &shadowTex);
   if (whiteTex) glDeleteTextures(1, &whiteTex);
   litPrograms.Release();
   shadow.Release();
@@ -242,6 +241,12 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int width, int height) {
   v.toLight = v.sun ? (-v.sun->direction()).normalized() : Vector3{0.3f, 0.8f, -0.5f}.normalized();
   v.lightColor = v.sun ? gl::Linear(v.sun->color) * std::max(0.0f, v.sun->intensity) : Vector3{0, 0, 0};
 
+  // 2 the sun's shadow map comes first: drawn after the clear, it would end the software renderer's batch of work
+  // for the window after just the clear, and the frame would be written out and read back once more.
+  CollectVisible(v);
+  auto on = [&](unsigned pass) { return !(passesOff & pass); };
+  if (on(kShadows)) DrawShadowPass(v);
+
   // 1 clear.
   glViewport(vx, vy, vw, vh);
   glScissor(vx, vy, vw, vh);
@@ -260,15 +265,12 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int width, int height) {
     case CameraClearFlags::Nothing: break;
   }
 
-  // 2 the sun's shadow map, 3 opaque meshes, 4 far scenery, 5 the sky where nothing was drawn, 6 transparent
-  // meshes, 7 particles.
-  CollectVisible(v);
-  DrawShadowPass(v);
-  DrawOpaquePass(v);
-  DrawSceneryPass(v);
-  if (cam.clearFlags == CameraClearFlags::Skybox) DrawSkyPass(v);
-  DrawTransparentPass();
-  DrawParticles(cam, v.viewProj, v.camPos, lighting);
+  // 3 opaque meshes, 4 far scenery, 5 the sky where nothing was drawn, 6 transparent meshes, 7 particles.
+  if (on(kOpaque)) DrawOpaquePass(v);
+  if (on(kScenery)) DrawSceneryPass(v);
+  if (cam.clearFlags == CameraClearFlags::Skybox && on(kSky)) DrawSkyPass(v);
+  if (on(kTransparent)) DrawTransparentPass();
+  if (on(kParticles)) DrawParticles(cam, v.viewProj, v.camPos, lighting);
   glFrontFace(GL_CCW);
 }
 
@@ -329,6 +331,7 @@ RenderSystem::~RenderSystem() {
 const RenderSystem::Stats& RenderSystem::stats() const { return impl_->stats; }
 bool RenderSystem::ok() const { return !impl_->initTried || impl_->initOk; }
 void RenderSystem::SetShadowMapSize(int texels) { impl_->shadowSize = std::clamp(texels, 0, 8192); }
+void RenderSystem::SetPassesOff(unsigned passes) { impl_->passesOff = passes; }
 
 void RenderSystem::OnRender() {
   if (!render_detail::ContextAlive() || !SDL_GL_GetCurrentContext()) return;

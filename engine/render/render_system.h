@@ -6,9 +6,12 @@
 // Each frame (frame step 7, OnRender), for every enabled camera from the lowest depth to the highest (cameras drawn
 // over the UI wait for DrawOverlayCameras; none is drawn while a later system, the UI, hides the whole screen):
 //   1 clear the camera's rectangle (sky, solid colour, depth only or nothing);
-//   2 the sun's shadow map (once per frame, placed by the first camera): casters within reach of the camera,
+//   2 the sun's shadow map (once per frame, placed by the first camera, drawn before its clear so that a software
+//     renderer gets the window's drawing as one batch): casters within reach of the camera,
 //     into a 2048² depth map. Casters that have stood still for half a second are kept in a map of their own that
-//     is redrawn only when they or the shadowed region change; the region follows the camera in steps;
+//     is redrawn only when they or the shadowed region change; the region follows the camera in steps. Moving
+//     casters get a small map fitted round them, redrawn each frame with the still casters between them and the
+//     sun, so that a lit pixel looks up one map, never both (the two lie side by side in one depth texture);
 //   3 opaque meshes: culled (frustum, layer distance, mask), given a level of detail by their size on screen,
 //     grouped by mesh and material, the groups drawn nearest first — small meshes merged on the CPU into one draw
 //     per group, large ones instanced; each group's shader variant has only the texture and shadow lookups it
@@ -56,6 +59,8 @@ class RenderSystem : public RuntimeSystem {
     int shadowCasters = 0;
     int particles = 0;
     int sceneryDrawCalls = 0; // far scenery (vertexLit materials), also counted in drawCalls
+    int sceneryTriangles = 0; // far scenery, also counted in triangles
+    int shadowTriangles = 0;  // drawn into the shadow maps this frame (kept maps that were not redrawn add none)
     int skyBakes = 0;         // times the sky was baked into its cube map
     int camerasHidden = 0;    // not drawn: a full-screen opaque picture of the UI hid them (HidesScreen)
   };
@@ -70,6 +75,18 @@ class RenderSystem : public RuntimeSystem {
   /// milliseconds that the first camera a player sees no longer pays. True while pieces remain; false at once
   /// without a GL context.
   bool WarmUp();
+
+  /// The passes of a camera, for measuring what each costs: a benchmark switches them off one at a time.
+  enum Pass : unsigned {
+    kShadows = 1u << 0,
+    kOpaque = 1u << 1,
+    kScenery = 1u << 2,
+    kSky = 1u << 3,
+    kTransparent = 1u << 4,
+    kParticles = 1u << 5,
+  };
+  /// Leaves the passes in `passes` (Pass bits) out of every frame from now on; 0 draws them all again.
+  void SetPassesOff(unsigned passes);
 
   struct Impl;
 

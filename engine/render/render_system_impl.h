@@ -96,8 +96,9 @@ static_assert(sizeof(MergedVertex) == 64);
 /// every instance of an instanced draw, while a few big draws cost them little. Large meshes stay instanced.
 constexpr int kMergeVertexLimit = 600;
 
-/// The map of moving casters is fitted tightly round them (at least kMovingShadowMinRadius metres): only the
-/// pixels in that small area pay for a second shadow lookup.
+/// The map of moving casters is fitted tightly round them (at least kMovingShadowMinRadius metres) and drawn
+/// each frame with the still casters within its reach, so that a pixel in its area looks it up instead of the
+/// still scenery's map, never both. It lies beside the still map in one depth texture.
 constexpr int kMovingShadowSize = 512;
 constexpr float kMovingShadowMinRadius = 4.0f;
 
@@ -185,16 +186,18 @@ struct RenderSystem::Impl {
   GLuint skyVao = 0;
   // The sky of the current look baked into a cube map, remade only when the look changes (sky_pass.cpp).
   gl::Program skyBake;
-  GLuint skyCube = 0, skyCubeFbo = 0;
+  GLuint skyCube = 0;
   uint64_t skyCubeKey = 0;
   bool skyCubeBroken = false;
   // Far scenery, lit per vertex (scenery_pass.cpp).
   gl::Program scenery;
   std::vector<render_detail::Visible> farScenery;
   render_detail::StreamBuffer sceneryInstances;
-  GLuint stillShadowFbo = 0, stillShadowTex = 0;  // casters that stand still, kept from frame to frame
-  GLuint movingShadowFbo = 0, movingShadowTex = 0;  // casters that move, drawn each frame round just them
-  uint64_t stillSignature = 0;                   // of what stillShadowTex holds; 0: nothing valid
+  // One depth texture: the still casters' map (shadowSize², kept from frame to frame) at its left, the moving
+  // casters' map (kMovingShadowSize², drawn each frame round just them) to its right.
+  GLuint shadowFbo = 0, shadowTex = 0;
+  int shadowTexWidth = 0, shadowTexHeight = 0;
+  uint64_t stillSignature = 0;                   // of what the still map holds; 0: nothing valid
   bool shadowRegionSet = false;
   Vector3 shadowCenter, shadowLightDir;
   float shadowRegionRadius = 0;
@@ -206,7 +209,7 @@ struct RenderSystem::Impl {
   };
   std::unordered_map<uint64_t, Motion> motion;
   int frameNumber = 0;
-  std::vector<render_detail::Visible> stillCasters, movingCasters;
+  std::vector<render_detail::Visible> stillCasters, movingCasters, movingMapCasters;
   // This frame's shadow map, shared by every camera.
   struct FrameShadow {
     bool done = false;
@@ -243,6 +246,7 @@ struct RenderSystem::Impl {
   std::vector<Camera*> cameras;
 
   Stats stats;
+  unsigned passesOff = 0;  // RenderSystem::Pass bits left out (for measuring)
 
   // ---- set-up ----
   bool Init();
@@ -265,7 +269,7 @@ struct RenderSystem::Impl {
   void DrawTransparentPass();
   void DrawBatches(const std::vector<render_detail::Visible>& order, render_detail::PassKind pass);
   render_detail::Visible Pick(int index, int level, float dist2);
-  void DrawShadowCasters(const std::vector<render_detail::Visible>& list, const Matrix4x4& lightViewProj, GLuint fbo,
+  void DrawShadowCasters(const std::vector<render_detail::Visible>& list, const Matrix4x4& lightViewProj, int x,
                          int size);
   void UpdateShadows(const Matrix4x4& lightViewProj, uint64_t regionKey, Vector3 lightDir);
   void DrawParticles(Camera& cam, const Matrix4x4& viewProj, Vector3 camPos, const SceneLighting& lighting);

@@ -18,13 +18,12 @@ bool RenderSystem::WarmUp() {
       if (!im.initTried) im.initOk = im.Init();
       return im.initOk;
     case 1:
-      // The shadow maps, cleared once: the kept map is drawn again by the first frame that has casters.
+      // The shadow maps (one texture), cleared once: the kept map is drawn again by the first frame that has
+      // casters.
       im.BuildShadowTarget();
-      for (GLuint fbo : {im.stillShadowFbo, im.movingShadowFbo}) {
-        if (!fbo) continue;
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, fbo == im.stillShadowFbo ? im.shadowSize : kMovingShadowSize,
-                   fbo == im.stillShadowFbo ? im.shadowSize : kMovingShadowSize);
+      if (im.shadowFbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, im.shadowFbo);
+        glViewport(0, 0, im.shadowTexWidth, im.shadowTexHeight);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);

@@ -64,6 +64,7 @@ void RenderSystem::Impl::DrawSceneryPass(const CameraView& v) {
     ++stats.sceneryDrawCalls;
     ++stats.meshesDrawn;
     stats.triangles += vis.gpu->indexCount / 3;
+    stats.sceneryTriangles += vis.gpu->indexCount / 3;
   }
   glBindVertexArray(0);
 }

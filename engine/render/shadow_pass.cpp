@@ -1,4 +1,5 @@
-// Vaulter render — the sun's shadow maps: still casters kept from frame to frame, moving ones redrawn each frame.
+// Vaulter render — the sun's shadow maps: still casters kept from frame to frame, moving ones redrawn each frame
+// (with the still casters round them, so that a pixel needs only one of the two maps).
 #include "engine/render/render_system_impl.h"
 
 #include <algorithm>
@@ -12,10 +13,11 @@ using namespace render_detail;
 
 namespace {
 /// A depth texture for shadow lookups (hardware comparison, bilinear PCF) and a framebuffer drawing into it.
-bool MakeShadowTarget(int size, GLuint* fbo, GLuint* tex) {
+bool MakeShadowTarget(int width, int height, GLuint* fbo, GLuint* tex) {
   glGenTextures(1, tex);
   glBindTexture(GL_TEXTURE_2D, *tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -42,18 +44,20 @@ void render_detail::FreeShadowTarget(GLuint* fbo, GLuint* tex) {
 
 void RenderSystem::Impl::BuildShadowTarget() {
   if (builtShadowSize == shadowSize) return;
-  FreeShadowTarget(&movingShadowFbo, &movingShadowTex);
-  FreeShadowTarget(&stillShadowFbo, &stillShadowTex);
+  FreeShadowTarget(&shadowFbo, &shadowTex);
   stillSignature = 0;
   shadowRegionSet = false;
   builtShadowSize = shadowSize;
+  shadowTexWidth = shadowTexHeight = 0;
   if (shadowSize <= 0) return;
-  if (!MakeShadowTarget(kMovingShadowSize, &movingShadowFbo, &movingShadowTex) ||
-      !MakeShadowTarget(shadowSize, &stillShadowFbo, &stillShadowTex)) {
+  const int width = shadowSize + kMovingShadowSize, height = std::max(shadowSize, kMovingShadowSize);
+  if (!MakeShadowTarget(width, height, &shadowFbo, &shadowTex)) {
     Debug::LogWarning("RenderSystem: the shadow maps could not be made; shadows are off");
-    FreeShadowTarget(&movingShadowFbo, &movingShadowTex);
-    FreeShadowTarget(&stillShadowFbo, &stillShadowTex);
+    FreeShadowTarget(&shadowFbo, &shadowTex);
+    return;
   }
+  shadowTexWidth = width;
+  shadowTexHeight = height;
 }
 
 void RenderSystem::Impl::DrawShadowPass(const CameraView& v) {
@@ -66,7 +70,7 @@ void RenderSystem::Impl::DrawShadowPass(const CameraView& v) {
   if (!frameShadow.done && sun && sun->shadows && shadowSize > 0) {
     frameShadow.done = true;
     BuildShadowTarget();
-    if (stillShadowFbo) {
+    if (shadowFbo) {
       shadowsOn = true;
       Vector3 L = sun->direction().normalized();
       if (L.sqrMagnitude() < 0.5f) L = Vector3::down();
@@ -114,14 +118,15 @@ void RenderSystem::Impl::DrawShadowPass(const CameraView& v) {
       uint64_t regionKey = HashBytes(lightViewProj.data(), 16 * sizeof(float), static_cast<uint64_t>(shadowSize));
       UpdateShadows(lightViewProj, regionKey, L);
       glViewport(v.vx, v.vy, v.vw, v.vh);
+      glScissor(v.vx, v.vy, v.vw, v.vh);
       glEnable(GL_SCISSOR_TEST);
     }
   }
 
 }
 
-void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, const Matrix4x4& lightViewProj,
-                                           GLuint fbo, int size) {
+void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, const Matrix4x4& lightViewProj, int x,
+                                           int size) {
   casters = listIn;
   std::sort(casters.begin(), casters.end(), [](const Visible& a, const Visible& b) { return a.uid < b.uid; });
   batches.clear();
@@ -146,9 +151,11 @@ void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, c
   }
   UploadStreams(kShadowPass);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(0, 0, size, size);
-  glDisable(GL_SCISSOR_TEST);
+  // The map's square of the shadow texture, from column x: the scissor keeps the clear off the other map.
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(x, 0, size, size);
+  glScissor(x, 0, size, size);
+  glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -165,6 +172,7 @@ void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, c
     UseIdentityModel();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mergedIdx.size()), GL_UNSIGNED_INT, nullptr);
     ++stats.shadowDrawCalls;
+    stats.shadowTriangles += static_cast<int>(mergedIdx.size() / 3);
   }
   for (const Batch& b : batches) {
     if (b.merged) continue;
@@ -174,20 +182,23 @@ void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, c
     glDrawElementsInstanced(GL_TRIANGLES, head.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.end - b.begin));
     ++stats.shadowDrawCalls;
+    stats.shadowTriangles += head.gpu->indexCount / 3 * static_cast<int>(b.end - b.begin);
   }
   stats.shadowCasters += static_cast<int>(casters.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void RenderSystem::Impl::UpdateShadows(const Matrix4x4& lightViewProj, uint64_t regionKey, Vector3 L) {
   // Casters that stand still are drawn into their map only when they (or the shadowed region) change. Moving
-  // casters get a small map of their own, fitted round just them and redrawn every frame; the lit pass takes the
-  // darker of the two. A car driving past a static track redraws one car, not the track.
+  // casters get a small map of their own, fitted round just them and redrawn every frame together with the still
+  // casters that reach into it; a pixel in its area looks only that map up, any other pixel only the still one.
+  // A car driving past a static track redraws one car and the few track pieces under it, not the track.
   uint64_t signature = Mix(regionKey) | 1;  // never 0: 0 means "nothing kept"
   for (const Visible& v : stillCasters) signature += Mix(drawables[static_cast<size_t>(v.index)].stillKey ^ v.uid);
   if (signature != stillSignature) {
-    DrawShadowCasters(stillCasters, lightViewProj, stillShadowFbo, shadowSize);
+    DrawShadowCasters(stillCasters, lightViewProj, 0, shadowSize);
     stillSignature = signature;
   }
   frameShadow.movingOn = !movingCasters.empty();
@@ -200,12 +211,19 @@ void RenderSystem::Impl::UpdateShadows(const Matrix4x4& lightViewProj, uint64_t 
   }
   float radius = std::max(all.extents.magnitude() * 1.05f + 0.1f, kMovingShadowMinRadius);
   Vector3 up = std::fabs(L.y) > 0.99f ? Vector3::forward() : Vector3::up();
-  // Its depth range ends just behind the casters: everything further along the light reads as "behind them".
-  float back = all.extents.magnitude() + 1.0f;
+  // It reaches as far towards the sun as the still map (track high above the car shades it here too) but ends
+  // just beyond the casters: whatever lies further along the light reads as behind all of them, so track far below
+  // still takes the car's shadow, and the track under it need not be drawn here again every frame.
+  float back = frameShadow.radius + 250.0f;
+  float depth = back + all.extents.magnitude() + 1.0f;
   Matrix4x4 view = Matrix4x4::LookAt(all.center - L * back, L, up);
-  Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, back * 2.0f);
+  Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, depth);
   frameShadow.movingLightViewProj = proj * view;
-  DrawShadowCasters(movingCasters, frameShadow.movingLightViewProj, movingShadowFbo, kMovingShadowSize);
+  movingMapCasters = movingCasters;
+  Frustum reach = Frustum::FromMatrix(frameShadow.movingLightViewProj);
+  for (const Visible& v : stillCasters)
+    if (reach.Intersects(drawables[static_cast<size_t>(v.index)].bounds)) movingMapCasters.push_back(v);
+  DrawShadowCasters(movingMapCasters, frameShadow.movingLightViewProj, shadowSize, kMovingShadowSize);
 }
 
 }  // namespace engine

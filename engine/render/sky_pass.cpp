@@ -3,7 +3,12 @@
 // A panorama costs two inverse trigonometric functions per pixel to look up, which a software renderer feels
 // across half the screen. So the look's sky (panorama or gradient, with the sun and the horizon haze) is baked once
 // into a cube map when the look changes, and each frame a sky pixel is one cube lookup of the finished colour.
+//
+// The faces are drawn into a scratch picture and copied into the cube, which is never drawn into itself: Mesa's
+// software renderer holds on to every texture it ever drew into, and sampling one made each frame wait at the sky
+// for all the drawing before it (about a third of the frame's wall time in the rain level).
 #include <cstring>
+#include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/render/render_system_impl.h"
@@ -60,11 +65,20 @@ void RenderSystem::Impl::BakeSkyCube(const CameraView& v, GLuint panorama) {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-    glGenFramebuffers(1, &skyCubeFbo);
   }
+  // The scratch face and its framebuffer live for one bake only.
+  GLuint face = 0, faceFbo = 0;
+  glGenTextures(1, &face);
+  glBindTexture(GL_TEXTURE_2D, face);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSkyCubeSize, kSkyCubeSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &faceFbo);
   GLint drawFbo = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, skyCubeFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, faceFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, face, 0);
   glViewport(0, 0, kSkyCubeSize, kSkyCubeSize);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -82,20 +96,30 @@ void RenderSystem::Impl::BakeSkyCube(const CameraView& v, GLuint panorama) {
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, panorama ? panorama : whiteTex);
   glBindVertexArray(skyVao);
-  for (int f = 0; f < 6; ++f) {
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, skyCube, 0);
-    if (f == 0 && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      Debug::LogError("RenderSystem: the sky's cube map cannot be drawn into on this GL; the sky shows its horizon "
-                      "colour only");
-      skyCubeBroken = true;
-      break;
-    }
+  std::vector<uint8_t> pixels(static_cast<size_t>(kSkyCubeSize) * kSkyCubeSize * 4);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Debug::LogError("RenderSystem: the sky's cube map cannot be drawn on this GL; the sky shows its horizon "
+                    "colour only");
+    skyCubeBroken = true;
+  }
+  for (int f = 0; f < 6 && !skyCubeBroken; ++f) {
     skyBake.Set("u_faceX", kFaces[f].x);
     skyBake.Set("u_faceY", kFaces[f].y);
     skyBake.Set("u_faceZ", kFaces[f].z);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Rows come back bottom first, as the cube face takes them: the texel at (s, t) of the face is the pixel drawn
+    // at (s, t).
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, kSkyCubeSize, kSkyCubeSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube);
+    glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, 0, 0, kSkyCubeSize, kSkyCubeSize, GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
   }
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &faceFbo);
+  glDeleteTextures(1, &face);
+  glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
   // Back to the camera's target as DrawCamera set it up.
@@ -137,8 +161,7 @@ void RenderSystem::Impl::DrawSkyPass(const CameraView& v) {
 
 void RenderSystem::Impl::ReleaseSky() {
   if (skyCube) glDeleteTextures(1, &skyCube);
-  if (skyCubeFbo) glDeleteFramebuffers(1, &skyCubeFbo);
-  skyCube = skyCubeFbo = 0;
+  skyCube = 0;
   skyCubeKey = 0;
   skyBake.Release();
 }

@@ -8,6 +8,7 @@
 #include "game/level/levels_manager.h"
 #include "game/level/check_point_controller.h"
 #include "game/track/run_figures.h"
+#include "game/track/track_data.h"
 #include "game/track/track_builder.h"
 
 namespace game {
@@ -60,7 +61,25 @@ bool Minimap::Layout(const Rect& local) {
     runs_.emplace_back();
     for (Vector2 p : run) runs_.back().push_back(localCentre_ + (p - worldCentre_) * scale_);
   }
+  LayOutFinish(*track);
   return true;
+}
+
+void Minimap::LayOutFinish(const TrackBuilder& track) {
+  finish_.reset();
+  const TrackData* data = track.data();
+  if (!data) return;
+  // Lap levels end at their line; races and timed levels at their last gate; survival and free drive nowhere.
+  std::optional<TrackPlace> at;
+  if (data->mission.kind == MissionKind::Laps) at = data->lapLine;
+  else if (data->mission.kind == MissionKind::Race && !data->gates.empty()) at = data->gates.back().place;
+  if (!at) return;
+  RoadFrame f = track.path().FrameAt(*at);
+  Vector3 centre = track.WorldPoint(f.position), side = track.WorldPoint(f.position + f.right);
+  Vector2 across{side.x - centre.x, side.z - centre.z};
+  float len = std::sqrt(across.x * across.x + across.y * across.y);
+  if (len < 1e-4f) return;
+  finish_ = Finish{MapPoint(centre), {across.x / len, across.y / len}};
 }
 
 Vector2 Minimap::MapPoint(Vector3 world) const {
@@ -95,6 +114,23 @@ void Minimap::PopulateMesh(engine::ui::UIMeshContext& ctx) {
       Vector2 quad[4] = {a - e - n, a - e + n, b + e + n, b + e - n};
       ctx.Polygon(quad, uv, 4, line);
     }
+  }
+  if (finish_) {
+    // A chequered bar across the line: four cells, dark and light, on a dark rim so it reads on the white line.
+    const Vector2 a = finish_->across, along{-a.y, a.x};
+    const float half = lineWidth * 2.0f, thick = lineWidth * 0.9f;
+    auto cell = [&](float from, float to, float t0, float t1, engine::Color c) {
+      Vector2 quad[4] = {finish_->at + a * from + along * t0, finish_->at + a * from + along * t1,
+                         finish_->at + a * to + along * t1, finish_->at + a * to + along * t0};
+      ctx.Polygon(quad, uv, 4, times(c));
+    };
+    cell(-half - 1.5f, half + 1.5f, -thick - 1.5f, thick + 1.5f, engine::Color(0.08f, 0.09f, 0.12f, 1));
+    for (int i = 0; i < 4; ++i)
+      for (int row = 0; row < 2; ++row) {
+        const bool light = (i + row) % 2 == 0;
+        cell(-half + i * half / 2, -half + (i + 1) * half / 2, row ? 0.0f : -thick, row ? thick : 0.0f,
+             light ? engine::Color::white() : engine::Color(0.1f, 0.1f, 0.12f, 1));
+      }
   }
   if (CheckPointController* cpc = CheckPointController::instance.get())
     if (engine::GameObject* target = cpc->targetCheckPoint.get()) {

@@ -1,10 +1,12 @@
 // Vaulter — the HUD's minimap: the level's track line seen from above, north up, with the player's car (and the
-// opponents when a race has them) as dots on it.
+// opponents when a race has them) as dots on it, and a chequered bar where the level ends (the lap line or the finish
+// gate).
 //
 // The line is the track's centre line, sampled once per level and fitted into the element's rectangle; stretches
 // over a gap are left out, so a jump reads as a break in the line. Drawn as plain triangles, no pictures.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/ui/graphic.h"
@@ -34,7 +36,16 @@ class Minimap : public engine::ui::Graphic {
   /// Lays the line out for the active track in `local` (done by PopulateMesh when the track or the size changes).
   bool Layout(const engine::Rect& local);
 
+  /// Where the level ends on the map and the direction across the road there (unit length); none on levels that
+  /// end with the clock.
+  struct Finish {
+    engine::Vector2 at, across;
+  };
+  const std::optional<Finish>& finish() const { return finish_; }
+
  private:
+  void LayOutFinish(const TrackBuilder& track);
+  std::optional<Finish> finish_;
   const TrackBuilder* laidOutFor_ = nullptr;
   engine::Rect laidOutIn_;
   float scale_ = 1;

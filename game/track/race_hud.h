@@ -1,8 +1,10 @@
 // Vaulter — the racing part of the HUD: speed in km/h, gates passed of the level's total, the lap on lap levels,
-// and the key hint a desktop player sees at the start of a run.
+// and the key hint a desktop player sees at the start of a run. All of it steps aside while the level's results show.
 //
 // Texts change only when their figure does (no new strings in a steady frame). The lap box shows on lap levels
-// only, and not in a race, where the race corner shows the lap beside the place; the key hint shows for `keyHintSeconds` (real time) once the run starts, unless the player drives by touch.
+// only, and not in a race, where the race corner shows the lap beside the place; the key hint shows for
+// `keyHintSeconds` (real time) once the run starts, unless the player drives by touch, and hides while the run is
+// paused.
 #pragma once
 
 #include "engine/core/core.h"
@@ -20,6 +22,9 @@ class RaceHud : public engine::Component {
   engine::Ref<engine::ui::Text> lapsLabel;
   /// The box around the gates figure, hidden where a level has no gates (free drive).
   engine::Ref<engine::GameObject> gatesBox;
+  /// The speed box and the minimap's card, put away with the gates and laps while the results show.
+  engine::Ref<engine::GameObject> speedBox;
+  engine::Ref<engine::GameObject> minimapBox;
   engine::Ref<engine::GameObject> keyHint;
   float keyHintSeconds = 7;
 

@@ -88,22 +88,95 @@ Vector3 Around(Dice& d, const Footprint& f, float inner, float outer, float y) {
   return {f.cx() + std::cos(a) * r, y, f.cz() + std::sin(a) * r};
 }
 
+// Palms on an island's crown, and now and then a lighthouse: seen from the road high above, they tell the player
+// these are places, not green blobs. Toy-sized like everything else here, so they still read from that height.
+struct IslandLook {
+  engine::MaterialPtr trunk = Ground(Color{0.55f, 0.4f, 0.26f, 1});
+  engine::MaterialPtr fronds = Ground(Color{0.16f, 0.5f, 0.24f, 1});
+  engine::MaterialPtr white = Ground(Color{0.95f, 0.95f, 0.93f, 1});
+  engine::MaterialPtr red = Ground(Color{0.86f, 0.2f, 0.18f, 1});
+  engine::MaterialPtr beacon = Ground(Color{1.0f, 0.93f, 0.7f, 1}, Color{1.0f, 0.85f, 0.5f, 1}, true);
+};
+
+// Nothing stands taller than `ceiling`, which keeps the space under the road clear.
+int IslandLife(SceneryBatch& batch, const IslandLook& look, Vector3 at, float r, float h, float ceiling, Dice& d) {
+  const auto& [trunk, fronds, white, red, beacon] = look;
+  int n = 0;
+  const int palms = static_cast<int>(d.Range(2, 6));
+  for (int i = 0; i < palms; ++i) {
+    // Within the inner third of the crown the dome is still nearly its full height.
+    const float a = d.Range(0, 6.2831853f), k = d.Range(0.0f, 0.35f);
+    const float dx = std::cos(a) * r * k, dz = std::sin(a) * r * k * 0.8f;
+    const float ground = at.y + h * std::sqrt(std::max(0.0f, 1 - k * k)) - 0.5f, tall = d.Range(12, 18);
+    if (ground + tall + 2 > ceiling) continue;
+    batch.Add("cylinder", {at.x + dx, ground + tall / 2, at.z + dz}, Quaternion::Euler(d.Range(-8, 8), 0, d.Range(-8, 8)),
+              {1.3f, tall / 2, 1.3f}, trunk);
+    // A flat round crown: seen from above it reads as a canopy, at an eighth of a ball's triangles (there are
+    // dozens of palms and the software renderer pays for every one).
+    batch.Add("cylinder", {at.x + dx, ground + tall, at.z + dz}, Quaternion::identity(), {10, 0.8f, 10}, fronds);
+    n += 2;
+  }
+  if (d.Next() < 0.3f) {
+    // The lighthouse stands on the beach, where a ship would look for it.
+    const float a = d.Range(0, 6.2831853f);
+    const Vector3 foot{at.x + std::cos(a) * r * 1.05f, at.y + 1.2f, at.z + std::sin(a) * r * 1.05f};
+    batch.Add("cylinder", foot + Vector3{0, 12, 0}, Quaternion::identity(), {5, 12, 5}, white);
+    batch.Add("cylinder", foot + Vector3{0, 15, 0}, Quaternion::identity(), {5.2f, 2.4f, 5.2f}, red);
+    batch.Add("sphere", foot + Vector3{0, 25.5f, 0}, Quaternion::identity(), {4, 4, 4}, beacon);
+    n += 3;
+  }
+  return n;
+}
+
+// Sailing boats and motor launches on the open water between the islands, each drawing a pale wake.
+int Boats(SceneryBatch& batch, const Footprint& f, float floor, Dice& d) {
+  const auto hullWhite = Ground(Color{0.95f, 0.95f, 0.96f, 1});
+  const auto hullBlue = Ground(Color{0.15f, 0.3f, 0.62f, 1});
+  const auto hullRed = Ground(Color{0.8f, 0.22f, 0.2f, 1});
+  const auto sail = Ground(Color{1.0f, 0.98f, 0.94f, 1});
+  const auto wake = Ground(Color{0.86f, 0.93f, 0.98f, 1});
+  const engine::MaterialPtr hulls[] = {hullWhite, hullBlue, hullRed};
+  const float R = f.radius();
+  int n = 0;
+  for (int i = 0; i < 28; ++i) {
+    const Vector3 at = Around(d, f, R * 0.3f, R + 360, floor);
+    const float heading = d.Range(0, 360), len = d.Range(12, 22);
+    const Quaternion turn = Quaternion::Euler(0, heading, 0);
+    const engine::MaterialPtr& hull = hulls[static_cast<int>(d.Next() * 2.999f)];
+    batch.Add("box", at + Vector3{0, 0.7f, 0}, turn, {len * 0.32f, 1.4f, len}, hull);
+    batch.Add("box", at + turn * Vector3{0, 0.06f, -len * 1.1f}, turn, {len * 0.28f, 0.1f, len * 1.3f}, wake);
+    if (d.Next() < 0.6f)
+      batch.Add("wedge", at + turn * Vector3{0, 1.4f + len * 0.35f, -len * 0.05f}, turn,
+                {0.25f, len * 0.7f, len * 0.55f}, sail);
+    else
+      batch.Add("box", at + turn * Vector3{0, 1.9f, -len * 0.12f}, turn, {len * 0.24f, 1.1f, len * 0.4f}, hullWhite);
+    n += 3;
+  }
+  return n;
+}
+
 int Sea(SceneryBatch& batch, const LookDef& look, const Footprint& f, float floor, Dice& d) {
   auto sand = Ground(Color{0.93f, 0.84f, 0.62f, 1});
   auto grass = Ground(Color{0.36f, 0.7f, 0.34f, 1});
   auto rock = Ground(Shade(look.accent, 0.55f));
+  const IslandLook life;
   const float R = f.radius();
   int n = 0;
+  // Islands, their rocks and palms all stay well under the lowest stretch of road: an island may lie below the
+  // track, and a hill poking up through the slab would read as a fault.
+  const float ceiling = f.minY - 20;
   for (int i = 0; i < 22; ++i) {
     Vector3 at = Around(d, f, R * 0.2f, R + 420, floor);
-    float r = d.Range(22, 70), h = r * d.Range(0.35f, 0.8f);
+    float r = d.Range(22, 70), h = std::min(r * d.Range(0.35f, 0.8f), (ceiling - floor) / 1.3f);
     batch.Add("cylinder", at + Vector3{0, 0.6f, 0}, Quaternion::identity(), {r * 2.3f, 1.2f, r * 2.3f}, sand);
     batch.Add("sphere", at, Quaternion::Euler(0, d.Range(0, 360), 0), {r * 2, h * 2, r * 1.6f}, grass);
     if (d.Next() < 0.5f)
       batch.Add("sphere", at + Vector3{r * 0.3f, 0, r * 0.2f}, Quaternion::identity(), {r * 0.9f, h * 2.6f, r * 0.8f},
                 rock);
     n += 3;
+    n += IslandLife(batch, life, at, r, h, ceiling, d);
   }
+  n += Boats(batch, f, floor, d);
   return n;
 }
 

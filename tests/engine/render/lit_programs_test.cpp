@@ -96,8 +96,9 @@ TEST(LitPrograms, EveryVariantBuildsOnTheSoftwareRenderer) {
       const bool lit = !(f & kLitUnlit);
       EXPECT_GE(p->Location("u_viewProj"), 0) << LitDefines(f);
       EXPECT_GE(p->Location("u_fogColor"), 0) << LitDefines(f);
-      EXPECT_EQ(p->Location("u_shadowMap") >= 0, lit && (f & kLitShadowed)) << LitDefines(f);
-      EXPECT_EQ(p->Location("u_movingShadowMap") >= 0, lit && (f & kLitMovingShadowed)) << LitDefines(f);
+      // Both maps are one texture: a variant with either looks it up.
+      EXPECT_EQ(p->Location("u_shadowMap") >= 0, lit && (f & (kLitShadowed | kLitMovingShadowed))) << LitDefines(f);
+      EXPECT_EQ(p->Location("u_movingRegion") >= 0, lit && (f & kLitMovingShadowed)) << LitDefines(f);
       EXPECT_EQ(p->Location("u_tex") >= 0, (f & kLitTextured) != 0) << LitDefines(f);
     }
   EXPECT_EQ(built, 2 << kLitFeatureCount);

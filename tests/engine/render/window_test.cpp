@@ -194,6 +194,30 @@ double LumaAt(Vector3 screen) {
   return sum / 25;
 }
 
+GameObject* MakeShape(const char* name, const char* mesh, Vector3 pos, Vector3 scale, Color c) {
+  GameObject* g = GameObject::Create(name);
+  g->transform().position(pos);
+  g->transform().localScale(scale);
+  g->AddComponent<MeshFilter>()->mesh = mesh;
+  g->AddComponent<MeshRenderer>()->material.color = c;
+  return g;
+}
+
+/// A white ground, a camera looking down at it and a sun shining down and towards the camera at 45°, so that a
+/// box of 2 m standing 1 m above the centre casts its shadow round z = -2; the camera.
+Camera* ShadowStage() {
+  MakeShape("Ground", "plane", {0, 0, 0}, {3, 1, 3}, Color::white());
+  GameObject* camObj = GameObject::Create("Camera");
+  camObj->transform().position({0, 10, -12});
+  camObj->transform().LookAt({0, 0, -2});
+  Camera* cam = camObj->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  GameObject* sunObj = GameObject::Create("Sun");
+  sunObj->transform().eulerAngles({45, 180, 0});
+  sunObj->AddComponent<Light>()->shadowStrength = 1;
+  return cam;
+}
+
 TEST_F(WindowTest, KeptShadowsFollowAnObjectThatStartsMoving) {
   std::string error;
   auto window = Window::Open(640, 360, "Vaulter test", &error);
@@ -201,25 +225,8 @@ TEST_F(WindowTest, KeptShadowsFollowAnObjectThatStartsMoving) {
   window->SetVsync(false);
   Runtime rt;
   rt.System<RenderSystem>();
-  auto make = [](const char* name, const char* mesh, Vector3 pos, Vector3 scale, Color c) {
-    GameObject* g = GameObject::Create(name);
-    g->transform().position(pos);
-    g->transform().localScale(scale);
-    g->AddComponent<MeshFilter>()->mesh = mesh;
-    g->AddComponent<MeshRenderer>()->material.color = c;
-    return g;
-  };
-  make("Ground", "plane", {0, 0, 0}, {3, 1, 3}, Color::white());
-  GameObject* box = make("Box", "box", {0, 2, 0}, {2, 2, 2}, Color::red());
-  GameObject* camObj = GameObject::Create("Camera");
-  camObj->transform().position({0, 10, -12});
-  camObj->transform().LookAt({0, 0, -2});
-  Camera* cam = camObj->AddComponent<Camera>();
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  GameObject* sunObj = GameObject::Create("Sun");
-  sunObj->transform().eulerAngles({45, 180, 0});  // shining down and towards the camera: the shadow falls at z = -2
-  Light* sun = sunObj->AddComponent<Light>();
-  sun->shadowStrength = 1;
+  Camera* cam = ShadowStage();
+  GameObject* box = MakeShape("Box", "box", {0, 2, 0}, {2, 2, 2}, Color::red());
 
   auto render = [&](int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -246,6 +253,39 @@ TEST_F(WindowTest, KeptShadowsFollowAnObjectThatStartsMoving) {
   EXPECT_LT(LumaAt(cam->WorldToScreenPoint({0, 0, 7})), lit - 40);
   EXPECT_GT(LumaAt(shadowSpot), lit - 10);
   window->Present();
+}
+
+TEST_F(WindowTest, AStillShadowStaysWhereTheMovingCastersMapCoversIt) {
+  // A pixel inside the small map round the moving casters is looked up there only, so that map must hold the
+  // still casters that reach into it: a car driving past a gate's shadow must not wipe the shadow out.
+  std::string error;
+  auto window = Window::Open(640, 360, "Vaulter test", &error);
+  ASSERT_NE(window, nullptr) << error;
+  window->SetVsync(false);
+  Runtime rt;
+  rt.System<RenderSystem>();
+  Camera* cam = ShadowStage();
+  MakeShape("Still box", "box", {0, 2, 0}, {2, 2, 2}, Color::red());
+  GameObject* mover = MakeShape("Moving box", "box", {3, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, Color::blue());
+
+  const Vector3 stillShadow = cam->WorldToScreenPoint({0, 0, -2});
+  const Vector3 lit = cam->WorldToScreenPoint({-2.5f, 0, -2});
+  double litLuma = 0, shadowLuma = 0, moverShadowLuma = 0;
+  for (int i = 0; i < 45; ++i) {
+    // Never still for long: it keeps the moving casters' map on, its area (4 m at least) over the still shadow.
+    mover->transform().position({i % 2 ? 3.0f : 3.05f, 0.5f, 0});
+    window->PollEvents();
+    rt.RunFrame(1.0 / 60.0);
+    if (i == 44) {
+      litLuma = LumaAt(lit);
+      shadowLuma = LumaAt(stillShadow);
+      moverShadowLuma = LumaAt(cam->WorldToScreenPoint({3.0f, 0, -0.5f}));
+    }
+    window->Present();
+  }
+  EXPECT_LT(shadowLuma, litLuma - 40) << "the still box's shadow went under the moving casters' map (lit " << litLuma
+                                      << ", spot " << shadowLuma << ")";
+  EXPECT_LT(moverShadowLuma, litLuma - 40) << "the moving box casts no shadow";
 }
 
 TEST_F(WindowTest, SkySwitchesAtRunTimeBetweenColoursAndAPicture) {

@@ -8,6 +8,8 @@
 
 #include "../game_fixture.h"
 #include "engine/core/input.h"
+#include "engine/core/time.h"
+#include "game/level/hud_menu_manager.h"
 #include "game/level/levels_manager.h"
 #include "game/track/autoplay_run.h"
 #include "game/track/minimap.h"
@@ -86,6 +88,26 @@ TEST_F(RaceHudTest, TheLapLevelShowsItsLapsAndTheMinimapHoldsTheTrack) {
   EXPECT_NEAR(b.x, a.x, 1e-3);
 }
 
+TEST_F(RaceHudTest, TheFiguresStayThroughTheFinishAndStepAsideUnderTheResults) {
+  RaceHud* hud = Load(1);
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->speedBox && hud->minimapBox && hud->gatesBox);
+  EXPECT_TRUE(hud->speedBox->activeSelf());
+  EXPECT_TRUE(hud->minimapBox->activeSelf());
+  EnableAutoplay();
+  ASSERT_TRUE(RunUntil([] { return MConstants::isGameOver; }, 60));
+  Frame();
+  EXPECT_TRUE(hud->speedBox->activeSelf());  // the car rolling through the finish still shows its speed
+  EXPECT_TRUE(hud->minimapBox->activeSelf());
+  engine::GameObject* results = HudMenuManager::instance->gameOverMenu.get();
+  ASSERT_NE(results, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return results->activeSelf(); }, 10));
+  Frame();
+  EXPECT_FALSE(hud->speedBox->activeSelf());
+  EXPECT_FALSE(hud->minimapBox->activeSelf());
+  EXPECT_FALSE(hud->gatesBox->activeSelf());
+}
+
 TEST_F(RaceHudTest, OutsideARunTheStateKeysAreNull) {
   engine::Json state;
   run_figures::AddStateKeys(state);
@@ -108,6 +130,25 @@ TEST_F(RaceHudTest, TheKeyHintShowsAtTheStartUnlessThePlayerDrivesByTouch) {
     engine::Input::SetTouches({});
     engine::Input::SetKey(engine::KeyCode::UpArrow, false);
   }
+}
+
+TEST_F(RaceHudTest, APauseHidesTheKeyHintAndHoldsItsTime) {
+  engine::Input::SetKey(engine::KeyCode::UpArrow, true);  // a keyboard player
+  RaceHud* hud = Load(2);
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(RunUntil([] { return MConstants::isGameStarted; }, 10));
+  Frame();
+  ASSERT_TRUE(hud->keyHint->activeSelf());
+  engine::Time::timeScale(0);  // the pause panel's stop
+  Frame();
+  EXPECT_FALSE(hud->keyHint->activeSelf());
+  Run(hud->keyHintSeconds + 1);
+  engine::Time::timeScale(1);
+  Frame();
+  EXPECT_TRUE(hud->keyHint->activeSelf()) << "the hint's time waited while paused";
+  Run(hud->keyHintSeconds + 0.5);
+  EXPECT_FALSE(hud->keyHint->activeSelf());
+  engine::Input::SetKey(engine::KeyCode::UpArrow, false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace game {
@@ -42,6 +43,35 @@ TEST(TrackWorldTest, EveryShippedLevelStandsOverAWorld) {
       EXPECT_FALSE(m.castShadows) << child->gameObject().name();
       EXPECT_FALSE(m.receiveShadows) << child->gameObject().name();
     }
+  }
+}
+
+TEST(TrackWorldTest, NothingOnTheSeaReachesUpToTheRoad) {
+  // Islands may lie right under the track: their hills, rocks, palms and lighthouses stay well below its lowest
+  // stretch, so nothing pokes up through the slab (the slab hangs a few metres under the road).
+  for (int n = 1; n <= 15; ++n) {
+    engine::Resources::SetAssetRoot(VAULTER_ASSET_DIR);
+    std::string error;
+    auto data = LoadTrackData(LevelFilePath("levels/level" + std::to_string(n)), &error);
+    ASSERT_TRUE(data) << error;
+    if (data->look.world != World::Sea) continue;
+    SCOPED_TRACE(n);
+    TrackPath path(*data);
+    float lowest = 1e30f;
+    for (const RoadFrame& f : path.Sample(2.0f)) lowest = std::min(lowest, f.position.y);
+    SceneryBatch batch;
+    BuildTrackWorld(batch, *data, path);
+    engine::Runtime rt;
+    engine::GameObject* root = engine::GameObject::Create("Root");
+    batch.Build(root->transform());
+    float highest = -1e30f;
+    for (engine::Transform* child : root->transform().children()) {
+      const auto* filter = child->gameObject().GetComponent<engine::MeshFilter>();
+      ASSERT_TRUE(filter && filter->sharedMesh());
+      for (engine::Vector3 v : filter->sharedMesh()->vertices())
+        highest = std::max(highest, child->TransformPoint(v).y);
+    }
+    EXPECT_LT(highest, lowest - 15) << "the world reaches " << highest << " under a road as low as " << lowest;
   }
 }
 
