@@ -159,17 +159,21 @@ bool UIRenderSystem::HidesScreen() {
   if (gpu_->failed) return false;  // nothing of the UI reaches the screen
   tree_.Build();
   treeReady_ = true;
-  return CoversScreen(tree_, Input::screenSize());
+  coverNode_ = LastNodeCoveringScreen(tree_, Input::screenSize());
+  return coverNode_ >= 0;
 }
 
 void UIRenderSystem::OnRender() {
   drawCalls_ = 0;
-  if (!treeReady_) tree_.Build();
+  if (!treeReady_) {
+    tree_.Build();
+    coverNode_ = LastNodeCoveringScreen(tree_, Input::screenSize());
+  }
   treeReady_ = false;
   Font& font = Font::Default();
   uint64_t generation = font.atlas().generation();
   // Nothing drawn before a full-screen opaque picture shows: a software renderer would fill those pixels anyway.
-  const size_t first = static_cast<size_t>(std::max(0, LastNodeCoveringScreen(tree_, Input::screenSize())));
+  const size_t first = static_cast<size_t>(std::max(0, coverNode_));
   BuildDrawList(tree_, list_, first);
   // The atlas started over while the list was built: glyphs placed before that point to old spots.
   if (font.atlas().generation() != generation) BuildDrawList(tree_, list_, first);

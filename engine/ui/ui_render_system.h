@@ -38,6 +38,7 @@ class UIRenderSystem : public RuntimeSystem {
   std::unique_ptr<Gpu> gpu_;
   UITree tree_;
   bool treeReady_ = false;  // laid out by HidesScreen in this frame's render step, before OnRender
+  int coverNode_ = -1;       // the last full-screen opaque picture of that tree (-1: none)
   UIDrawList list_;
   int drawCalls_ = 0;
 };
