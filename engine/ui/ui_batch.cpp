@@ -20,6 +20,13 @@ void UIDrawList::Clear() {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
+  outlineBakesLeft_ = kOutlineBakesPerList;
+}
+
+bool UIDrawList::TakeOutlineBake() {
+  if (outlineBakesLeft_ <= 0) return false;
+  --outlineBakesLeft_;
+  return true;
 }
 
 void UIDrawList::SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip) {
@@ -122,9 +129,10 @@ void UIMeshContext::RoundedBox(const Rect& r, float radius, float softness, cons
   const float hw = r.width * 0.5f, hh = r.height * 0.5f;
   radius = Mathf::Clamp(radius, 0.0f, std::min(hw, hh));
   softness = std::max(0.0f, softness);
-  // Grow the quad so the soft edge and a pixel of anti-aliasing fit inside it.
+  // Grow the quad so the edge fits inside it: a blurred edge fades to nothing exactly `softness` outside the box,
+  // a crisp one needs a pixel of anti-aliasing (and one to spare).
   float scale = std::sqrt(std::fabs(node_.toScreen.det()));
-  float grow = softness + (scale > 1e-6f ? 2.0f / scale : 2.0f);
+  float grow = softness > 0 ? softness : scale > 1e-6f ? 2.0f / scale : 2.0f;
   const Vector2 centre = r.center();
   auto corner = [&](float x, float y, DrawMode m) {
     UIVertex v = Vertex({centre.x + x, centre.y + y},
@@ -145,9 +153,10 @@ void UIMeshContext::RoundedBox(const Rect& r, float radius, float softness, cons
     quad({-hw - grow, -hh - grow, hw + grow, hh + grow}, Begin(DrawMode::Shape));
     return;
   }
-  // Deeper than the blur and two pixels of anti-aliasing (the shader's edge is at most one wide), coverage is one.
+  // Coverage is exactly one deeper than the blur (it reaches full strength `softness` inside the edge) or than two
+  // pixels of a crisp edge's anti-aliasing (the shader's edge is at most one wide).
   const float pixel = 1.0f / std::max(std::min(std::fabs(node_.toScreen.a), std::fabs(node_.toScreen.d)), 1e-6f);
-  const RoundedBoxCells cells = SplitRoundedBox(hw, hh, radius, grow, softness + 2.0f * pixel);
+  const RoundedBoxCells cells = SplitRoundedBox(hw, hh, radius, grow, softness > 0 ? softness : 2.0f * pixel);
   auto rim = [&] {
     const DrawMode m = Begin(DrawMode::Shape);
     for (int i = 0; i < cells.rimCount; ++i) quad(cells.rim[i], m);
@@ -182,6 +191,30 @@ void UIMeshContext::Glyph(const Rect& r, const Rect& px, Color color) {
     }
   }
   list_.AddQuad(bl, tl, tr, br);
+}
+
+Vector2 UIMeshContext::SnappedCorner(Vector2 local) const {
+  Vector2 s = ToScreen(local);
+  return {std::round(s.x), std::round(s.y)};
+}
+
+void UIMeshContext::GlyphInPixels(const Rect& r, const Rect& px, Color c) {
+  list_.SetState(DrawMode::Glyph, nullptr, node_.clipped, node_.clipRect);
+  auto vertex = [&](float x, float y, float u, float v) {
+    UIVertex out{};
+    out.x = x;
+    out.y = y;
+    out.u = u;
+    out.v = v;
+    out.r = ToByte(c.r);
+    out.g = ToByte(c.g);
+    out.b = ToByte(c.b);
+    out.a = ToByte(c.a);
+    out.mode = static_cast<float>(DrawMode::Glyph);
+    return out;
+  };
+  list_.AddQuad(vertex(r.xMin(), r.yMin(), px.xMin(), px.yMax()), vertex(r.xMin(), r.yMax(), px.xMin(), px.yMin()),
+                vertex(r.xMax(), r.yMax(), px.xMax(), px.yMin()), vertex(r.xMax(), r.yMin(), px.xMax(), px.yMax()));
 }
 
 // ---- Building -------------------------------------------------------------------------------------------------------

@@ -67,7 +67,14 @@ class UIDrawList {
   /// A quad from four vertices in order bottom-left, top-left, top-right, bottom-right.
   void AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br);
 
+  /// Texts bake at most this many glyph outlines into the atlas while one list is built (a fading text needs new
+  /// ones every frame); past that they draw the outline's copies one by one, which looks the same.
+  static constexpr int kOutlineBakesPerList = 64;
+  /// Takes one bake from what is left for this list; false when none is.
+  bool TakeOutlineBake();
+
  private:
+  int outlineBakesLeft_ = kOutlineBakesPerList;
   std::vector<UIVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UIBatch> batches_;
@@ -100,6 +107,11 @@ class UIMeshContext {
   /// One glyph quad: `local` in the element's units, `atlasPx` the glyph's rectangle in atlas pixels (top-left
   /// origin), snapped to whole screen pixels when the element is not rotated.
   void Glyph(const Rect& local, const Rect& atlasPx, Color color);
+  /// The screen pixel a glyph quad whose bottom-left corner lies at `local` starts at when snapped (see Glyph).
+  Vector2 SnappedCorner(Vector2 local) const;
+  /// A glyph quad already in whole screen pixels (`screen`), in `color` as given: the element's alpha is not applied
+  /// again (a baked outline holds it).
+  void GlyphInPixels(const Rect& screen, const Rect& atlasPx, Color color);
 
  private:
   /// The mode a primitive of `mode` is drawn in with the current texture (plain colour without one); starts its
