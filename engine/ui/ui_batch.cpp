@@ -20,6 +20,10 @@ void UIDrawList::Clear() {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
+  for (auto& run : batchIndices_) run.clear();
+  batchesOfState_.clear();
+  reached_.assign(kGridCells * kGridCells, -1);
+  state_ = {};
   outlineBakesLeft_ = kOutlineBakesPerList;
 }
 
@@ -30,31 +34,66 @@ bool UIDrawList::TakeOutlineBake() {
 }
 
 void UIDrawList::SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip) {
-  if (!SamplesSprite(mode)) sprite = nullptr;
-  if (!clipped) clip = {};
-  if (!batches_.empty()) {
-    UIBatch& last = batches_.back();
-    if (last.mode == mode && last.sprite == sprite && last.clipped == clipped && last.clipRect == clip) return;
-    if (last.indexCount == 0) {
-      last = {mode, sprite, clipped, clip, static_cast<uint32_t>(indices_.size()), 0};
-      return;
-    }
-  }
-  batches_.push_back({mode, sprite, clipped, clip, static_cast<uint32_t>(indices_.size()), 0});
+  state_.mode = mode;
+  state_.sprite = SamplesSprite(mode) ? sprite : nullptr;
+  state_.clipped = clipped;
+  state_.clipRect = clipped ? clip : Rect();
 }
 
 uint32_t UIDrawList::AddVertex(const UIVertex& v) {
-  if (v.a < 255 && !batches_.empty()) batches_.back().opaqueColours = false;
   vertices_.push_back(v);
   return static_cast<uint32_t>(vertices_.size() - 1);
 }
 
 void UIDrawList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
-  if (batches_.empty()) SetState(DrawMode::Solid, nullptr, false, {});
-  indices_.push_back(a);
-  indices_.push_back(b);
-  indices_.push_back(c);
-  batches_.back().indexCount += 3;
+  const UIVertex &va = vertices_[a], &vb = vertices_[b], &vc = vertices_[c];
+  // The screen cells the triangle's bounds reach (the edge cells stand for everything beyond them), and the
+  // latest batch that reaches any of them: the triangle may not be drawn before that one.
+  auto cell = [](float v) { return std::clamp(static_cast<int>(std::floor(v / kCellPixels)), 0, kGridCells - 1); };
+  const int cx0 = cell(std::min({va.x, vb.x, vc.x})), cx1 = cell(std::max({va.x, vb.x, vc.x}));
+  const int cy0 = cell(std::min({va.y, vb.y, vc.y})), cy1 = cell(std::max({va.y, vb.y, vc.y}));
+  int under = -1;
+  for (int y = cy0; y <= cy1; ++y)
+    for (int x = cx0; x <= cx1; ++x) under = std::max(under, reached_[y * kGridCells + x]);
+  // The earliest batch drawn this way that comes no sooner than that: joining early leaves later batches free for
+  // what is drawn over this triangle.
+  std::vector<int>* same = nullptr;
+  for (auto& [state, list] : batchesOfState_)
+    if (state.mode == state_.mode && state.sprite == state_.sprite && state.clipped == state_.clipped &&
+        state.clipRect == state_.clipRect) {
+      same = &list;
+      break;
+    }
+  if (!same) same = &batchesOfState_.emplace_back(state_, std::vector<int>()).second;
+  auto found = std::lower_bound(same->begin(), same->end(), under);
+  int target;
+  if (found != same->end()) {
+    target = *found;
+  } else {
+    target = static_cast<int>(batches_.size());
+    batches_.push_back(state_);
+    batches_.back().opaqueColours = true;
+    if (batchIndices_.size() <= static_cast<size_t>(target)) batchIndices_.emplace_back();
+    same->push_back(target);
+  }
+  // Later triangles here come after this one (the cells keep the latest batch that reaches them).
+  for (int y = cy0; y <= cy1; ++y)
+    for (int x = cx0; x <= cx1; ++x) reached_[y * kGridCells + x] = std::max(reached_[y * kGridCells + x], target);
+  UIBatch& batch = batches_[target];
+  if (va.a < 255 || vb.a < 255 || vc.a < 255) batch.opaqueColours = false;
+  auto& run = batchIndices_[target];
+  run.push_back(a);
+  run.push_back(b);
+  run.push_back(c);
+}
+
+void UIDrawList::Finish() {
+  indices_.clear();
+  for (size_t k = 0; k < batches_.size(); ++k) {
+    batches_[k].firstIndex = static_cast<uint32_t>(indices_.size());
+    batches_[k].indexCount = static_cast<uint32_t>(batchIndices_[k].size());
+    indices_.insert(indices_.end(), batchIndices_[k].begin(), batchIndices_[k].end());
+  }
 }
 
 void UIDrawList::AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br) {
@@ -229,6 +268,7 @@ void BuildDrawList(const UITree& tree, UIDrawList& out, size_t firstNode) {
     UIMeshContext ctx(n, out);
     n.graphic->PopulateMesh(ctx);
   }
+  out.Finish();
 }
 
 }  // namespace engine::ui

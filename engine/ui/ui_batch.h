@@ -5,11 +5,15 @@
 // sprite texture (modes that sample one) and one clip rectangle. Each mode has a shader of its own because a
 // software renderer runs both sides of every branch: one shader for everything made every glyph pay for a sprite
 // lookup and every picture for the rounded-box maths. Glyphs and plain colour need no sprite, so runs of text and
-// panels of different pictures' widgets still join up. Colours are straight alpha here; the shaders premultiply,
-// and sprite textures are uploaded premultiplied, so blending is (1, 1 − srcAlpha) throughout.
+// panels of different pictures' widgets still join up. A triangle joins the first batch drawn its way that comes
+// after everything it overlaps, so widgets side by side share their draws even when each is a shadow, a panel and a
+// text on it (a draw costs the software renderer's calling thread as much as thousands of pixels do); what
+// overlaps keeps its order. Colours are straight alpha here; the shaders premultiply, and sprite textures
+// are uploaded premultiplied, so blending is (1, 1 − srcAlpha) throughout.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -55,15 +59,19 @@ class UIDrawList {
  public:
   void Clear();
   const std::vector<UIVertex>& vertices() const { return vertices_; }
+  /// The triangles batch by batch (each batch's run of them at its firstIndex), once Finish has run.
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UIBatch>& batches() const { return batches_; }
 
-  /// Sets how the geometry that follows is drawn (starts a new batch when that changes). The sprite counts only for
-  /// the modes that sample it.
+  /// Sets how the geometry that follows is drawn. The sprite counts only for the modes that sample it.
   void SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip);
   /// Adds a vertex and returns its index (for AddTriangle).
   uint32_t AddVertex(const UIVertex& v);
+  /// Adds a triangle to the first batch drawn the current way that nothing it overlaps is drawn after (a new batch
+  /// when there is none).
   void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
+  /// Lays the batches' triangles out one batch after another in indices() (BuildDrawList does it).
+  void Finish();
   /// A quad from four vertices in order bottom-left, top-left, top-right, bottom-right.
   void AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br);
 
@@ -75,9 +83,16 @@ class UIDrawList {
 
  private:
   int outlineBakesLeft_ = kOutlineBakesPerList;
+  // Which batches a triangle would overlap is read from a grid of screen cells, each holding the latest batch that
+  // reaches it (by its triangles' bounds).
+  static constexpr int kCellPixels = 32, kGridCells = 80;
   std::vector<UIVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UIBatch> batches_;
+  std::vector<std::vector<uint32_t>> batchIndices_;  // while building, each batch's triangles (kept for their room)
+  std::vector<std::pair<UIBatch, std::vector<int>>> batchesOfState_;  // each way of drawing and its batches, in order
+  std::vector<int> reached_ = std::vector<int>(kGridCells * kGridCells, -1);
+  UIBatch state_;                                    // what SetState chose, for the triangles that follow
 };
 
 /// What a Graphic gets to add its geometry: its node (transform, alpha, clip) and the list.
