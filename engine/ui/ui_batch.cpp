@@ -5,6 +5,7 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/rounded_box.h"
+#include "engine/ui/sprite.h"
 
 namespace engine::ui {
 
@@ -33,9 +34,10 @@ bool UIDrawList::TakeOutlineBake() {
   return true;
 }
 
-void UIDrawList::SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip) {
+void UIDrawList::SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip, bool texelAligned) {
   state_.mode = mode;
   state_.sprite = SamplesSprite(mode) ? sprite : nullptr;
+  state_.texelAligned = texelAligned && (mode == DrawMode::Glyph || (mode == DrawMode::Textured && sprite));
   state_.clipped = clipped;
   state_.clipRect = clipped ? clip : Rect();
 }
@@ -60,7 +62,7 @@ void UIDrawList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
   std::vector<int>* same = nullptr;
   for (auto& [state, list] : batchesOfState_)
     if (state.mode == state_.mode && state.sprite == state_.sprite && state.clipped == state_.clipped &&
-        state.clipRect == state_.clipRect) {
+        state.clipRect == state_.clipRect && state.texelAligned == state_.texelAligned) {
       same = &list;
       break;
     }
@@ -129,6 +131,19 @@ DrawMode UIMeshContext::Begin(DrawMode mode) {
 void UIMeshContext::Rectangle(const Rect& r, const Rect& uv, Color color) {
   Color c = Final(color);
   DrawMode m = Begin(DrawMode::Textured);
+  if (m == DrawMode::Textured && node_.toScreen.axisAligned()) {
+    // One texel per pixel, texel centres on pixel centres, along both axes.
+    const Vector2 s0 = ToScreen({r.xMin(), r.yMin()}), s1 = ToScreen({r.xMax(), r.yMax()});
+    auto aligned = [](float p0, float p1, float t0, float t1) {
+      const float on = std::fabs(p1 - p0) - std::fabs(t1 - t0);
+      const float shift = (p1 - p0) * (t1 - t0) > 0 ? p0 - t0 : p0 + t0;
+      return std::fabs(on) < 1e-3f && std::fabs(shift - std::round(shift)) < 1e-3f;
+    };
+    const float tw = static_cast<float>(sprite_->textureWidth()), th = static_cast<float>(sprite_->textureHeight());
+    const bool texelAligned = aligned(s0.x, s1.x, uv.xMin() * tw, uv.xMax() * tw) &&
+                              aligned(s0.y, s1.y, uv.yMin() * th, uv.yMax() * th);
+    list_.SetState(m, sprite_, node_.clipped, node_.clipRect, texelAligned);
+  }
   list_.AddQuad(Vertex({r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, c, m),
                 Vertex({r.xMin(), r.yMax()}, {uv.xMin(), uv.yMax()}, c, m),
                 Vertex({r.xMax(), r.yMax()}, {uv.xMax(), uv.yMax()}, c, m),
@@ -215,7 +230,10 @@ void UIMeshContext::RoundedBox(const Rect& r, float radius, float softness, cons
 }
 
 void UIMeshContext::Glyph(const Rect& r, const Rect& px, Color color) {
-  list_.SetState(DrawMode::Glyph, nullptr, node_.clipped, node_.clipRect);
+  const Affine2& m = node_.toScreen;
+  // Snapped and at the size it was rasterised for (an even scale: the text's pixel size is that scale's).
+  const bool texelAligned = m.axisAligned() && m.a > 0 && m.d > 0 && std::fabs(m.a - m.d) <= 1e-5f * m.a;
+  list_.SetState(DrawMode::Glyph, nullptr, node_.clipped, node_.clipRect, texelAligned);
   Color c = Final(color);
   UIVertex bl = Vertex({r.xMin(), r.yMin()}, {px.xMin(), px.yMax()}, c, DrawMode::Glyph);
   UIVertex tl = Vertex({r.xMin(), r.yMax()}, {px.xMin(), px.yMin()}, c, DrawMode::Glyph);
@@ -238,7 +256,7 @@ Vector2 UIMeshContext::SnappedCorner(Vector2 local) const {
 }
 
 void UIMeshContext::GlyphInPixels(const Rect& r, const Rect& px, Color c) {
-  list_.SetState(DrawMode::Glyph, nullptr, node_.clipped, node_.clipRect);
+  list_.SetState(DrawMode::Glyph, nullptr, node_.clipped, node_.clipRect, true);
   auto vertex = [&](float x, float y, float u, float v) {
     UIVertex out{};
     out.x = x;

@@ -53,6 +53,9 @@ struct UIBatch {
   Rect clipRect;                   // screen pixels
   uint32_t firstIndex = 0, indexCount = 0;
   bool opaqueColours = true;       // every vertex at full alpha (with an opaque picture it needs no blending)
+  // Each texel of its texture covers exactly one pixel (glyphs snapped to whole pixels, a picture at its own size
+  // on whole pixels): sampling the nearest texel gives what filtering would, for less work.
+  bool texelAligned = false;
 };
 
 class UIDrawList {
@@ -63,8 +66,9 @@ class UIDrawList {
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UIBatch>& batches() const { return batches_; }
 
-  /// Sets how the geometry that follows is drawn. The sprite counts only for the modes that sample it.
-  void SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip);
+  /// Sets how the geometry that follows is drawn. The sprite counts only for the modes that sample it, and
+  /// `texelAligned` only for the ones that sample a texture.
+  void SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip, bool texelAligned = false);
   /// Adds a vertex and returns its index (for AddTriangle).
   uint32_t AddVertex(const UIVertex& v);
   /// Adds a triangle to the first batch drawn the current way that nothing it overlaps is drawn after (a new batch

@@ -389,5 +389,32 @@ TEST_F(ImageTest, WidgetsSideBySideShareDrawsAndWhatOverlapsKeepsItsOrder) {
   EXPECT_FLOAT_EQ(xs(l.batches()[2]).first, 535) << "the top picture is drawn last, over the box";
 }
 
+TEST_F(ImageTest, OnlyAPictureWhoseTexelsEachCoverOnePixelIsSampledNearest) {
+  auto pic = Sprite::Create(8, 4, std::vector<uint8_t>(8 * 4 * 4, 255));
+  struct Case {
+    const char* what;
+    Vector2 pos, size;
+    float angle;
+    bool aligned;
+  } cases[] = {
+      {"its own size on whole pixels", {0, 0}, {8, 4}, 0, true},
+      {"its own size, moved by whole pixels", {3, -7}, {8, 4}, 0, true},
+      {"half a pixel off", {0.5f, 0}, {8, 4}, 0, false},
+      {"stretched", {0, 0}, {16, 4}, 0, false},
+      {"turned", {0, 0}, {8, 4}, 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image* img = MakeImage("Picture", canvas, c.pos, c.size);
+    img->sprite = pic;
+    img->rectTransform()->localRotation(Quaternion::Euler(0, 0, c.angle));
+    UIDrawList l = Draw();
+    ASSERT_EQ(l.batches().size(), 1u);
+    EXPECT_EQ(l.batches()[0].texelAligned, c.aligned);
+    Destroy(&img->gameObject(), 0);
+    rt->RunFrame(0);
+  }
+}
+
 }  // namespace
 }  // namespace engine::ui
