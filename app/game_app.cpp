@@ -11,6 +11,7 @@
 #include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
 #include "engine/core/data_folder_lock.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/render/gl_driver_preload.h"
 #include "engine/render/overlay_camera_pass.h"
 #include "engine/render/render_system.h"
@@ -198,6 +199,7 @@ int RunGame(const Options& o) {
   // Headless and scripted runs go on the simulated clock as fast as they can; the window runs on real time, except
   // for screenshots, which are taken on the simulated clock so that frame N always shows the same moment.
   bool simulated = !window || !o.screenshot.empty() || !o.script.empty();
+  engine::FramePacer pacer(window ? window->refreshRate() : 60);
   double elapsed = 0;
   int frame = 0;
   auto last = std::chrono::steady_clock::now();
@@ -219,6 +221,7 @@ int RunGame(const Options& o) {
     if (window) {
       if (!o.screenshot.empty() && frame == o.frames && !window->SaveScreenshot(o.screenshot)) return 1;
       window->Present();
+      if (!simulated) pacer.Pace();
     }
     if (StopAt(o, elapsed, frame)) break;
   }

@@ -363,6 +363,12 @@ bool Window::overlayVisible() const { return impl_->overlay; }
 void Window::SetOverlayVisible(bool on) { impl_->overlay = on; }
 int Window::samples() const { return impl_->samples; }
 float Window::lastFrameSeconds() const { return impl_->lastFrame; }
+
+double Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
 SDL_Window* Window::sdlWindow() const { return impl_->window; }
 
 }  // namespace engine

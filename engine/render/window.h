@@ -10,10 +10,12 @@
 // The main loop, as the app runs it:
 //   auto window = Window::Open(1280, 720, "Vaulter", &error);   // nullptr (and error) without a display
 //   Runtime::Current().System<RenderSystem>();
+//   FramePacer pacer(window->refreshRate());
 //   while (window->PollEvents()) {        // false once the window was closed
 //     runtime.RunFrame(dt);               // the frame draws in step 7 (RenderSystem, then the UI)
 //     if (wantShot) window->SaveScreenshot(path);   // the picture just drawn, before it is shown
 //     window->Present();
+//     pacer.Pace();                       // no faster than the display where vsync does not hold frames back
 //   }
 //
 // Only one window exists at a time.
@@ -61,6 +63,8 @@ class Window {
   int samples() const;
   /// Seconds between the last two Presents.
   float lastFrameSeconds() const;
+  /// Frames a second the window's display shows (60 when the display does not say).
+  double refreshRate() const;
   SDL_Window* sdlWindow() const;
 
   struct Impl;
