@@ -221,7 +221,9 @@ int RunGame(const Options& o) {
     if (window) {
       if (!o.screenshot.empty() && frame == o.frames && !window->SaveScreenshot(o.screenshot)) return 1;
       window->Present();
-      if (!simulated) pacer.Pace();
+      // No faster than the display shows frames, but awake for what is due on real time (the bars' steps).
+      if (!simulated)
+        pacer.Pace(std::chrono::duration<double>(last.time_since_epoch()).count() + runtime.SecondsUntilDue());
     }
     if (StopAt(o, elapsed, frame)) break;
   }

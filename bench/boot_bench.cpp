@@ -182,7 +182,8 @@ Boot BootToHub(std::unique_ptr<engine::Window>* window, std::chrono::steady_cloc
       boot.slowestEntranceMs = std::max(boot.slowestEntranceMs, 1e3 * Seconds(f0, shown));
       if (at > boot.seconds + 0.5) return boot;
     }
-    if (w) pacer.Pace();  // as the game's window loop: no faster than the display
+    // As the game's window loop: no faster than the display, awake for the bar's steps.
+    if (w) pacer.Pace(std::chrono::duration<double>(last.time_since_epoch()).count() + rt.SecondsUntilDue());
   }
   return boot;
 }

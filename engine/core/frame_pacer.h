@@ -5,10 +5,17 @@
 // hundreds of frames a second: nobody sees them, and the renderer's worker threads burn whole cores that the game's
 // own thread and the rest of the machine need. The window loop asks the pacer after each shown frame how long to
 // wait; a frame that came early waits for its slot, one that is on time or late never waits, so with working vsync
-// the pacer does nothing.
+// the pacer does nothing. A wait ends early when the game has something due (a loading bar's next step, a new
+// scene's first frame: Runtime::SecondsUntilDue), and the slots then start again from that frame, so pacing never
+// shows such a moment a frame late.
 //
 //   FramePacer pacer(window->refreshRate());
-//   while (...) { runtime.RunFrame(dt); window->Present(); pacer.Pace(); }
+//   while (...) {
+//     const double start = FramePacer::Now();
+//     runtime.RunFrame(dt);
+//     window->Present();
+//     pacer.Pace(start + runtime.SecondsUntilDue());
+//   }
 #pragma once
 
 namespace engine {
@@ -23,10 +30,14 @@ class FramePacer {
 
   /// The wait, in seconds, for a frame shown at `now` (seconds on any steady clock), and the slot of the next frame
   /// (the slots stay one period apart while frames keep coming early, so a wait that overshoots a little does not
-  /// slow the rate down). 0 when the frame is within a small tolerance of its slot or late.
-  double WaitAfterFrame(double now);
-  /// WaitAfterFrame on the steady clock, then sleeps that long.
-  void Pace();
+  /// slow the rate down). 0 when the frame is within a small tolerance of its slot or late; never past `wakeBy`.
+  double WaitAfterFrame(double now, double wakeBy = kNever);
+  /// WaitAfterFrame on the steady clock (Now), then sleeps that long.
+  void Pace(double wakeBy = kNever);
+  /// Seconds on the steady clock the pacer sleeps by.
+  static double Now();
+
+  static constexpr double kNever = 1e300;
 
  private:
   double period_ = 1.0 / 60.0;

@@ -67,6 +67,20 @@ TEST(FramePacerTest, AfterALateFrameTheCadenceStartsFromIt) {
   EXPECT_NEAR(pacer.WaitAfterFrame(0.105), 0.100 + kPeriod - 0.105, 1e-9);
 }
 
+TEST(FramePacerTest, SomethingDueEndsTheWaitAndTheSlotsStartAgainFromIt) {
+  FramePacer pacer(60);
+  pacer.WaitAfterFrame(0.0);
+  // A bar step due 5 ms after this frame: the wait ends then, not at the slot 16.7 ms after the last frame.
+  EXPECT_NEAR(pacer.WaitAfterFrame(0.004, 0.009), 0.005, 1e-9);
+  // The frame run for it (the bar full, the next screen loading) starts the slots again: the one after it waits
+  // one period from 0.009, not for the old slot.
+  EXPECT_NEAR(pacer.WaitAfterFrame(0.012), 0.009 + kPeriod - 0.012, 1e-9);
+  // Something due already: no wait at all.
+  EXPECT_EQ(pacer.WaitAfterFrame(0.030, 0.0), 0);
+  // Due after the slot: the slot comes first, as for any early frame.
+  EXPECT_NEAR(pacer.WaitAfterFrame(0.031, 1.0), 0.030 + kPeriod - 0.031, 1e-9);
+}
+
 TEST(FramePacerTest, ARateTheDisplayDoesNotKnowIsSixty) {
   EXPECT_NEAR(FramePacer(0).period(), kPeriod, 1e-12);
   EXPECT_NEAR(FramePacer(-5).period(), kPeriod, 1e-12);
