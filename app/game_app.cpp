@@ -107,6 +107,7 @@ bool StopAt(const Options& o, double elapsed, int frame) {
 }  // namespace
 
 int RunGame(const Options& o) {
+  if (!o.headless) engine::Window::PrepareProcess();  // before the first thread starts
   ApplyServices(o);
   // Before anything writes to the data folder (the log included): one copy of the game per folder.
   std::string lockError;

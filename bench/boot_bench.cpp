@@ -249,6 +249,7 @@ void BM_BootHeadless(benchmark::State& state) {
 BENCHMARK(BM_BootHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BootInWindow(benchmark::State& state) {
+  engine::Window::PrepareProcess();  // as the game's start (no thread of this process is running)
   auto xvfb = bench::PrivateDisplay(state);
   if (!xvfb) return;
   const std::string data = FreshDataDir("window");

@@ -32,6 +32,11 @@ namespace engine {
 
 class Window {
  public:
+  /// For a run that will open the window, first thing (before any thread starts): the X input method then reads no
+  /// compose table when the window opens (20-35 ms of the window's start, parsed on the main thread). The game has
+  /// no text entry and reads keys as key codes, which composing does not touch. A compose file the player names
+  /// (XCOMPOSEFILE) is kept, and programs the game starts get the environment as it was (OwnEnvironment).
+  static void PrepareProcess();
   /// Opens the window and makes its GL context current. nullptr, with the reason in `error`, when there is no
   /// display or no OpenGL 3.3.
   static std::unique_ptr<Window> Open(int width, int height, const std::string& title, std::string* error);
