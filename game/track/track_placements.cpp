@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "game/track/gate_arch.h"
+#include "game/track/start_gantry.h"
 #include "game/track/track_builder.h"
 #include "game/track/track_wiring.h"
 
@@ -274,20 +275,21 @@ void TrackBuilder::PlaceWeather() {
 }
 
 // ---- the start banner ----------------------------------------------------------------------------------------------
-// A ribbon across the road a few metres ahead of the start; it is gone once the car has driven through.
+// A gantry over the road a few metres ahead of the start, with a ribbon across it that is gone once the car has
+// driven through.
 void TrackBuilder::PlaceStartBanner() {
   if (data_->mission.kind == MissionKind::Free || data_->mission.kind == MissionKind::Laps) return;
   const PlacedSegment& first = path_.segments().front();
   RoadFrame f = first.Frame(std::min(16.0f, first.length * 0.6f) / std::max(first.length, 1.0f));
   GameObject* banner = Place(prefabs.startBanner, f, "StartBanner");
-  FitToRoad(banner, f.width);
   if (!banner) return;
-  for (const char* post : {"PostL", "PostR"})
-    if (Transform* t = banner->transform().Find(post)) {
-      const float sign = post[4] == 'L' ? -1.0f : 1.0f;
-      t->localPosition({sign * (f.width * 0.5f + 0.3f), t->localPosition().y, t->localPosition().z});
-    }
-  if (Transform* ribbon = banner->transform().Find("Ribbon")) {
+  if (auto* gantry = banner->GetComponent<StartGantry>()) {
+    gantry->width = f.width + 1.2f;
+    gantry->Build();
+  }
+  if (Transform* tape = banner->transform().Find("Tape"))
+    if (auto* box = tape->gameObject().GetComponent<engine::BoxCollider>()) box->size.x = f.width + 1.0f;
+  if (Transform* ribbon = banner->transform().Find("Tape/Ribbon")) {
     Vector3 s = ribbon->localScale();
     ribbon->localScale({f.width + 0.6f, s.y, s.z});
   }
