@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/mesh_filter.h"
+#include "game/track/chequer_banner.h"
 #include "game/track/facet_mesh.h"
 
 namespace game {
@@ -18,7 +19,6 @@ using engine::Vector3;
 const Color kNavy{0.11f, 0.17f, 0.29f, 1};
 const Color kOrange{1.0f, 0.54f, 0.11f, 1};
 const Color kGold{1.0f, 0.76f, 0.2f, 1};
-const Color kWhite{0.96f, 0.96f, 0.97f, 1};
 const Color kBlack{0.08f, 0.08f, 0.1f, 1};
 const Color kLamp{0.3f, 1.0f, 0.45f, 1};
 
@@ -57,23 +57,8 @@ void StartGantry::Build() {
     AddCap(body, ring, height, 1, kGold);
   }
   // The beam: orange trim above and below two rows of chequer on both faces, navy on top and underneath.
-  const float x0 = -half, x1 = half, y0 = beamLow, y1 = height, zf = -depth * 0.5f, zb = depth * 0.5f;
-  AddFacetQuad(body, {x0, y1, zf}, {x1, y1, zf}, {x1, y1, zb}, {x0, y1, zb}, kNavy, Vector3::up());
-  AddFacetQuad(body, {x0, y0, zf}, {x1, y0, zf}, {x1, y0, zb}, {x0, y0, zb}, kNavy, Vector3{0, -1, 0});
-  const float trim = 0.3f, row = (y1 - y0 - 2 * trim) * 0.5f;
-  const int squares = std::max(4, static_cast<int>(std::round(width / (row * 1.2f))));
-  const float step = width / static_cast<float>(squares);
-  for (float z : {zf, zb}) {
-    const Vector3 out{0, 0, z < 0 ? -1.0f : 1.0f};
-    AddFacetQuad(body, {x0, y0, z}, {x1, y0, z}, {x1, y0 + trim, z}, {x0, y0 + trim, z}, kOrange, out);
-    AddFacetQuad(body, {x0, y1 - trim, z}, {x1, y1 - trim, z}, {x1, y1, z}, {x0, y1, z}, kOrange, out);
-    for (int r = 0; r < 2; ++r)
-      for (int i = 0; i < squares; ++i) {
-        const float a = x0 + step * static_cast<float>(i), b = a + step;
-        const float lo = y0 + trim + row * static_cast<float>(r), hi = lo + row;
-        AddFacetQuad(body, {a, lo, z}, {b, lo, z}, {b, hi, z}, {a, hi, z}, (i + r) % 2 ? kBlack : kWhite, out);
-      }
-  }
+  const float y0 = beamLow, zf = -depth * 0.5f, zb = depth * 0.5f;
+  AddChequerBeam(body, -half, half, beamLow, height, depth);
   // Start lights hang under the beam in dark housings, lit on the side the cars come from and the side they leave.
   constexpr int kLights = 5;
   const float spacing = std::min(1.3f, width / (kLights + 2));

@@ -6,6 +6,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
+#include "game/track/chequer_banner.h"
 #include "game/track/gate_arch.h"
 #include "game/track/start_gantry.h"
 #include "game/track/track_builder.h"
@@ -47,6 +48,15 @@ void FitToRoad(GameObject* g, float width) {
     arch->width = std::max(width, 4.0f) + 2.4f;
     arch->height = std::clamp(arch->width * 0.5f, 5.5f, 8.0f);
     arch->Build();
+    // A chequered band wraps the arch's beam (the finish gate's, the lap line's).
+    if (auto* banner = g->GetComponentInChildren<ChequerBanner>(true)) {
+      banner->width = arch->width + 0.1f;
+      banner->height = std::max(1.6f, arch->thickness + 0.6f);
+      banner->depth = arch->depth * 1.1f + 0.12f;
+      banner->Build();
+      Vector3 p = banner->transform().localPosition();
+      banner->transform().localPosition({p.x, arch->height - arch->thickness * 0.5f, p.z});
+    }
     return;
   }
   if (auto* box = g->GetComponent<engine::BoxCollider>()) box->size.x = std::max(width, 4.0f) + 1.0f;
