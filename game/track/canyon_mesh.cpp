@@ -10,18 +10,6 @@ namespace game {
 using engine::Color;
 using engine::Vector3;
 
-namespace {
-
-float Hash01(uint32_t seed, uint32_t k) {
-  uint32_t h = seed * 0x9E3779B1u ^ (k + 0x7F4A7C15u) * 0x85EBCA6Bu;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
-
-}  // namespace
-
 CanyonStyle CanyonStyleFor(Color ground) {
   CanyonStyle s;
   const Color pale = Color::Lerp(ground, Color::white(), 0.4f);

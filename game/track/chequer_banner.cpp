@@ -42,13 +42,7 @@ void ChequerBanner::Awake() { Build(); }
 void ChequerBanner::Build() {
   MeshData m;
   AddChequerBeam(m, -width * 0.5f, width * 0.5f, -height * 0.5f, height * 0.5f, depth);
-  auto mesh = std::make_shared<engine::Mesh>("ChequerBanner");
-  mesh->vertices(std::move(m.vertices));
-  mesh->normals(std::move(m.normals));
-  mesh->uv(std::move(m.uv));
-  mesh->colors(std::move(m.colors));
-  mesh->triangles(std::move(m.triangles));
-  if (auto* filter = GetComponent<engine::MeshFilter>()) filter->SetMesh(mesh);
+  if (auto* filter = GetComponent<engine::MeshFilter>()) filter->SetMesh(MakeMesh(m, "ChequerBanner"));
 }
 
 }  // namespace game

@@ -112,6 +112,24 @@ std::vector<Vector3> Polygon(Vector3 centre, float radius, int sides, float turn
   return out;
 }
 
+float Hash01(uint32_t seed, uint32_t k) {
+  uint32_t h = seed * 0x9E3779B1u ^ (k + 0x7F4A7C15u) * 0x85EBCA6Bu;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+engine::MeshPtr MakeMesh(const MeshData& m, const std::string& name) {
+  auto mesh = std::make_shared<engine::Mesh>(name);
+  mesh->vertices(m.vertices);
+  mesh->normals(m.normals);
+  mesh->uv(m.uv);
+  mesh->colors(m.colors);
+  mesh->triangles(m.triangles);
+  return mesh;
+}
+
 Color Shade(Color c, float k) {
   return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
 }

@@ -6,9 +6,12 @@
 // floors, a canyon wall's strata) are rows of facets, so their edges stay crisp without a texture.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/mesh.h"
 #include "game/track/track_mesh.h"
 
 namespace game {
@@ -45,6 +48,12 @@ std::vector<engine::Vector3> Rectangle(engine::Vector3 centre, float w, float d,
 
 /// The corners of a regular polygon of `sides` round `centre`, `radius` out, turned by `turn` radians.
 std::vector<engine::Vector3> Polygon(engine::Vector3 centre, float radius, int sides, float turn = 0);
+
+/// A repeatable number in 0…1 for a shape's seed and one of its features (a ridge, a floor, a stratum).
+float Hash01(uint32_t seed, uint32_t k);
+
+/// An engine mesh with the streams of `m`, vertex colours included.
+engine::MeshPtr MakeMesh(const MeshData& m, const std::string& name);
 
 /// A colour `k` times as bright (clamped to 1).
 engine::Color Shade(engine::Color c, float k);

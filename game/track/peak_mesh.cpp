@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/track/facet_mesh.h"
+
 namespace game {
 
 using engine::Color;
@@ -12,14 +14,6 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 
-// A repeatable number in 0…1 for a mountain's seed and a ridge.
-float Hash01(uint32_t seed, uint32_t k) {
-  uint32_t h = seed * 0x9E3779B1u ^ (k + 0x7F4A7C15u) * 0x85EBCA6Bu;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
 
 // One flat-shaded triangle with its own vertices; its front looks along Cross(b - a, c - a), as MeshData's quads.
 void Face(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Color ca, Color cb, Color cc) {

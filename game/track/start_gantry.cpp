@@ -22,16 +22,6 @@ const Color kGold{1.0f, 0.76f, 0.2f, 1};
 const Color kBlack{0.08f, 0.08f, 0.1f, 1};
 const Color kLamp{0.3f, 1.0f, 0.45f, 1};
 
-engine::MeshPtr ToMesh(const MeshData& m, const char* name) {
-  auto mesh = std::make_shared<engine::Mesh>(name);
-  mesh->vertices(m.vertices);
-  mesh->normals(m.normals);
-  mesh->uv(m.uv);
-  mesh->colors(m.colors);
-  mesh->triangles(m.triangles);
-  return mesh;
-}
-
 // A box from `lo` to `hi` in one colour (its bottom left out: nobody sees it).
 void Box(MeshData& m, Vector3 lo, Vector3 hi, Color color) {
   const Vector3 c{(lo.x + hi.x) / 2, lo.y, (lo.z + hi.z) / 2};
@@ -72,10 +62,10 @@ void StartGantry::Build() {
     }
   }
   if (engine::Transform* t = frame.get())
-    if (auto* filter = t->gameObject().GetComponent<engine::MeshFilter>()) filter->SetMesh(ToMesh(body, "StartGantry"));
+    if (auto* filter = t->gameObject().GetComponent<engine::MeshFilter>()) filter->SetMesh(MakeMesh(body, "StartGantry"));
   if (engine::Transform* t = lights.get())
     if (auto* filter = t->gameObject().GetComponent<engine::MeshFilter>())
-      filter->SetMesh(ToMesh(glow, "StartGantryLights"));
+      filter->SetMesh(MakeMesh(glow, "StartGantryLights"));
 }
 
 }  // namespace game
