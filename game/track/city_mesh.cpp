@@ -15,7 +15,7 @@ namespace {
 // The colour of one floor's windows: by day a tint of the glass, after dark most floors lit and some not.
 Color WindowColour(const CityStyle& style, uint32_t seed, uint32_t floor) {
   const float r = Hash01(seed, 100 + floor);
-  if (style.night) return r < 0.22f ? style.dark : Shade(style.lit, 0.8f + 0.25f * r);
+  if (style.night) return r < 0.15f ? style.dark : Shade(style.lit, 0.95f + 0.15f * r);
   return Shade(style.glass, 0.85f + 0.3f * r);
 }
 
@@ -34,7 +34,7 @@ void FloorsOfWindows(CityMeshes& out, const std::vector<Vector3>& ring, float ta
   bands.push_back({0, wall});
   bands.push_back({0.8f, WindowColour(style, seed, 0), &out.glass});
   const float body = tall - lobby - parapet;
-  const int floors = std::clamp(static_cast<int>(body / 7.0f), 1, std::max(1, maxBands));
+  const int floors = std::clamp(static_cast<int>(body / 8.0f), 1, std::max(1, maxBands));
   const float storey = body / static_cast<float>(floors);
   for (int i = 0; i < floors; ++i) {
     const float y = lobby + storey * static_cast<float>(i);

@@ -20,7 +20,7 @@ struct CityStyle {
   engine::Color roof{0.42f, 0.44f, 0.48f, 1};
   engine::Color tiles{0.72f, 0.32f, 0.24f, 1};  // houses' roofs
   engine::Color glass{0.42f, 0.58f, 0.74f, 1};  // windows by day
-  engine::Color lit{1.0f, 0.84f, 0.52f, 1};     // windows at night
+  engine::Color lit{1.0f, 0.9f, 0.62f, 1};      // windows at night
   engine::Color dark{0.1f, 0.12f, 0.18f, 1};    // an unlit floor at night
   engine::Color grass{0.34f, 0.62f, 0.32f, 1};
   engine::Color pavement{0.7f, 0.7f, 0.72f, 1};

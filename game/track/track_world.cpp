@@ -198,7 +198,7 @@ int City(SceneryBatch& batch, const LookDef& look, const Footprint& f, float flo
   auto glass = style.night ? Ground(Color::white(), Color::black(), true) : Ground(Color::white());
   glass->vertexColors = true;
 
-  const float block = 64, street = 14, R = f.radius() + 380;
+  const float block = 64, street = 14, R = f.radius() + 330;
   const float ceiling = f.minY - 20 - floor;  // the most a building near the road may rise
   const Vector3 centre{f.cx(), floor, f.cz()};
   int n = 0;
@@ -239,8 +239,8 @@ int City(SceneryBatch& batch, const LookDef& look, const Footprint& f, float flo
       }
       AddPavement(m, at, lot, style);
       // Near the road the roofs stay under it; far out the floors of windows thin out.
-      const bool nearRoad = f.Outside(x, z) < 80;
-      const int bands = f.Outside(x, z) > 260 ? 2 : 8;
+      const bool nearRoad = f.Outside(x, z) < 80 + lot * 0.6f;  // measured from the block's centre, not its corners
+      const int bands = f.Outside(x, z) > 200 ? 2 : 6;
       const float cap = nearRoad ? ceiling : 1e9f;
       if (out > 0.72f && roll < 0.55f) {
         // The edge of town: four houses on the block.
@@ -251,9 +251,10 @@ int City(SceneryBatch& batch, const LookDef& look, const Footprint& f, float flo
         flush(m);
         continue;
       }
-      // Downtown: one, two or four towers on the block, taller towards the centre.
-      const float top = 22 + 60 * (1 - out) * (1 - out);
-      const int lots = roll < 0.35f ? 1 : roll < 0.7f ? 2 : 4;
+      // Downtown: one, two or four towers on the block. The tallest stand just clear of the road, so the skyline
+      // rises round the track, and the city grows lower towards its edge.
+      const float top = 22 + 70 * std::exp(-std::max(0.0f, f.Outside(x, z) - 110) / 260.0f) * (1 - out * 0.5f);
+      const int lots = roll < 0.35f ? 1 : roll < 0.7f || bands < 6 ? 2 : 4;
       for (int k = 0; k < lots; ++k) {
         float w = lot, dd = lot;
         Vector3 p{x, floor + 0.3f, z};
