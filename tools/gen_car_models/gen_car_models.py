@@ -4,7 +4,7 @@
 Each model has five nodes, all in the car's own frame (origin at the wheel mounts, as the car prefabs of
 tools/gen_cars/gen_cars.py place them):
   Body         the bodywork: "Paint" (the layer skins recolour), "Livery" (the second colour, which contrasts
-               with the paint), "Decal" and "DecalInk" (number plates), "Glass", "Trim", "Chrome"
+               with the paint), "Decal" (number plates, their digits in trim), "Glass", "Trim", "Chrome"
   Lights       head lamps (glowing) and the tail lamp lenses
   BrakeLights  the brake lamps, switched on by the car's lights controller while braking
   WheelLeft    tyre and rim with the rim facing left (-x); WheelRight the same facing right
@@ -42,7 +42,6 @@ def materials(m, paint, livery=None):
     m.material("Chrome", hex_color("#d7dce3"), roughness=0.15, metallic=1.0)
     m.material("Livery", hex_color(livery or contrast(paint)), roughness=0.3)
     m.material("Decal", hex_color("#f4f6f8"), roughness=0.35)
-    m.material("DecalInk", hex_color("#15171b"), roughness=0.35)
     m.material("Tyre", hex_color("#1e2024"), roughness=0.9)
     m.material("Rim", hex_color("#c9ced6"), roughness=0.2, metallic=1.0)
     m.material("HeadLamp", hex_color("#fff6de"), emission=hex_color("#ffeec0"))
@@ -186,7 +185,7 @@ def bumpers(m, f, front_z, back_z, y, width, depth=0.16, height=0.16, part="Trim
 # ---- liveries ------------------------------------------------------------------------------------------------------
 # Each car wears its own: the hatchback a rally kit, the muscle car twin stripes, the buggy desert graphics, the
 # coupe an endurance racer's band and roundels, the truck a two-tone split. The "Livery" parts take the car's second
-# colour, the plates and their numbers are white and black.
+# colour; the plates are white, their numbers in the dark trim (no material of their own: one draw less per car).
 def _stretches(z0, z1, holes, step=0.12):
     """Sample positions from z0 to z1 split into stretches around the (a, b) holes (under the cabin), each sampled
     finely enough that a stripe follows the body's top line."""
@@ -217,7 +216,7 @@ def number_plate(m, surface, side, cz, cy, half_z, half_y, text, round_plate=Fal
     else:
         patch(m.part("Body", "Decal"), place, [(-half_z, -half_y), (half_z, -half_y), (half_z, half_y),
                                                (-half_z, half_y)], cells=3)
-    number(m.part("Body", "DecalInk"), place, text, half_y * 1.3)
+    number(m.part("Body", "Trim"), place, text, half_y * 1.3)
 
 
 def rally_livery(m, f, body, cabin, belt):
@@ -252,7 +251,7 @@ def desert_livery(m, f, body, mid):
                   [(z - w, y0), (z, y0), (z + lean, y1), (z + lean - w, y1)], cells=3, lift=0.008)
     place = on_top(body, 0.95, 0.0)
     roundel(m.part("Body", "Decal"), place, 0.16)
-    number(m.part("Body", "DecalInk"), place, "5", 0.2)
+    number(m.part("Body", "Trim"), place, "5", 0.2)
 
 
 def endurance_livery(m, f, body, cabin, cabin_span, roof_span):
@@ -261,7 +260,7 @@ def endurance_livery(m, f, body, cabin, cabin_span, roof_span):
     top_stripe(m, body, -0.2, 0.2, -L + 0.05, L - 0.06, holes=[cabin_span])
     top_stripe(m, cabin, -0.17, 0.17, roof_span[0], roof_span[1])
     for s in (-1, 1):
-        number_plate(m, body, s, -0.5, -0.05, 0.19, 0.19, "44", round_plate=True)
+        number_plate(m, body, s, -0.5, 0.02, 0.13, 0.13, "44", round_plate=True)
 
 
 TRUCK_SPLIT = 0.06  # the height below which the truck's flanks wear the second colour

@@ -1,9 +1,9 @@
 """Liveries: race stripes, number plates and roundels, side graphics, painted on a car's lofted skin.
 
 A livery is thin geometry laid a few millimetres over the paint (decals follow the body's curve because every vertex
-is projected onto the loft it lies on), in three materials: "Livery", the car's second colour, which contrasts
-with whatever paint the car wears (the shops and the opponents set it from the paint with `contrast`), and the fixed
-"Decal" white and "DecalInk" black of number plates, which read on any paint.
+is projected onto the loft it lies on), in "Livery", the car's second colour, which contrasts with whatever paint the
+car wears (the shops and the opponents set it from the paint with `contrast`), and in fixed colours that read on any
+paint: white number plates with dark digits.
 """
 import math
 
@@ -130,10 +130,10 @@ def patch(part, place, corners, cells=2, lift=LIFT_PLATE):
 
 
 def roundel(part, place, radius, lift=LIFT_PLATE, segs=16):
-    """A disc of `radius` round (0, 0) of `place`: an inner and an outer ring, so it follows the curve."""
+    """A disc of `radius` round (0, 0) of `place`, in three rings, so it follows the curve of the flank."""
     centre = part.vertex(*_lifted(place(0.0, 0.0), lift), flat=True)
     rings = []
-    for k in (0.55, 1.0):
+    for k in (0.35, 0.7, 1.0):
         ring = []
         for j in range(segs):
             a = 2 * math.pi * j / segs
@@ -143,7 +143,8 @@ def roundel(part, place, radius, lift=LIFT_PLATE, segs=16):
     for j in range(segs):
         jn = (j + 1) % segs
         part.tri(centre, rings[0][j], rings[0][jn])
-        part.quad(rings[0][j], rings[1][j], rings[1][jn], rings[0][jn])
+        for r in range(len(rings) - 1):
+            part.quad(rings[r][j], rings[r + 1][j], rings[r + 1][jn], rings[r][jn])
 
 
 # Seven bars on a cell one wide and two high: (x0, y0, x1, y1) of each.

@@ -126,7 +126,7 @@ Hit ToTriangle(engine::Vector3 p, engine::Vector3 a, engine::Vector3 b, engine::
 }
 
 TEST_F(CarLookTest, EveryLiveryLiesJustOverThePaintItDecorates) {
-  // Stripes, plates and numbers float a few millimetres over the painted skin: never sunk into it (the paint would
+  // Stripes and plates float a few millimetres over the painted skin: never sunk into it (the paint would
   // hide them), never standing off it (they would hover at the edges).
   for (int car = 1; car <= 5; ++car) {
     SCOPED_TRACE("car " + std::to_string(car));
@@ -136,33 +136,41 @@ TEST_F(CarLookTest, EveryLiveryLiesJustOverThePaintItDecorates) {
     struct Tri {
       engine::Vector3 a, b, c, n;
     };
-    auto isDecal = [](const std::string& m) { return m == "Livery" || m == "Decal" || m == "DecalInk"; };
-    // The skin: the paint, with the glass a sunstrip runs over and the dark trim where the flanks turn under.
-    std::vector<Tri> paint;
+    auto isDecal = [](const std::string& m) { return m == "Livery" || m == "Decal"; };
+    // The skin: the paint, the glass a sunstrip runs over and the dark trim where the flanks turn under. The plates
+    // lie on paint alone (their digits, in trim, stand on them).
+    std::vector<Tri> paint, skin;
     for (const engine::ModelPart& part : model->parts) {
       const std::string& name = part.material.name;
       if (part.node != "Body" || (name != "Paint" && name != "Glass" && name != "Trim")) continue;
       const auto& v = part.mesh->vertices();
       const auto& n = part.mesh->normals();
       const auto& t = part.mesh->triangles();
-      for (size_t i = 0; i + 2 < t.size(); i += 3)
-        paint.push_back({v[t[i]], v[t[i + 1]], v[t[i + 2]], (n[t[i]] + n[t[i + 1]] + n[t[i + 2]]).normalized()});
+      for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        const Tri tri{v[t[i]], v[t[i + 1]], v[t[i + 2]], (n[t[i]] + n[t[i + 1]] + n[t[i + 2]]).normalized()};
+        skin.push_back(tri);
+        if (name != "Trim") paint.push_back(tri);
+      }
     }
     ASSERT_FALSE(paint.empty());
+    auto nearest = [](engine::Vector3 p, const std::vector<Tri>& tris) {
+      Hit best{1e9f, 0};
+      for (const Tri& t : tris) {
+        Hit h = ToTriangle(p, t.a, t.b, t.c, t.n);
+        if (h.distance < best.distance) best = h;
+      }
+      return best;
+    };
     int decalVertices = 0;
     for (const engine::ModelPart& part : model->parts) {
       const std::string& name = part.material.name;
       if (!isDecal(name)) continue;
       EXPECT_EQ(part.node, "Body") << name;
       for (engine::Vector3 p : part.mesh->vertices()) {
-        Hit best{1e9f, 0};
-        for (const Tri& t : paint) {
-          Hit h = ToTriangle(p, t.a, t.b, t.c, t.n);
-          if (h.distance < best.distance) best = h;
-        }
         ++decalVertices;
-        EXPECT_LT(best.distance, 0.03f) << name << " vertex " << Text(p) << " stands off the paint";
-        EXPECT_GT(best.above, 0.001f) << name << " vertex " << Text(p) << " is sunk into the paint";
+        EXPECT_LT(nearest(p, skin).distance, 0.03f) << name << " vertex " << Text(p) << " stands off the car";
+        EXPECT_GT(nearest(p, name == "Decal" ? paint : skin).above, 0.001f)
+            << name << " vertex " << Text(p) << " is sunk into the paint";
       }
     }
     EXPECT_GT(decalVertices, 50);
