@@ -47,18 +47,16 @@ uint32_t UIDrawList::AddVertex(const UIVertex& v) {
   return static_cast<uint32_t>(vertices_.size() - 1);
 }
 
-void UIDrawList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
-  const UIVertex &va = vertices_[a], &vb = vertices_[b], &vc = vertices_[c];
-  // The screen cells the triangle's bounds reach (the edge cells stand for everything beyond them), and the
-  // latest batch that reaches any of them: the triangle may not be drawn before that one.
+int UIDrawList::Place(float minX, float minY, float maxX, float maxY) {
+  // The screen cells the bounds reach (the edge cells stand for everything beyond them), and the latest batch that
+  // reaches any of them: what is added now may not be drawn before that one.
   auto cell = [](float v) { return std::clamp(static_cast<int>(std::floor(v / kCellPixels)), 0, kGridCells - 1); };
-  const int cx0 = cell(std::min({va.x, vb.x, vc.x})), cx1 = cell(std::max({va.x, vb.x, vc.x}));
-  const int cy0 = cell(std::min({va.y, vb.y, vc.y})), cy1 = cell(std::max({va.y, vb.y, vc.y}));
+  const int cx0 = cell(minX), cx1 = cell(maxX), cy0 = cell(minY), cy1 = cell(maxY);
   int under = -1;
   for (int y = cy0; y <= cy1; ++y)
     for (int x = cx0; x <= cx1; ++x) under = std::max(under, reached_[y * kGridCells + x]);
   // The earliest batch drawn this way that comes no sooner than that: joining early leaves later batches free for
-  // what is drawn over this triangle.
+  // what is drawn over it.
   std::vector<int>* same = nullptr;
   for (auto& [state, list] : batchesOfState_)
     if (state.mode == state_.mode && state.sprite == state_.sprite && state.clipped == state_.clipped &&
@@ -78,15 +76,25 @@ void UIDrawList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
     if (batchIndices_.size() <= static_cast<size_t>(target)) batchIndices_.emplace_back();
     same->push_back(target);
   }
-  // Later triangles here come after this one (the cells keep the latest batch that reaches them).
+  // What is added here later comes after this (the cells keep the latest batch that reaches them).
   for (int y = cy0; y <= cy1; ++y)
     for (int x = cx0; x <= cx1; ++x) reached_[y * kGridCells + x] = std::max(reached_[y * kGridCells + x], target);
-  UIBatch& batch = batches_[target];
-  if (va.a < 255 || vb.a < 255 || vc.a < 255) batch.opaqueColours = false;
-  auto& run = batchIndices_[target];
+  return target;
+}
+
+void UIDrawList::Append(int batch, uint32_t a, uint32_t b, uint32_t c) {
+  if (vertices_[a].a < 255 || vertices_[b].a < 255 || vertices_[c].a < 255) batches_[batch].opaqueColours = false;
+  auto& run = batchIndices_[batch];
   run.push_back(a);
   run.push_back(b);
   run.push_back(c);
+}
+
+void UIDrawList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
+  const UIVertex &va = vertices_[a], &vb = vertices_[b], &vc = vertices_[c];
+  Append(Place(std::min({va.x, vb.x, vc.x}), std::min({va.y, vb.y, vc.y}), std::max({va.x, vb.x, vc.x}),
+               std::max({va.y, vb.y, vc.y})),
+         a, b, c);
 }
 
 void UIDrawList::Finish() {
@@ -100,8 +108,11 @@ void UIDrawList::Finish() {
 
 void UIDrawList::AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br) {
   uint32_t i0 = AddVertex(bl), i1 = AddVertex(tl), i2 = AddVertex(tr), i3 = AddVertex(br);
-  AddTriangle(i0, i1, i2);
-  AddTriangle(i0, i2, i3);
+  // Both triangles go where the quad as a whole may go (placing them one by one gives the same batch).
+  const int batch = Place(std::min({bl.x, tl.x, tr.x, br.x}), std::min({bl.y, tl.y, tr.y, br.y}),
+                          std::max({bl.x, tl.x, tr.x, br.x}), std::max({bl.y, tl.y, tr.y, br.y}));
+  Append(batch, i0, i1, i2);
+  Append(batch, i0, i2, i3);
 }
 
 // ---- UIMeshContext ------------------------------------------------------------------------------------------------

@@ -90,6 +90,9 @@ class UIDrawList {
   // Which batches a triangle would overlap is read from a grid of screen cells, each holding the latest batch that
   // reaches it (by its triangles' bounds).
   static constexpr int kCellPixels = 32, kGridCells = 80;
+  /// The batch for what lies within these screen bounds, drawn the current way (see AddTriangle).
+  int Place(float minX, float minY, float maxX, float maxY);
+  void Append(int batch, uint32_t a, uint32_t b, uint32_t c);
   std::vector<UIVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UIBatch> batches_;
