@@ -60,8 +60,18 @@ struct ChainCache {
     Vector3 s;
   };
   std::vector<Link> links;
-  /// Whether the chain from `t` up to, not including, `stopAt` differs from last time (and re-captures it).
-  Result Check(const Transform* t, const Transform* stopAt);
+  /// Whether the chain from `t` up to, not including, `stopAt` differs from last time (and re-captures it). With
+  /// `watch`, its links are watched (Transform::Watch) and Still() can answer until the next check.
+  Result Check(const Transform* t, const Transform* stopAt, bool watch = false);
+  /// Whether the chain as last checked (watched) cannot have changed since: every link's pose is tracked, and no
+  /// watched transform has changed since the check.
+  bool Still() const { return stillAt != 0 && stillAt == Transform::watchedChangeClock(); }
+  /// Forgets the chain (its owner changed): the next Check captures it again.
+  void Forget() {
+    links.clear();
+    stillAt = 0;
+  }
+  uint64_t stillAt = 0;  // Transform::watchedChangeClock() at the last check of an all-tracked chain (0: none)
 };
 
 struct ColliderEntry {

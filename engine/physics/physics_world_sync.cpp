@@ -28,7 +28,7 @@ Vector3 AbsScale(const Transform& t) {
 }  // namespace
 
 // ---- ChainCache -----------------------------------------------------------------------------------------------
-ChainCache::Result ChainCache::Check(const Transform* t, const Transform* stopAt) {
+ChainCache::Result ChainCache::Check(const Transform* t, const Transform* stopAt, bool watch) {
   Result result = Result::Same;
   size_t i = 0;
   for (const Transform* x = t; x && x != stopAt; x = x->parent(), ++i) {
@@ -57,6 +57,13 @@ ChainCache::Result ChainCache::Check(const Transform* t, const Transform* stopAt
     links.resize(i);
     result = Result::Reparented;
   }
+  bool tracked = watch;
+  for (const Link& l : links) {
+    if (!watch) break;
+    l.t->Watch();
+    tracked = tracked && l.t->poseTracked();
+  }
+  stillAt = tracked ? Transform::watchedChangeClock() : 0;
   return result;
 }
 
@@ -198,14 +205,17 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e, Collider& c) {
         RemoveColliderObject(e);
         e.owner = Ref<Rigidbody>(o);
         e.ownerKey = ok;
-        e.chain.links.clear();
+        e.chain.Forget();
         e.roleDirty = true;
       }
       e.ownerResolved = true;
     }
     if (!want) break;
     Rigidbody* owner = e.owner.get();
-    ChainCache::Result chain = e.chain.Check(&c.transform(), owner ? &owner->transform() : nullptr);
+    // Most colliders sit on track pieces nobody moves: their chain is not walked while nothing watched changed.
+    const bool still = e.chain.Still();
+    ChainCache::Result chain =
+        still ? ChainCache::Result::Same : e.chain.Check(&c.transform(), owner ? &owner->transform() : nullptr, true);
     if (chain == ChainCache::Result::Reparented && pass == 0) {
       // Moved under another body (or out of one): find the owner again, then look at the chain again.
       Rigidbody* o = c.attachedRigidbody();
@@ -216,7 +226,8 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e, Collider& c) {
     }
     bool moved = chain != ChainCache::Result::Same;
     Collider::ShapeDesc desc = c.shapeDesc();
-    Vector3 scale = AbsScale(c.transform());  // the body's own scale counts too, and is outside the chain
+    // The body's own scale counts too, and is outside the chain; without a body the chain holds every factor.
+    Vector3 scale = still && !owner ? e.scale : AbsScale(c.transform());
     bool trig = c.isTrigger;
     int layer = c.gameObject().layer();
     bool shapeChanged = !e.built || !(desc == e.desc) || !(scale == e.scale);
@@ -525,7 +536,7 @@ void PhysicsWorld::SyncWheels() {
         we.owner = Ref<Rigidbody>(o);
         we.ownerKey = k;
         if (BodyEntry* b = BodyOf(k)) b->wheels.push_back(&we);
-        we.chain.links.clear();
+        we.chain.Forget();
         we.posed = false;
       }
       we.ownerResolved = true;
