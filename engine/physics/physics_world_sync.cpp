@@ -196,6 +196,10 @@ void PhysicsWorld::SyncColliders() {
 
 void PhysicsWorld::SyncCollider(ColliderEntry& e, Collider& c) {
   bool want = c.isActiveAndEnabled() && !c.gameObject().destroyRequested();
+  // A track piece in place, as it was at the last step: nothing to do (the general path below would find the same).
+  if (want && e.wanted && e.built && !e.roleDirty && e.ownerResolved && !ownersDirty && e.ownerKey == 0 &&
+      e.chain.Still() && c.isTrigger == e.trigger && c.gameObject().layer() == e.layer && c.shapeDesc() == e.desc)
+    return;
   for (int pass = 0; pass < 2; ++pass) {
     if (ownersDirty || !e.ownerResolved) {
       Rigidbody* o = c.attachedRigidbody();
