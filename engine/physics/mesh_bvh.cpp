@@ -138,21 +138,29 @@ void MeshBvh::BuildTree(int start, int end) {
   const int balanced = count / 3;
   if (split <= start + balanced || split >= end - 1 - balanced) split = start + (count >> 1);
 
-  // This node's bounds: every leaf below it, packed again as Bullet's merge packs them.
-  btQuantizedBvhNode& node = m_quantizedContiguousNodes[m_curNodeIndex];
-  quantize(node.m_quantizedAabbMin, m_bvhAabbMax, 0);
-  quantize(node.m_quantizedAabbMax, m_bvhAabbMin, 1);
-  for (int i = start; i < end; ++i)
-    for (int a = 0; a < 3; ++a) {
-      node.m_quantizedAabbMin[a] = std::min(node.m_quantizedAabbMin[a], leaf[i].mergeMin[a]);
-      node.m_quantizedAabbMax[a] = std::max(node.m_quantizedAabbMax[a], leaf[i].mergeMax[a]);
-    }
   m_curNodeIndex++;
-
   const int left = m_curNodeIndex;
   BuildTree(start, split);
   const int right = m_curNodeIndex;
   BuildTree(split, end);
+
+  // This node's bounds: every leaf below it, packed again as Bullet's merge packs them, starting from the empty
+  // bounds Bullet starts from. Taken from the two halves (a half that is one leaf gives its leaf's packed bounds):
+  // the smallest and largest of all come out the same however they are grouped.
+  btQuantizedBvhNode& node = m_quantizedContiguousNodes[first];
+  quantize(node.m_quantizedAabbMin, m_bvhAabbMax, 0);
+  quantize(node.m_quantizedAabbMax, m_bvhAabbMin, 1);
+  for (const int child : {left, right}) {
+    const bool single = child == left ? split - start == 1 : end - split == 1;
+    const unsigned short* lo = single ? leaf[child == left ? start : split].mergeMin
+                                      : m_quantizedContiguousNodes[child].m_quantizedAabbMin;
+    const unsigned short* hi = single ? leaf[child == left ? start : split].mergeMax
+                                      : m_quantizedContiguousNodes[child].m_quantizedAabbMax;
+    for (int a = 0; a < 3; ++a) {
+      node.m_quantizedAabbMin[a] = std::min(node.m_quantizedAabbMin[a], lo[a]);
+      node.m_quantizedAabbMax[a] = std::max(node.m_quantizedAabbMax[a], hi[a]);
+    }
+  }
 
   const int escape = m_curNodeIndex - first;
   if (escape * static_cast<int>(sizeof(btQuantizedBvhNode)) > MAX_SUBTREE_SIZE_IN_BYTES)
