@@ -203,16 +203,37 @@ float Font::LineHeight(float size) const {
   return m ? m->face->height / m->upem * size : 1.2f * size;
 }
 
+uint64_t Font::GlyphKey(char32_t cp, int pixelSize, bool bold) const {
+  const Impl::Pick& p = impl_->PickGlyph(cp, bold);
+  return (static_cast<uint64_t>(p.face) << 56) | (static_cast<uint64_t>(p.synthBold) << 55) |
+         (static_cast<uint64_t>(pixelSize) << 40) | p.glyph;
+}
+
+void Font::StartAtlasOver() {
+  atlas_.Reset();
+  glyphs_.clear();
+  outlines_.clear();
+  atlasGeneration_ = atlas_.generation();
+}
+
+size_t Font::OutlineKeyHash::operator()(const OutlineKey& k) const {
+  uint64_t h = k.glyph * 0x9E3779B97F4A7C15ull ^ k.outline.alpha;
+  for (int i = 0; i < GlyphOutline::kCopies; ++i)
+    h = (h ^ static_cast<uint8_t>(k.outline.dx[i]) ^ (static_cast<uint64_t>(static_cast<uint8_t>(k.outline.dy[i])) << 8)) *
+        0x100000001B3ull;
+  return static_cast<size_t>(h);
+}
+
 const AtlasGlyph* Font::Glyph(char32_t cp, int pixelSize, bool bold) {
   if (!available()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 512);
   if (atlasGeneration_ != atlas_.generation()) {
     glyphs_.clear();
+    outlines_.clear();
     atlasGeneration_ = atlas_.generation();
   }
   const Impl::Pick& p = impl_->PickGlyph(cp, bold);
-  uint64_t key = (static_cast<uint64_t>(p.face) << 56) | (static_cast<uint64_t>(p.synthBold) << 55) |
-                 (static_cast<uint64_t>(pixelSize) << 40) | p.glyph;
+  const uint64_t key = GlyphKey(cp, pixelSize, bold);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.width > 0 ? &it->second : nullptr;
 
   AtlasGlyph g;
@@ -231,9 +252,7 @@ const AtlasGlyph* Font::Glyph(char32_t cp, int pixelSize, bool bold) {
       bool placed = atlas_.Insert(w, h, bm.buffer, bm.pitch, &x, &y);
       if (!placed) {
         // Full: start the atlas over. Glyphs of other texts are rasterised again as they are drawn.
-        atlas_.Reset();
-        glyphs_.clear();
-        atlasGeneration_ = atlas_.generation();
+        StartAtlasOver();
         placed = atlas_.Insert(w, h, bm.buffer, bm.pitch, &x, &y);
       }
       if (placed) {
@@ -248,6 +267,27 @@ const AtlasGlyph* Font::Glyph(char32_t cp, int pixelSize, bool bold) {
   }
   auto& stored = glyphs_[key] = g;
   return stored.width > 0 ? &stored : nullptr;
+}
+
+const AtlasGlyph* Font::Outline(char32_t cp, int pixelSize, bool bold, const GlyphOutline& outline, bool mayBake) {
+  const AtlasGlyph* glyph = Glyph(cp, pixelSize, bold);
+  if (!glyph) return nullptr;
+  const OutlineKey key{GlyphKey(cp, std::clamp(pixelSize, 1, 512), bold), outline};
+  if (auto it = outlines_.find(key); it != outlines_.end()) return &it->second;
+  if (!mayBake) return nullptr;
+  // Copied out first: inserting may grow (move) the atlas's pixels.
+  const AtlasGlyph g = *glyph;
+  std::vector<uint8_t> bits(static_cast<size_t>(g.width) * g.height);
+  for (int r = 0; r < g.height; ++r)
+    std::memcpy(&bits[static_cast<size_t>(r) * g.width],
+                &atlas_.pixels()[static_cast<size_t>(g.y + r) * atlas_.width() + g.x], g.width);
+  const BakedOutline baked = BakeOutline(bits.data(), g.width, g.height, g.width, outline);
+  int x = 0, y = 0;
+  if (!atlas_.Insert(baked.width, baked.height, baked.pixels.data(), baked.width, &x, &y)) {
+    StartAtlasOver();
+    return nullptr;
+  }
+  return &(outlines_[key] = AtlasGlyph{x, y, baked.width, baked.height, baked.left, baked.top});
 }
 
 }  // namespace engine::ui

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/glyph_outline.h"
+
 namespace engine::ui {
 
 /// What text layout needs from a font (tests give it fixed metrics).
@@ -86,14 +88,30 @@ class Font : public GlyphMetrics {
 
   /// The glyph rasterised at `pixelSize` (cached); nullptr when it has no pixels (a space) or no font is loaded.
   const AtlasGlyph* Glyph(char32_t cp, int pixelSize, bool bold);
+  /// The outline of that glyph as `outline` describes it (glyph_outline.h), baked into the atlas on first use; null
+  /// when the glyph has no pixels, when it is not baked yet and `mayBake` is false, or when the atlas had to start
+  /// over to make room (the caller builds its text again). x, y, width and height are its atlas rectangle;
+  /// bearingX and bearingY are BakedOutline's left and top (where it lies against the glyph's bitmap).
+  const AtlasGlyph* Outline(char32_t cp, int pixelSize, bool bold, const GlyphOutline& outline, bool mayBake);
   GlyphAtlas& atlas() { return atlas_; }
 
   struct Impl;
 
  private:
+  uint64_t GlyphKey(char32_t cp, int pixelSize, bool bold) const;
+  void StartAtlasOver();
+  struct OutlineKey {
+    uint64_t glyph;
+    GlyphOutline outline;
+    bool operator==(const OutlineKey&) const = default;
+  };
+  struct OutlineKeyHash {
+    size_t operator()(const OutlineKey& k) const;
+  };
   std::unique_ptr<Impl> impl_;
   GlyphAtlas atlas_;
   std::unordered_map<uint64_t, AtlasGlyph> glyphs_;  // key: face, bold, size, glyph index; width 0: no pixels
+  std::unordered_map<OutlineKey, AtlasGlyph, OutlineKeyHash> outlines_;
   uint64_t atlasGeneration_ = 0;
 };
 

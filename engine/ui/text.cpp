@@ -80,27 +80,70 @@ void Text::PopulateMesh(UIMeshContext& ctx) {
   float inv = 1.0f / scale;
   Rect r = ctx.node().localRect;
 
-  auto emit = [&](Vector2 off, Color col) {
-    for (const LaidGlyph& g : l.glyphs) {
-      const AtlasGlyph* ag = font.Glyph(g.cp, px, bold);
-      if (!ag) continue;
-      AtlasGlyph a = *ag;  // the atlas may start over while this text is built; keep a copy
-      float x0 = r.x + g.x + a.bearingX * inv + off.x;
-      float top = r.y + g.baseline + a.bearingY * inv + off.y;
-      Rect quad(x0, top - a.height * inv, a.width * inv, a.height * inv);
-      ctx.Glyph(quad, Rect(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.width),
-                           static_cast<float>(a.height)),
-                col);
-    }
+  // Where a glyph (or a copy of it shifted by `off`) lies, in the element's units.
+  auto place = [&](const LaidGlyph& g, const AtlasGlyph& a, Vector2 off) {
+    float x0 = r.x + g.x + a.bearingX * inv + off.x;
+    float top = r.y + g.baseline + a.bearingY * inv + off.y;
+    return Rect(x0, top - a.height * inv, a.width * inv, a.height * inv);
   };
+  auto atlasRect = [](const AtlasGlyph& a) {
+    return Rect(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.width),
+                static_cast<float>(a.height));
+  };
+  auto emitCopy = [&](const LaidGlyph& g, Vector2 off, Color col) {
+    const AtlasGlyph* ag = font.Glyph(g.cp, px, bold);
+    if (!ag) return;
+    AtlasGlyph a = *ag;  // the atlas may start over while this text is built; keep a copy
+    ctx.Glyph(place(g, a, off), atlasRect(a), col);
+  };
+
   if (outlineWidth > 0 && outlineColor.a > 0) {
     Color oc = outlineColor;
     oc.a *= c.a;
     const float w = outlineWidth, d = outlineWidth * 0.7071f;
-    const Vector2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
-    for (Vector2 o : offsets) emit(o, oc);
+    const Vector2 offsets[GlyphOutline::kCopies] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    // Every outline goes under every glyph. Snapped to whole pixels, a glyph's eight copies are one baked bitmap;
+    // rotated or scaled unevenly, they are drawn one by one.
+    const bool snapped = ctx.node().toScreen.axisAligned();
+    const Color opaque(oc.r, oc.g, oc.b, 1);
+    GlyphOutline spec;
+    spec.alpha = static_cast<uint8_t>(Mathf::Clamp01(ctx.Final(oc).a) * 255.0f + 0.5f);  // as a vertex holds it
+    for (const LaidGlyph& g : l.glyphs) {
+      const AtlasGlyph* ag = snapped ? font.Glyph(g.cp, px, bold) : nullptr;
+      const AtlasGlyph* baked = nullptr;
+      AtlasGlyph a;
+      Vector2 corner;
+      if (ag) {
+        a = *ag;
+        auto cornerOf = [&](Vector2 off) {
+          const Rect q = place(g, a, off);
+          return ctx.SnappedCorner({q.xMin(), q.yMin()});
+        };
+        corner = cornerOf({});
+        bool fits = true;
+        for (int i = 0; i < GlyphOutline::kCopies; ++i) {
+          Vector2 at = cornerOf(offsets[i]);
+          float dx = at.x - corner.x, dy = at.y - corner.y;
+          fits = fits && std::fabs(dx) <= 100 && std::fabs(dy) <= 100;
+          spec.dx[i] = static_cast<int8_t>(fits ? dx : 0);
+          spec.dy[i] = static_cast<int8_t>(fits ? dy : 0);
+        }
+        if (fits) {
+          baked = font.Outline(g.cp, px, bold, spec, false);
+          if (!baked && ctx.list().TakeOutlineBake()) baked = font.Outline(g.cp, px, bold, spec, true);
+        }
+      }
+      if (baked) {
+        const AtlasGlyph o = *baked;
+        // The glyph's snapped bitmap spans corner … corner + its size; the outline's top edge is bearingY above.
+        ctx.GlyphInPixels(Rect(corner.x + o.bearingX, corner.y + a.height + o.bearingY - o.height, o.width, o.height),
+                          atlasRect(o), opaque);
+      } else {
+        for (Vector2 off : offsets) emitCopy(g, off, oc);
+      }
+    }
   }
-  emit({0, 0}, c);
+  for (const LaidGlyph& g : l.glyphs) emitCopy(g, {0, 0}, c);
 }
 
 }  // namespace engine::ui

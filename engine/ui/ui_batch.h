@@ -5,11 +5,15 @@
 // sprite texture (modes that sample one) and one clip rectangle. Each mode has a shader of its own because a
 // software renderer runs both sides of every branch: one shader for everything made every glyph pay for a sprite
 // lookup and every picture for the rounded-box maths. Glyphs and plain colour need no sprite, so runs of text and
-// panels of different pictures' widgets still join up. Colours are straight alpha here; the shaders premultiply,
-// and sprite textures are uploaded premultiplied, so blending is (1, 1 − srcAlpha) throughout.
+// panels of different pictures' widgets still join up. A triangle joins the first batch drawn its way that comes
+// after everything it overlaps, so widgets side by side share their draws even when each is a shadow, a panel and a
+// text on it (a draw costs the software renderer's calling thread as much as thousands of pixels do); what
+// overlaps keeps its order. Colours are straight alpha here; the shaders premultiply, and sprite textures
+// are uploaded premultiplied, so blending is (1, 1 − srcAlpha) throughout.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -49,28 +53,53 @@ struct UIBatch {
   Rect clipRect;                   // screen pixels
   uint32_t firstIndex = 0, indexCount = 0;
   bool opaqueColours = true;       // every vertex at full alpha (with an opaque picture it needs no blending)
+  // Each texel of its texture covers exactly one pixel (glyphs snapped to whole pixels, a picture at its own size
+  // on whole pixels): sampling the nearest texel gives what filtering would, for less work.
+  bool texelAligned = false;
 };
 
 class UIDrawList {
  public:
   void Clear();
   const std::vector<UIVertex>& vertices() const { return vertices_; }
+  /// The triangles batch by batch (each batch's run of them at its firstIndex), once Finish has run.
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UIBatch>& batches() const { return batches_; }
 
-  /// Sets how the geometry that follows is drawn (starts a new batch when that changes). The sprite counts only for
-  /// the modes that sample it.
-  void SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip);
+  /// Sets how the geometry that follows is drawn. The sprite counts only for the modes that sample it, and
+  /// `texelAligned` only for the ones that sample a texture.
+  void SetState(DrawMode mode, const Sprite* sprite, bool clipped, Rect clip, bool texelAligned = false);
   /// Adds a vertex and returns its index (for AddTriangle).
   uint32_t AddVertex(const UIVertex& v);
+  /// Adds a triangle to the first batch drawn the current way that nothing it overlaps is drawn after (a new batch
+  /// when there is none).
   void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
+  /// Lays the batches' triangles out one batch after another in indices() (BuildDrawList does it).
+  void Finish();
   /// A quad from four vertices in order bottom-left, top-left, top-right, bottom-right.
   void AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br);
 
+  /// Texts bake at most this many glyph outlines into the atlas while one list is built (a fading text needs new
+  /// ones every frame); past that they draw the outline's copies one by one, which looks the same.
+  static constexpr int kOutlineBakesPerList = 64;
+  /// Takes one bake from what is left for this list; false when none is.
+  bool TakeOutlineBake();
+
  private:
+  int outlineBakesLeft_ = kOutlineBakesPerList;
+  // Which batches a triangle would overlap is read from a grid of screen cells, each holding the latest batch that
+  // reaches it (by its triangles' bounds).
+  static constexpr int kCellPixels = 32, kGridCells = 80;
+  /// The batch for what lies within these screen bounds, drawn the current way (see AddTriangle).
+  int Place(float minX, float minY, float maxX, float maxY);
+  void Append(int batch, uint32_t a, uint32_t b, uint32_t c);
   std::vector<UIVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UIBatch> batches_;
+  std::vector<std::vector<uint32_t>> batchIndices_;  // while building, each batch's triangles (kept for their room)
+  std::vector<std::pair<UIBatch, std::vector<int>>> batchesOfState_;  // each way of drawing and its batches, in order
+  std::vector<int> reached_ = std::vector<int>(kGridCells * kGridCells, -1);
+  UIBatch state_;                                    // what SetState chose, for the triangles that follow
 };
 
 /// What a Graphic gets to add its geometry: its node (transform, alpha, clip) and the list.
@@ -100,6 +129,11 @@ class UIMeshContext {
   /// One glyph quad: `local` in the element's units, `atlasPx` the glyph's rectangle in atlas pixels (top-left
   /// origin), snapped to whole screen pixels when the element is not rotated.
   void Glyph(const Rect& local, const Rect& atlasPx, Color color);
+  /// The screen pixel a glyph quad whose bottom-left corner lies at `local` starts at when snapped (see Glyph).
+  Vector2 SnappedCorner(Vector2 local) const;
+  /// A glyph quad already in whole screen pixels (`screen`), in `color` as given: the element's alpha is not applied
+  /// again (a baked outline holds it).
+  void GlyphInPixels(const Rect& screen, const Rect& atlasPx, Color color);
 
  private:
   /// The mode a primitive of `mode` is drawn in with the current texture (plain colour without one); starts its

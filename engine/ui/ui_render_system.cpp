@@ -21,6 +21,7 @@ struct UIRenderSystem::Gpu {
   bool ready = false, failed = false;
   UIPrograms programs;
   GLuint vao = 0, vbo = 0, ebo = 0, white = 0, atlas = 0;
+  GLuint nearest = 0;  // sampler for batches whose texels each cover one pixel
   uint64_t atlasVersion = 0;
   int atlasW = 0, atlasH = 0;
   struct Tex {
@@ -65,6 +66,11 @@ struct UIRenderSystem::Gpu {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenTextures(1, &atlas);
+    glGenSamplers(1, &nearest);
+    glSamplerParameteri(nearest, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearest, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearest, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(nearest, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
   }
 
@@ -136,6 +142,7 @@ struct UIRenderSystem::Gpu {
     for (auto& [uid, t] : sprites) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &atlas);
+    glDeleteSamplers(1, &nearest);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ebo);
     glDeleteVertexArrays(1, &vao);
@@ -217,6 +224,7 @@ void UIRenderSystem::OnRender() {
   int mode = -1;
   const Sprite* bound = nullptr;
   bool blending = true;
+  GLuint samplers[2] = {0, 0};  // on the sprite's unit and the atlas's
   for (const UIBatch& b : list_.batches()) {
     if (b.indexCount == 0) continue;
     if (static_cast<int>(b.mode) != mode) {
@@ -228,6 +236,14 @@ void UIRenderSystem::OnRender() {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex);
       bound = b.sprite;
+    }
+    if (b.mode == DrawMode::Glyph || SamplesSprite(b.mode)) {
+      const int unit = b.mode == DrawMode::Glyph ? 1 : 0;
+      const GLuint sampler = b.texelAligned ? g.nearest : 0;
+      if (samplers[unit] != sampler) {
+        glBindSampler(unit, sampler);
+        samplers[unit] = sampler;
+      }
     }
     // An opaque picture at full alpha covers what is under it: no need to read and blend it.
     const bool blend = !(b.mode == DrawMode::Textured && b.opaqueColours && b.sprite && b.sprite->opaque());
@@ -256,6 +272,8 @@ void UIRenderSystem::OnRender() {
 
   // Leave the state the 3D pass hands over (scissor off, blending off with straight-alpha factors, depth test
   // off, depth writes on), so whatever draws next finds what it expects.
+  glBindSampler(0, 0);
+  glBindSampler(1, 0);
   glDisable(GL_SCISSOR_TEST);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_BLEND);

@@ -3,10 +3,13 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -359,6 +362,58 @@ TEST_F(ImageTest, DrawListBatchesByShaderTextureAndClip) {
       EXPECT_EQ(l.vertices()[l.indices()[k]].mode, static_cast<float>(batch.mode)) << "batch " << i;
   }
   ExpectRectNear(l.batches()[5].clipRect, {615, 335, 50, 50});
+}
+
+TEST_F(ImageTest, WidgetsSideBySideShareDrawsAndWhatOverlapsKeepsItsOrder) {
+  auto a = Sprite::Create(1, 1, {255, 255, 255, 255});
+  // On the left a picture, a plain box over it and the picture again on top; on the right the same two apart.
+  MakeImage("Under", canvas, {-100, 0}, {40, 40})->sprite = a;
+  MakeImage("Box", canvas, {-100, 0}, {20, 20});
+  MakeImage("Top", canvas, {-100, 0}, {10, 10})->sprite = a;
+  MakeImage("Apart", canvas, {100, 0}, {40, 40})->sprite = a;
+  MakeImage("ApartBox", canvas, {100, 60}, {20, 20});
+  UIDrawList l = Draw();
+  ASSERT_EQ(l.batches().size(), 3u) << "picture, plain colour, the picture on top";
+  auto xs = [&](const UIBatch& b) {
+    std::vector<float> out;
+    for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount; ++k) out.push_back(l.vertices()[l.indices()[k]].x);
+    return std::make_pair(*std::min_element(out.begin(), out.end()), *std::max_element(out.begin(), out.end()));
+  };
+  EXPECT_EQ(l.batches()[0].sprite, a.get());
+  EXPECT_EQ(l.batches()[0].indexCount, 12u) << "the picture underneath and the one apart";
+  EXPECT_FLOAT_EQ(xs(l.batches()[0]).second, 760) << "the one apart joined the first draw";
+  EXPECT_EQ(l.batches()[1].mode, DrawMode::Solid);
+  EXPECT_EQ(l.batches()[1].indexCount, 12u) << "both plain boxes";
+  EXPECT_EQ(l.batches()[2].sprite, a.get());
+  EXPECT_EQ(l.batches()[2].indexCount, 6u);
+  EXPECT_FLOAT_EQ(xs(l.batches()[2]).first, 535) << "the top picture is drawn last, over the box";
+}
+
+TEST_F(ImageTest, OnlyAPictureWhoseTexelsEachCoverOnePixelIsSampledNearest) {
+  auto pic = Sprite::Create(8, 4, std::vector<uint8_t>(8 * 4 * 4, 255));
+  struct Case {
+    const char* what;
+    Vector2 pos, size;
+    float angle;
+    bool aligned;
+  } cases[] = {
+      {"its own size on whole pixels", {0, 0}, {8, 4}, 0, true},
+      {"its own size, moved by whole pixels", {3, -7}, {8, 4}, 0, true},
+      {"half a pixel off", {0.5f, 0}, {8, 4}, 0, false},
+      {"stretched", {0, 0}, {16, 4}, 0, false},
+      {"turned", {0, 0}, {8, 4}, 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image* img = MakeImage("Picture", canvas, c.pos, c.size);
+    img->sprite = pic;
+    img->rectTransform()->localRotation(Quaternion::Euler(0, 0, c.angle));
+    UIDrawList l = Draw();
+    ASSERT_EQ(l.batches().size(), 1u);
+    EXPECT_EQ(l.batches()[0].texelAligned, c.aligned);
+    Destroy(&img->gameObject(), 0);
+    rt->RunFrame(0);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -185,6 +186,66 @@ TEST_F(UIRenderSystemTest, DrawsShapesTextClipsAndBlends) {
   canvas->AddComponent<CanvasGroup>()->alpha = 0.5f;
   Draw();
   EXPECT_NEAR(At(80, 120).r, 128, 3);
+}
+
+TEST_F(UIRenderSystemTest, AnOutlinedTextLooksLikeItsOutlineCopiesDrawnOneByOne) {
+  // Over a blue ground, a white text with a see-through red outline; and the same drawn the long way: eight texts in
+  // the outline colour shifted around it, then the text on top.
+  MakeImage("Ground", canvas, {0, 0}, {kW, kH})->color = {0, 0, 1, 1};
+  const float w = 3, d = w * 0.7071f;
+  const Vector2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+  const Color outline(1, 0, 0, 0.6f);
+  auto makeText = [&](Vector2 at, Color color, float outlineWidth) {
+    Text* t = MakeBox("Label", canvas, at + Vector2{0.3f, 0.2f}, {300, 100})->AddComponent<Text>();
+    t->text = "开 Go 18";
+    t->fontSize = 40;
+    t->bold = true;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = color;
+    t->outlineWidth = outlineWidth;
+    t->outlineColor = outline;
+    return t;
+  };
+  std::vector<GameObject*> longWay;
+  for (Vector2 o : offsets) longWay.push_back(&makeText(o, outline, 0)->gameObject());
+  longWay.push_back(&makeText({}, Color::white(), 0)->gameObject());
+  Draw();
+  const std::vector<uint8_t> expected = pixels;
+  for (GameObject* g : longWay) Destroy(g, 0);
+  rt->RunFrame(0);
+
+  makeText({}, Color::white(), w);
+  Draw();
+  auto& ui = rt->System<UIRenderSystem>();
+  EXPECT_EQ(ui.drawList().vertices().size(), 4u * (1 + 2 * 5)) << "the ground, then one outline and one glyph for each of 5";
+  int differ = 0, worst = 0, outlined = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(pixels[i + c] - expected[i + c]));
+    differ += pixels[i] != expected[i] || pixels[i + 1] != expected[i + 1] || pixels[i + 2] != expected[i + 2];
+    outlined += expected[i] > 100 && expected[i + 1] < 50;  // red outline over the blue
+  }
+  EXPECT_GT(outlined, 500) << "the outline shows";
+  EXPECT_LE(worst, 3) << differ << " pixels differ";
+}
+
+TEST_F(UIRenderSystemTest, ASoftShadowFadesAllTheWayFromFullToNothing) {
+  // A white shadow 100 wide, blurred over 12 pixels each way, cast well below its (small) box so it stands alone.
+  Image* box = MakeImage("Box", canvas, {0, 60}, {100, 40});
+  box->shape = ImageShape::Rounded;
+  box->cornerRadius = 10;
+  box->color = {0, 0, 0, 1};
+  box->shadow = true;
+  box->shadowColor = {1, 1, 1, 1};
+  box->shadowSoftness = 12;
+  box->shadowOffset = {0, -110};
+  Draw();
+  // Along the shadow's middle row (y = 120 + 60 − 110 = 70 from the bottom), across its right edge at x = 210.
+  const float edge = kW / 2 + 50.0f;
+  for (int x = 180; x < 240; ++x) {
+    const float dist = x + 0.5f - edge, t = std::clamp((dist + 12) / 24, 0.0f, 1.0f);
+    const float expected = 255 * (1 - t * t * (3 - 2 * t));
+    EXPECT_NEAR(At(x, 70).r, expected, 2.5) << "x " << x << ", " << dist << " from the edge";
+  }
 }
 
 TEST_F(UIRenderSystemTest, WhatAFullScreenOpaquePictureHidesIsNotDrawn) {
