@@ -200,10 +200,12 @@ void RenderSystem::Impl::DrawBatches(const std::vector<Visible>& order, PassKind
       glDrawElementsInstanced(GL_TRIANGLES, head.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(b.end - b.begin));
     }
+    const int triangles = b.merged ? static_cast<int>(b.count / 3)
+                                   : head.gpu->indexCount / 3 * static_cast<int>(b.end - b.begin);
     ++stats.drawCalls;
     stats.meshesDrawn += static_cast<int>(b.end - b.begin);
-    stats.triangles += b.merged ? static_cast<int>(b.count / 3)
-                                : head.gpu->indexCount / 3 * static_cast<int>(b.end - b.begin);
+    stats.triangles += triangles;
+    handOff.Queued(triangles);
   }
 }
 

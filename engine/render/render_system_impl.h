@@ -23,6 +23,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/raster_hand_off.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 
@@ -168,6 +169,10 @@ struct CameraView {
   Vector3 toLight, lightColor;
 };
 
+/// The grid, in metres, on which detailed casters are welded for the shadow maps (shadow_proxy.h): about a texel of
+/// the still scenery's map, so that a car's shadow is as sharp as the track's.
+constexpr float kShadowProxyCell = 0.06f;
+
 /// Frees a shadow map and its framebuffer (shadow_pass.cpp).
 void FreeShadowTarget(GLuint* fbo, GLuint* tex);
 
@@ -210,6 +215,13 @@ struct RenderSystem::Impl {
   std::unordered_map<uint64_t, Motion> motion;
   int frameNumber = 0;
   std::vector<render_detail::Visible> stillCasters, movingCasters, movingMapCasters;
+  // Per mesh (by uid): its coarse stand-in in the shadow maps, for the version it was made from; null when the mesh
+  // is coarse enough as it is.
+  struct ShadowProxy {
+    uint64_t version = 0;
+    MeshPtr mesh;
+  };
+  std::unordered_map<uint64_t, ShadowProxy> shadowProxies;
   // This frame's shadow map, shared by every camera.
   struct FrameShadow {
     bool done = false;
@@ -222,6 +234,8 @@ struct RenderSystem::Impl {
   GLuint whiteTex = 0;
   float maxAnisotropy = 0;
   bool softwareRenderer = false;
+  // A software renderer gets the frame's drawing in pieces, to fill pixels while the rest is queued.
+  render_detail::RasterHandOff handOff{[] { glFlush(); }};
 
   std::unordered_map<uint64_t, render_detail::GpuMesh> meshes;
   std::unordered_map<std::string, GLuint> textures, skyTextures;  // 0: failed to load (drawn white)
@@ -269,6 +283,8 @@ struct RenderSystem::Impl {
   void DrawTransparentPass();
   void DrawBatches(const std::vector<render_detail::Visible>& order, render_detail::PassKind pass);
   render_detail::Visible Pick(int index, int level, float dist2);
+  /// What the shadow maps draw for a caster: its coarse stand-in where the mesh has one (shadow_pass.cpp).
+  render_detail::Visible PickCaster(int index, int level, float dist2);
   void DrawShadowCasters(const std::vector<render_detail::Visible>& list, const Matrix4x4& lightViewProj, int x,
                          int size);
   void UpdateShadows(const Matrix4x4& lightViewProj, uint64_t regionKey, Vector3 lightDir);
