@@ -111,6 +111,23 @@ TEST_F(RenderSystemTest, AWarmedUpRendererDrawsItsFirstFrameAsAColdOneDoes) {
   EXPECT_GT(rs.stats().shadowCasters, 0);
 }
 
+TEST_F(RenderSystemTest, DetailedCastersGoIntoTheShadowMapsWeldedAndABigFrameIsHandedOverInPieces) {
+  RenderSystem& rs = rt_->System<RenderSystem>();
+  Stage();
+  // A finely made ball beside the box: 12,288 triangles in colour, far fewer in the shadow map.
+  MeshPtr detailed = Mesh::CreateSphere(96, 64);
+  GameObject* ball = GameObject::Create("Ball");
+  ball->transform().position({1.5f, 0, 0});
+  ball->AddComponent<MeshFilter>()->SetMesh(detailed);
+  ball->AddComponent<MeshRenderer>();
+  Frame();
+  EXPECT_GE(rs.stats().triangles, detailed->triangleCount());
+  EXPECT_GT(rs.stats().shadowTriangles, 0);
+  EXPECT_LT(rs.stats().shadowTriangles, detailed->triangleCount() / 3);
+  // More than a hand-off's worth of triangles in the opaque pass, then the end of the camera's drawing.
+  EXPECT_GE(rs.stats().handOffs, 2) << "llvmpipe's workers get the opaque meshes before the frame ends";
+}
+
 TEST(RenderSystemWithoutWindowTest, WarmingUpWithoutAGlContextDoesNothing) {
   Runtime rt;
   EXPECT_FALSE(rt.System<RenderSystem>().WarmUp());
