@@ -17,11 +17,14 @@ void RenderSystem::Impl::BindInstanceAttributes(GLuint buffer, GLintptr offsetBy
 }
 
 namespace {
-/// Draws that may share one instanced call: same mesh, texture and shading switches.
+/// Draws that may share one call: the same texture and shading switches, and the same mesh (instanced) or small
+/// meshes (merged on the CPU: a software renderer pays more for each draw of a few dozen triangles than for the
+/// triangles themselves).
 bool SameBatch(const Visible& va, const Drawable& a, const Visible& vb, const Drawable& b) {
   const Material& x = *a.material;
   const Material& y = *b.material;
-  return va.uid == vb.uid && a.texture == b.texture && x.vertexColors == y.vertexColors &&
+  const bool sameMesh = va.uid == vb.uid || (Mergeable(va) && Mergeable(vb));
+  return sameMesh && a.texture == b.texture && x.vertexColors == y.vertexColors &&
          x.unlit == y.unlit && x.receiveShadows == y.receiveShadows && x.doubleSided == y.doubleSided &&
          x.textureScale == y.textureScale;
 }
@@ -141,7 +144,7 @@ void RenderSystem::Impl::DrawBatches(const std::vector<Visible>& order, PassKind
     size_t j = i + 1;
     while (j < order.size() && SameBatch(order[i], first, order[j], drawables[static_cast<size_t>(order[j].index)]))
       ++j;
-    bool merge = j - i >= 2 && order[i].gpu->vertexCount <= kMergeVertexLimit;
+    bool merge = j - i >= 2 && Mergeable(order[i]);
     Batch b{i, j, merge, 0, 0, {}, 0};
     if (merge) {
       b.first = mergedIdx.size();

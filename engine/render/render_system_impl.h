@@ -96,6 +96,7 @@ static_assert(sizeof(MergedVertex) == 64);
 /// Small meshes drawn many times are merged on the CPU into one draw per batch: software renderers pay dearly for
 /// every instance of an instanced draw, while a few big draws cost them little. Large meshes stay instanced.
 constexpr int kMergeVertexLimit = 600;
+inline bool Mergeable(const Visible& v) { return v.gpu->vertexCount <= kMergeVertexLimit; }
 
 /// The map of moving casters is fitted tightly round them (at least kMovingShadowMinRadius metres) and drawn
 /// each frame with the still casters within its reach, so that a pixel in its area looks it up instead of the

@@ -156,7 +156,9 @@ void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, c
   for (size_t i = 0; i < casters.size();) {
     size_t j = i + 1;
     while (j < casters.size() && casters[j].uid == casters[i].uid) ++j;
-    bool merge = j - i >= 2 && casters[i].gpu->vertexCount <= kMergeVertexLimit;
+    // Every small caster goes into the one merged draw, even alone: moving its vertices into the world costs
+    // less than a draw call of its own.
+    bool merge = Mergeable(casters[i]);
     Batch b{i, j, merge, 0, 0, {}, 0};
     if (merge) {
       b.first = mergedIdx.size();
