@@ -11,6 +11,7 @@
 #include "engine/bridge/scripted_host.h"
 #include "engine/core/core.h"
 #include "engine/core/data_folder_lock.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/render/gl_driver_preload.h"
 #include "engine/render/overlay_camera_pass.h"
 #include "engine/render/render_system.h"
@@ -106,6 +107,7 @@ bool StopAt(const Options& o, double elapsed, int frame) {
 }  // namespace
 
 int RunGame(const Options& o) {
+  if (!o.headless) engine::Window::PrepareProcess();  // before the first thread starts
   ApplyServices(o);
   // Before anything writes to the data folder (the log included): one copy of the game per folder.
   std::string lockError;
@@ -198,6 +200,7 @@ int RunGame(const Options& o) {
   // Headless and scripted runs go on the simulated clock as fast as they can; the window runs on real time, except
   // for screenshots, which are taken on the simulated clock so that frame N always shows the same moment.
   bool simulated = !window || !o.screenshot.empty() || !o.script.empty();
+  engine::FramePacer pacer(window ? window->refreshRate() : 60);
   double elapsed = 0;
   int frame = 0;
   auto last = std::chrono::steady_clock::now();
@@ -219,6 +222,9 @@ int RunGame(const Options& o) {
     if (window) {
       if (!o.screenshot.empty() && frame == o.frames && !window->SaveScreenshot(o.screenshot)) return 1;
       window->Present();
+      // No faster than the display shows frames, but awake for what is due on real time (the bars' steps).
+      if (!simulated)
+        pacer.Pace(std::chrono::duration<double>(last.time_since_epoch()).count() + runtime.SecondsUntilDue());
     }
     if (StopAt(o, elapsed, frame)) break;
   }

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/file_util.h"
+#include "engine/core/own_environment.h"
 #include "engine/core/prefs.h"
 #include "engine/core/runtime.h"
-
-extern char** environ;
 
 namespace engine::Application {
 
@@ -42,7 +42,8 @@ void SpawnXdgOpen(const std::string& url) {
   // An argument vector, never a shell: the address cannot become a command.
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+  std::vector<char*> env = OwnEnvironment::ForChildren();  // the browser gets the player's environment
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), env.data()) != 0) {
     Debug::LogWarning("Could not start xdg-open for " + url);
     return;
   }

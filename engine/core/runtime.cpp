@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <set>
 
 #include "engine/core/debug.h"
@@ -611,11 +612,28 @@ void Runtime::RunFrame(double realDt) {
   im.asyncLoads.erase(std::remove_if(im.asyncLoads.begin(), im.asyncLoads.end(),
                                      [](auto& p) { return p.second->isDone; }),
                       im.asyncLoads.end());
+  im.sceneLoadedLastFrame = false;
   if (im.pendingScene) {
     std::string name = *im.pendingScene;
     im.pendingScene.reset();
     im.ApplySceneLoad(name);
+    im.sceneLoadedLastFrame = true;
   }
+}
+
+double Runtime::SecondsUntilDue() const {
+  const Impl& im = *impl_;
+  if (im.sceneLoadedLastFrame) return 0;
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const RoutineEntry& e : im.routines) {
+    if (e.dead || !e.handle) continue;
+    // A routine waiting on a nested one waits on whatever the innermost waits on.
+    const RoutineWait* w = &e.handle.promise().wait;
+    while (w->kind == RoutineWait::Kind::Child && w->child)
+      w = &Routine::Handle::from_address(w->child.address()).promise().wait;
+    if (w->kind == RoutineWait::Kind::SecondsRealtime) soonest = std::min(soonest, std::max(0.0, w->until - im.realtime));
+  }
+  return soonest;
 }
 
 void Runtime::Advance(double seconds, double frameDt) {

@@ -68,6 +68,11 @@ class Runtime {
   void RunFrame(double realDt);
   /// Runs frames of `frameDt` real seconds until `seconds` have passed.
   void Advance(double seconds, double frameDt = 1.0 / 60.0);
+  /// Seconds of real time from the start of the last frame until the game next has something due: 0 right after a
+  /// scene load (the next frame is the new scene's first), else the first routine waiting on real time
+  /// (WaitForSecondsRealtime; 0 when one is due already), infinity when nothing waits. A window loop that sleeps
+  /// between frames wakes for it, so a loading bar's step or a new screen is not shown a whole frame late.
+  double SecondsUntilDue() const;
 
   // ---- wall clock ----
   /// Simulated wall clock starting at `start`; it moves with the real frame time (and JumpWallClock).

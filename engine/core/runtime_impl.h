@@ -61,6 +61,7 @@ struct Runtime::Impl {
   float timeScale = 1.0f;
   float deltaTime = 0, unscaledDeltaTime = 0;
   double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0;
+  bool sceneLoadedLastFrame = false;  // step 9 of the last frame built a scene (SecondsUntilDue)
   double fixedAccumulator = 0;
   int frameCount = 0;
   bool inFixedStep = false;

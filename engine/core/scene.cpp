@@ -10,6 +10,7 @@
 #include "engine/core/prefab.h"
 #include "engine/core/runtime_impl.h"
 #include "engine/core/scene_file.h"
+#include "engine/core/scene_read_ahead.h"
 
 namespace engine {
 
@@ -84,8 +85,13 @@ void Runtime::Impl::ApplySceneLoad(const std::string& name) {
   std::string path = Resources::FullPath("scenes/" + name, ".json");
   std::string error;
   std::optional<Json> j;
-  if (!files::Exists(path)) error = path + ": no such scene file";
-  else j = SceneFile::Read(path, &error);
+  if (SceneReadAhead::Take(path, &j, &error)) {
+    // read and checked on a worker while the last screen was up
+  } else if (!files::Exists(path)) {
+    error = path + ": no such scene file";
+  } else {
+    j = SceneFile::Read(path, &error);
+  }
   if (j) {
     try {
       InstantiateSceneObjects((*j)["objects"], path);

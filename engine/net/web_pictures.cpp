@@ -2,24 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <curl/curl.h>
 #include <stb_image.h>
 
 #include "engine/core/debug.h"
 #include "engine/core/picture_limits.h"
+#include "engine/net/curl_library.h"
 
 namespace engine {
 
 namespace {
-
-// libcurl's global set-up is not thread-safe: do it once, on the main thread, before the first worker starts.
-void InitCurlOnce() {
-  static const bool done = [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    return true;
-  }();
-  (void)done;
-}
 
 struct Body {
   std::string bytes;
@@ -51,7 +42,6 @@ std::string Seconds(double s) {
 }  // namespace
 
 WebPictures::WebPictures() {
-  InitCurlOnce();
   worker_ = std::thread([this] { WorkerLoop(); });
 }
 
@@ -119,7 +109,13 @@ void WebPictures::WorkerLoop() {
 
 // Worker thread: plain data in, plain data out.
 void WebPictures::Transfer(Job& job, const std::atomic<bool>& cancel) {
-  CURL* curl = curl_easy_init();
+  std::string missing;
+  const CurlLibrary* lib = CurlLibrary::Get(&missing);  // loaded here, on the worker, by the first transfer
+  if (!lib) {
+    job.error = "the HTTP client is missing: " + missing;
+    return;
+  }
+  CURL* curl = lib->easy_init();
   if (!curl) {
     job.error = "the HTTP client could not start";
     return;
@@ -127,33 +123,33 @@ void WebPictures::Transfer(Job& job, const std::atomic<bool>& cancel) {
   Body body;
   body.cap = job.limits.maxBytes;
   char curlError[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.limits.timeoutSeconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(job.limits.timeoutSeconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Vaulter");
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancel));
-  CURLcode rc = curl_easy_perform(curl);
+  lib->easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+  lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+  lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.limits.timeoutSeconds * 1000));
+  lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(job.limits.timeoutSeconds * 1000));
+  lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes));
+  lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  lib->easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
+  lib->easy_setopt(curl, CURLOPT_USERAGENT, "Vaulter");
+  lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  lib->easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancel));
+  CURLcode rc = lib->easy_perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib->easy_cleanup(curl);
 
   if (body.tooBig || rc == CURLE_FILESIZE_EXCEEDED) {
     job.error = "the picture is larger than " + std::to_string(job.limits.maxBytes) + " bytes";
   } else if (rc == CURLE_OPERATION_TIMEDOUT) {
     job.error = "timed out after " + Seconds(job.limits.timeoutSeconds);
   } else if (rc != CURLE_OK) {
-    job.error = std::string("transfer failed: ") + (curlError[0] ? curlError : curl_easy_strerror(rc));
+    job.error = std::string("transfer failed: ") + (curlError[0] ? curlError : lib->easy_strerror(rc));
   } else if (status < 200 || status >= 300) {
     job.error = "HTTP status " + std::to_string(status);
   } else {

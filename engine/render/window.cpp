@@ -14,6 +14,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/file_util.h"
 #include "engine/core/input.h"
+#include "engine/core/own_environment.h"
 #include "engine/core/runtime.h"
 #include "engine/render/frame_overlay.h"
 #include "engine/render/gl_driver_preload.h"
@@ -84,6 +85,8 @@ struct Window::Impl {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window* Window::Current() { return g_current; }
+
+void Window::PrepareProcess() { OwnEnvironment::Set("XCOMPOSEFILE", "/dev/null"); }
 
 std::unique_ptr<Window> Window::Open(int width, int height, const std::string& title, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<Window> {
@@ -363,6 +366,12 @@ bool Window::overlayVisible() const { return impl_->overlay; }
 void Window::SetOverlayVisible(bool on) { impl_->overlay = on; }
 int Window::samples() const { return impl_->samples; }
 float Window::lastFrameSeconds() const { return impl_->lastFrame; }
+
+double Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
 SDL_Window* Window::sdlWindow() const { return impl_->window; }
 
 }  // namespace engine

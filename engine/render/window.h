@@ -10,10 +10,12 @@
 // The main loop, as the app runs it:
 //   auto window = Window::Open(1280, 720, "Vaulter", &error);   // nullptr (and error) without a display
 //   Runtime::Current().System<RenderSystem>();
+//   FramePacer pacer(window->refreshRate());
 //   while (window->PollEvents()) {        // false once the window was closed
 //     runtime.RunFrame(dt);               // the frame draws in step 7 (RenderSystem, then the UI)
 //     if (wantShot) window->SaveScreenshot(path);   // the picture just drawn, before it is shown
 //     window->Present();
+//     pacer.Pace();                       // no faster than the display where vsync does not hold frames back
 //   }
 //
 // Only one window exists at a time.
@@ -30,6 +32,11 @@ namespace engine {
 
 class Window {
  public:
+  /// For a run that will open the window, first thing (before any thread starts): the X input method then reads no
+  /// compose table when the window opens (20-35 ms of the window's start, parsed on the main thread). The game has
+  /// no text entry and reads keys as key codes, which composing does not touch. A compose file the player names
+  /// (XCOMPOSEFILE) is kept, and programs the game starts get the environment as it was (OwnEnvironment).
+  static void PrepareProcess();
   /// Opens the window and makes its GL context current. nullptr, with the reason in `error`, when there is no
   /// display or no OpenGL 3.3.
   static std::unique_ptr<Window> Open(int width, int height, const std::string& title, std::string* error);
@@ -61,6 +68,8 @@ class Window {
   int samples() const;
   /// Seconds between the last two Presents.
   float lastFrameSeconds() const;
+  /// Frames a second the window's display shows (60 when the display does not say).
+  double refreshRate() const;
   SDL_Window* sdlWindow() const;
 
   struct Impl;

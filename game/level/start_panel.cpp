@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/core/scene_read_ahead.h"
 #include "engine/ui/picture_decode_ahead.h"
 #include "game/host/ad_show.h"
 #include "game/level/bar_steps.h"
@@ -12,8 +13,14 @@ namespace game {
 
 REFLECT_DERIVED(StartPanel, BasePanel, slider, bgImg, sprites, speed);
 
+namespace {
+constexpr const char* kHubScene = "UIScene";
+}  // namespace
+
 void StartPanel::Init() {
   AdShow::AdLoad();
+  // The hub's scene file is read while the bar fills, so the frame after it only builds the hub.
+  engine::SceneReadAhead::Start(kHubScene);
   StartCoroutine(Fill());
   StartCoroutine(WarmUpHub());
   if (!sprites.empty())
@@ -55,7 +62,7 @@ engine::Routine StartPanel::WarmUpHub() {
 
 void StartPanel::GoMain() {
   engine::ui::PictureDecodeAhead::Forget();  // a background the draw did not pick
-  engine::SceneManager::LoadScene("UIScene");
+  engine::SceneManager::LoadScene(kHubScene);
   UIManager::Instance().HidePanel<StartPanel>();
   AdShow::AdLoadEnd();
 }

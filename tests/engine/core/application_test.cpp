@@ -1,4 +1,5 @@
-// Opening addresses: the helper program is started without a shell and reaped when it ends.
+// Opening addresses: the helper program is started without a shell, with the player's environment, and reaped when
+// it ends.
 #include "engine/core/application.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/own_environment.h"
 #include "tests/engine/core/core_fixture.h"
 
 namespace engine {
@@ -63,6 +65,32 @@ TEST_F(ApplicationTest, OpenedAddressesLeaveNoZombies) {
   }
   EXPECT_EQ(opened, 5);
   EXPECT_EQ(Children(true), 0) << "every helper that ended was reaped";
+}
+
+TEST_F(ApplicationTest, TheOpenedBrowserGetsThePlayersEnvironment) {
+  // What the game set for itself only (as the window's compose table switch) does not reach the browser.
+  const std::string bin = dataDir + "/bin";
+  std::filesystem::create_directories(bin);
+  {
+    std::ofstream script(bin + "/xdg-open");
+    script << "#!/bin/sh\necho \"${VAULTER_TEST_OWN-unset} $HOME\" > \"" << dataDir << "/env.tmp\"\nmv \"" << dataDir
+           << "/env.tmp\" \"" << dataDir << "/env\"\n";
+  }
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  OwnEnvironment::Set("VAULTER_TEST_OWN", "game");
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+  Application::SetUrlOpener(nullptr);
+  Application::OpenURL("https://example.com/");
+  ::setenv("PATH", oldPath.c_str(), 1);
+  std::string line;
+  for (int wait = 0; wait < 1000 && line.empty(); ++wait) {
+    std::ifstream in(dataDir + "/env");
+    std::getline(in, line);
+    if (line.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const char* home = std::getenv("HOME");
+  EXPECT_EQ(line, std::string("unset ") + (home ? home : ""));
 }
 
 }  // namespace

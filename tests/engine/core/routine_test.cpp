@@ -1,6 +1,8 @@
 // Routines and delayed calls under time scales 1, 0 and 0.001: game-time waits stop at 0, real-time waits do not.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/core.h"
 #include "engine/core/runtime_impl.h"
 #include "tests/engine/core/core_fixture.h"
@@ -49,6 +51,11 @@ class Waiter : public Component {
     co_await Child();
     nested += 10;
   }
+  Routine RealChild() {
+    co_await WaitForSecondsRealtime{0.25f};
+    ++realSteps;
+  }
+  Routine RealParent() { co_await RealChild(); }
 };
 REFLECT(Waiter, flag);
 
@@ -161,6 +168,31 @@ TEST_F(RoutineTest, DelayedDestroyUsesGameTime) {
   Time::timeScale(1);
   rt->Advance(1.1);
   EXPECT_FALSE(r);
+}
+
+// The window loop sleeps between frames until the next real-time wait is due (a loading bar's step), no longer.
+TEST_F(RoutineTest, TheNextRealTimeWaitIsKnownToTheFrameLoop) {
+  const double none = rt->SecondsUntilDue();
+  EXPECT_TRUE(std::isinf(none)) << none;
+  Waiter* w = GameObject::Create("w")->AddComponent<Waiter>();
+  w->StartCoroutine(w->GameTime());  // game time and frame waits are no real-time deadline
+  w->StartCoroutine(w->Frames());
+  rt->RunFrame(0.01);
+  EXPECT_TRUE(std::isinf(rt->SecondsUntilDue()));
+
+  w->StartCoroutine(w->RealParent());  // waits 0.25 s inside a nested routine
+  EXPECT_NEAR(rt->SecondsUntilDue(), 0.25, 1e-6);
+  w->StartCoroutine(w->RealTime());  // 0.1 s steps: the sooner one counts
+  EXPECT_NEAR(rt->SecondsUntilDue(), 0.1, 1e-6);
+  rt->RunFrame(0.04);
+  EXPECT_NEAR(rt->SecondsUntilDue(), 0.06, 1e-6) << "measured from the start of the last frame";
+  Time::timeScale(0);  // a paused game still has its real-time steps
+  rt->RunFrame(0.07);  // past the step: it ran, and its next wait counts from this frame
+  EXPECT_EQ(w->realSteps, 1);
+  EXPECT_NEAR(rt->SecondsUntilDue(), 0.1, 1e-6);
+  rt->RunFrame(0.2);  // both due in this frame: nothing waits on real time any more but the next step
+  EXPECT_EQ(w->realSteps, 3);
+  EXPECT_NEAR(rt->SecondsUntilDue(), 0.1, 1e-6);
 }
 
 }  // namespace

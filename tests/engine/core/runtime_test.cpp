@@ -1,9 +1,10 @@
 // The runtime's systems: they run by their order (ties in the order they came), and the teardown never hands a
-// system a destroyed one.
+// system a destroyed one; and when the next frame is due for a loop that sleeps between frames.
 #include "engine/core/runtime.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,19 @@ TEST_F(RuntimeTest, ATeardownNeverHandsOutADestroyedSystem) {
     other.System<LooksBackWhenDestroyed>().sawDestroyed = &sawDestroyed;
   }
   EXPECT_FALSE(sawDestroyed);
+}
+
+// A window loop that sleeps between frames runs the frame after a scene load at once: it shows the new scene.
+TEST_F(RuntimeTest, AFrameThatBuiltASceneHasTheNextOneDueAtOnce) {
+  MakeAssets({{"scenes/Hub.json", R"({"objects":[{"name":"Panel"}]})"}});
+  rt->RunFrame(0.016);
+  EXPECT_TRUE(std::isinf(rt->SecondsUntilDue())) << "nothing waits";
+  ASSERT_TRUE(SceneManager::LoadScene("Hub"));
+  EXPECT_TRUE(std::isinf(rt->SecondsUntilDue())) << "a load asked for waits for the end of its frame";
+  rt->RunFrame(0.016);
+  EXPECT_EQ(rt->SecondsUntilDue(), 0);
+  rt->RunFrame(0.016);
+  EXPECT_TRUE(std::isinf(rt->SecondsUntilDue())) << "only the first frame of the new scene";
 }
 
 }  // namespace
