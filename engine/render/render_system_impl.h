@@ -2,7 +2,9 @@
 //
 // render_system.cpp runs the frame (gathering renderers, culling, one camera after another); each pass has a file
 // of its own: shadow_pass.cpp, opaque_pass.cpp, sky_pass.cpp, transparent_pass.cpp, particle_pass.cpp. The batching
-// the mesh passes share is in render_batches.cpp, the GPU copies of meshes and pictures in gpu_resources.cpp.
+// the mesh passes share is in render_batches.cpp, the GPU copies of meshes and pictures in gpu_resources.cpp, the
+// coarse stand-ins of detailed shadow casters in shadow_proxy.cpp, and when a software renderer is handed the queued
+// drawing in raster_hand_off.h.
 #pragma once
 
 #include <epoxy/gl.h>
