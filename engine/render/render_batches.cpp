@@ -139,13 +139,22 @@ void RenderSystem::Impl::DrawBatches(const std::vector<Visible>& order, PassKind
   instances.clear();
   mergedVerts.clear();
   mergedIdx.clear();
+  // Each mesh's own shading features: a batch joins only meshes that need the same ones, so that merging a piece
+  // far from the car with one beside it does not make the far one pay for the car's shadow map too.
+  auto features = [&](const Drawable& d) {
+    return LitFeaturesFor(*d.material, d.texture != whiteTex, d.bounds, shadowCoverage);
+  };
   for (size_t i = 0; i < order.size();) {
     const Drawable& first = drawables[static_cast<size_t>(order[i].index)];
+    const unsigned firstFeatures = features(first);
     size_t j = i + 1;
-    while (j < order.size() && SameBatch(order[i], first, order[j], drawables[static_cast<size_t>(order[j].index)]))
+    while (j < order.size()) {
+      const Drawable& next = drawables[static_cast<size_t>(order[j].index)];
+      if (!SameBatch(order[i], first, order[j], next) || features(next) != firstFeatures) break;
       ++j;
+    }
     bool merge = j - i >= 2 && Mergeable(order[i]);
-    Batch b{i, j, merge, 0, 0, {}, 0};
+    Batch b{i, j, merge, 0, 0, {}, 0, firstFeatures};
     if (merge) {
       b.first = mergedIdx.size();
       AppendMerged(order, i, j, false);
@@ -181,7 +190,7 @@ void RenderSystem::Impl::DrawBatches(const std::vector<Visible>& order, PassKind
     const Visible& head = order[b.begin];
     const Drawable& first = drawables[static_cast<size_t>(head.index)];
     const Material& m = *first.material;
-    gl::Program* prog = litPrograms.Use(b.merged, LitFeaturesFor(m, first.texture != whiteTex, b.bounds, shadowCoverage));
+    gl::Program* prog = litPrograms.Use(b.merged, b.features);
     if (!prog) continue;
     if (m.doubleSided == cullOn) {
       cullOn = !m.doubleSided;

@@ -137,6 +137,7 @@ struct Batch {
   size_t count;       // merged: index count
   Bounds bounds;      // of all its meshes
   float nearest2 = 0; // squared distance from the camera to the nearest point of `bounds`
+  unsigned features = 0;  // the lit program's features (LitFeature bits), the same for each of its meshes
 };
 
 inline uint64_t Mix(uint64_t x) {
