@@ -186,6 +186,11 @@ class Transform : public Component {
   /// also follows its layout fields, which are not tracked: poseTracked() is false for it.
   uint64_t poseVersion() const { return poseVersion_; }
   bool poseTracked() const { return poseTracked_; }
+  /// Marks this transform as one a cache depends on: from now on a change of its local pose or parent moves
+  /// watchedChangeClock() on. A physics world watches the chains of its colliders, so a step in which no watched
+  /// transform changed needs no look at them (the clock stands still while only cars and cameras move).
+  void Watch() const { watched_ = true; }
+  static uint64_t watchedChangeClock() { return watchClock_; }
 
   // World space (computed from the parent chain).
   Vector3 position() const;
@@ -237,6 +242,7 @@ class Transform : public Component {
   void PoseChanged() {
     poseVersion_ = ++poseClock_;
     ++changeClock_;
+    if (watched_) ++watchClock_;
   }
 
   Vector3 localPosition_{};
@@ -263,7 +269,10 @@ class Transform : public Component {
   // Bumped by every change of a local pose or a parent anywhere: while it stands still, a world pose found current
   // stays current without a walk up its chain (the walk costs more than most of the reads that trigger it).
   static inline uint64_t changeClock_ = 1;
+  // Bumped by every change of a watched transform (see Watch).
+  static inline uint64_t watchClock_ = 1;
   uint64_t poseVersion_ = ++poseClock_;
+  mutable bool watched_ = false;
   mutable WorldCache world_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_bvh.h"
+#include "engine/physics/mesh_grid.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -29,53 +31,6 @@ inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q
 
 struct BodyEntry;
 struct ColliderEntry;
-
-/// A flat grid over a static mesh's triangles (in its local, scaled space): a wheel's short ray looks in one or two
-/// cells instead of walking the whole tree.
-struct MeshGrid {
-  float cell = 4, minX = 0, minZ = 0;
-  int nx = 0, nz = 0;
-  std::vector<btVector3> vertices;
-  std::vector<int> indices;   // three per triangle
-  std::vector<int> start;     // per cell, into `cells`; nx·nz + 1 entries
-  std::vector<int> cells;     // triangle numbers, cell after cell
-  mutable std::vector<uint32_t> seen;  // per triangle: the query that last tested it (a triangle spans cells)
-  mutable uint32_t query = 0;
-  std::vector<btVector3> low, high;    // per triangle: its bounds
-  std::vector<btVector4> plane;        // per triangle: unit normal and offset (n·p = w on it); zero for a sliver
-  std::vector<float> cellLow, cellHigh;  // per cell: the lowest and highest point of its triangles
-  void Build(const std::vector<btScalar>& xyz, const std::vector<int>& tris, const btVector3& scale);
-  /// Calls visit(triangle) for each triangle whose bounds meet the box lo–hi, once, until visit returns false;
-  /// says whether every call returned true.
-  template <class Visit>
-  bool EachTriangleIn(const btVector3& lo, const btVector3& hi, Visit&& visit) const;
-};
-
-template <class Visit>
-bool MeshGrid::EachTriangleIn(const btVector3& lo, const btVector3& hi, Visit&& visit) const {
-  if (nx == 0 || nz == 0) return true;
-  auto column = [this](float v, float from, int n) {
-    return std::clamp(static_cast<int>(std::floor((v - from) / cell)), 0, n - 1);
-  };
-  const int x0 = column(lo.x(), minX, nx), x1 = column(hi.x(), minX, nx);
-  const int z0 = column(lo.z(), minZ, nz), z1 = column(hi.z(), minZ, nz);
-  const uint32_t q = ++query;
-  for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x) {
-      const size_t cellIndex = static_cast<size_t>(z * nx + x);
-      if (cellLow[cellIndex] > hi.y() || cellHigh[cellIndex] < lo.y()) continue;
-      for (int i = start[cellIndex]; i < start[cellIndex + 1]; ++i) {
-        const size_t t = static_cast<size_t>(cells[static_cast<size_t>(i)]);
-        if (seen[t] == q) continue;
-        seen[t] = q;
-        const btVector3 &a = low[t], &b = high[t];
-        if (a.x() > hi.x() || b.x() < lo.x() || a.y() > hi.y() || b.y() < lo.y() || a.z() > hi.z() || b.z() < lo.z())
-          continue;
-        if (!visit(static_cast<int>(t))) return false;
-      }
-    }
-  return true;
-}
 
 /// What Bullet's user pointer points at.
 struct ObjectTag {
@@ -105,8 +60,18 @@ struct ChainCache {
     Vector3 s;
   };
   std::vector<Link> links;
-  /// Whether the chain from `t` up to, not including, `stopAt` differs from last time (and re-captures it).
-  Result Check(const Transform* t, const Transform* stopAt);
+  /// Whether the chain from `t` up to, not including, `stopAt` differs from last time (and re-captures it). With
+  /// `watch`, its links are watched (Transform::Watch) and Still() can answer until the next check.
+  Result Check(const Transform* t, const Transform* stopAt, bool watch = false);
+  /// Whether the chain as last checked (watched) cannot have changed since: every link's pose is tracked, and no
+  /// watched transform has changed since the check.
+  bool Still() const { return stillAt != 0 && stillAt == Transform::watchedChangeClock(); }
+  /// Forgets the chain (its owner changed): the next Check captures it again.
+  void Forget() {
+    links.clear();
+    stillAt = 0;
+  }
+  uint64_t stillAt = 0;  // Transform::watchedChangeClock() at the last check of an all-tracked chain (0: none)
 };
 
 struct ColliderEntry {
@@ -127,6 +92,7 @@ struct ColliderEntry {
   ChainCache chain;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+  std::unique_ptr<MeshBvh> meshBvh;  // the mesh shape's tree (the shape does not own it)
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
   std::unique_ptr<MeshGrid> meshGrid;

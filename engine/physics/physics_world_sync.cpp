@@ -7,6 +7,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/physics/layer_matrix.h"
+#include "engine/physics/mesh_bvh.h"
 
 namespace engine {
 
@@ -26,71 +27,8 @@ Vector3 AbsScale(const Transform& t) {
 
 }  // namespace
 
-// ---- MeshGrid ---------------------------------------------------------------------------------------------------
-void MeshGrid::Build(const std::vector<btScalar>& xyz, const std::vector<int>& tris, const btVector3& scale) {
-  vertices.resize(xyz.size() / 3);
-  for (size_t i = 0; i < vertices.size(); ++i)
-    vertices[i] = btVector3(xyz[i * 3], xyz[i * 3 + 1], xyz[i * 3 + 2]) * scale;
-  indices = tris;
-  const int n = static_cast<int>(indices.size() / 3);
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  for (const btVector3& v : vertices) {
-    lo.setMin(v);
-    hi.setMax(v);
-  }
-  float ex = std::max(hi.x() - lo.x(), 1e-3f), ez = std::max(hi.z() - lo.z(), 1e-3f);
-  // Fine cells: a road ribbon's long triangles cross many of them, and a wheel's ray should meet few. Never finer
-  // than half a metre nor coarser than 16.
-  cell = std::clamp(std::sqrt(ex * ez / static_cast<float>(std::max(n, 1))) * 0.6f, 0.5f, 16.0f);
-  minX = lo.x();
-  minZ = lo.z();
-  nx = std::min(512, static_cast<int>(ex / cell) + 1);
-  nz = std::min(512, static_cast<int>(ez / cell) + 1);
-  cell = std::max(ex / static_cast<float>(nx), ez / static_cast<float>(nz)) * 1.0001f;
-  std::vector<std::vector<int>> bins(static_cast<size_t>(nx * nz));
-  low.resize(static_cast<size_t>(n));
-  high.resize(static_cast<size_t>(n));
-  plane.resize(static_cast<size_t>(n));
-  for (int t = 0; t < n; ++t) {
-    const btVector3& a = vertices[static_cast<size_t>(indices[t * 3])];
-    const btVector3& b = vertices[static_cast<size_t>(indices[t * 3 + 1])];
-    const btVector3& c = vertices[static_cast<size_t>(indices[t * 3 + 2])];
-    low[static_cast<size_t>(t)] = a;
-    low[static_cast<size_t>(t)].setMin(b);
-    low[static_cast<size_t>(t)].setMin(c);
-    high[static_cast<size_t>(t)] = a;
-    high[static_cast<size_t>(t)].setMax(b);
-    high[static_cast<size_t>(t)].setMax(c);
-    btVector3 normal = (b - a).cross(c - a);
-    const float area = normal.length();
-    normal = area > 1e-8f ? normal / area : btVector3(0, 0, 0);
-    plane[static_cast<size_t>(t)] = btVector4(normal.x(), normal.y(), normal.z(), normal.dot(a));
-    int x0 = std::clamp(static_cast<int>((std::min({a.x(), b.x(), c.x()}) - minX) / cell), 0, nx - 1);
-    int x1 = std::clamp(static_cast<int>((std::max({a.x(), b.x(), c.x()}) - minX) / cell), 0, nx - 1);
-    int z0 = std::clamp(static_cast<int>((std::min({a.z(), b.z(), c.z()}) - minZ) / cell), 0, nz - 1);
-    int z1 = std::clamp(static_cast<int>((std::max({a.z(), b.z(), c.z()}) - minZ) / cell), 0, nz - 1);
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) bins[static_cast<size_t>(z * nx + x)].push_back(t);
-  }
-  start.assign(static_cast<size_t>(nx * nz + 1), 0);
-  cells.clear();
-  cellLow.assign(bins.size(), BT_LARGE_FLOAT);
-  cellHigh.assign(bins.size(), -BT_LARGE_FLOAT);
-  for (size_t i = 0; i < bins.size(); ++i) {
-    start[i] = static_cast<int>(cells.size());
-    cells.insert(cells.end(), bins[i].begin(), bins[i].end());
-    for (int t : bins[i]) {
-      cellLow[i] = std::min(cellLow[i], low[static_cast<size_t>(t)].y());
-      cellHigh[i] = std::max(cellHigh[i], high[static_cast<size_t>(t)].y());
-    }
-  }
-  start.back() = static_cast<int>(cells.size());
-  seen.assign(static_cast<size_t>(n), 0);
-  query = 0;
-}
-
 // ---- ChainCache -----------------------------------------------------------------------------------------------
-ChainCache::Result ChainCache::Check(const Transform* t, const Transform* stopAt) {
+ChainCache::Result ChainCache::Check(const Transform* t, const Transform* stopAt, bool watch) {
   Result result = Result::Same;
   size_t i = 0;
   for (const Transform* x = t; x && x != stopAt; x = x->parent(), ++i) {
@@ -119,6 +57,13 @@ ChainCache::Result ChainCache::Check(const Transform* t, const Transform* stopAt
     links.resize(i);
     result = Result::Reparented;
   }
+  bool tracked = watch;
+  for (const Link& l : links) {
+    if (!watch) break;
+    l.t->Watch();
+    tracked = tracked && l.t->poseTracked();
+  }
+  stillAt = tracked ? Transform::watchedChangeClock() : 0;
   return result;
 }
 
@@ -251,6 +196,10 @@ void PhysicsWorld::SyncColliders() {
 
 void PhysicsWorld::SyncCollider(ColliderEntry& e, Collider& c) {
   bool want = c.isActiveAndEnabled() && !c.gameObject().destroyRequested();
+  // A track piece in place, as it was at the last step: nothing to do (the general path below would find the same).
+  if (want && e.wanted && e.built && !e.roleDirty && e.ownerResolved && !ownersDirty && e.ownerKey == 0 &&
+      e.chain.Still() && c.isTrigger == e.trigger && c.gameObject().layer() == e.layer && c.shapeDesc() == e.desc)
+    return;
   for (int pass = 0; pass < 2; ++pass) {
     if (ownersDirty || !e.ownerResolved) {
       Rigidbody* o = c.attachedRigidbody();
@@ -260,14 +209,17 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e, Collider& c) {
         RemoveColliderObject(e);
         e.owner = Ref<Rigidbody>(o);
         e.ownerKey = ok;
-        e.chain.links.clear();
+        e.chain.Forget();
         e.roleDirty = true;
       }
       e.ownerResolved = true;
     }
     if (!want) break;
     Rigidbody* owner = e.owner.get();
-    ChainCache::Result chain = e.chain.Check(&c.transform(), owner ? &owner->transform() : nullptr);
+    // Most colliders sit on track pieces nobody moves: their chain is not walked while nothing watched changed.
+    const bool still = e.chain.Still();
+    ChainCache::Result chain =
+        still ? ChainCache::Result::Same : e.chain.Check(&c.transform(), owner ? &owner->transform() : nullptr, true);
     if (chain == ChainCache::Result::Reparented && pass == 0) {
       // Moved under another body (or out of one): find the owner again, then look at the chain again.
       Rigidbody* o = c.attachedRigidbody();
@@ -278,7 +230,8 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e, Collider& c) {
     }
     bool moved = chain != ChainCache::Result::Same;
     Collider::ShapeDesc desc = c.shapeDesc();
-    Vector3 scale = AbsScale(c.transform());  // the body's own scale counts too, and is outside the chain
+    // The body's own scale counts too, and is outside the chain; without a body the chain holds every factor.
+    Vector3 scale = still && !owner ? e.scale : AbsScale(c.transform());
     bool trig = c.isTrigger;
     int layer = c.gameObject().layer();
     bool shapeChanged = !e.built || !(desc == e.desc) || !(scale == e.scale);
@@ -318,6 +271,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e, Collider& c) {
 
 bool PhysicsWorld::BuildShape(ColliderEntry& e, Collider& c) {
   e.shape.reset();
+  e.meshBvh.reset();
   e.meshInterface.reset();
   e.meshGrid.reset();
   const Collider::ShapeDesc& s = e.desc;
@@ -376,8 +330,21 @@ bool PhysicsWorld::BuildShape(ColliderEntry& e, Collider& c) {
       e.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
           static_cast<int>(t.size() / 3), e.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
           static_cast<int>(v.size()), e.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-      auto mesh = std::make_unique<btBvhTriangleMeshShape>(e.meshInterface.get(), true, true);
-      if (!(k == Vector3::one())) mesh->setLocalScaling(ToBt(k));
+      std::unique_ptr<btBvhTriangleMeshShape> mesh;
+      if (k == Vector3::one()) {
+        // Bullet's own bounds and tree, worked out faster (mesh_bvh.h).
+        btVector3 lo, hi;
+        MeshBvh::Bounds(e.meshVertices, e.meshIndices, lo, hi);
+        e.meshInterface->setPremadeAabb(lo, hi);
+        mesh = std::make_unique<btBvhTriangleMeshShape>(e.meshInterface.get(), true, false);
+        e.meshBvh = std::make_unique<MeshBvh>();
+        e.meshBvh->Build(*e.meshInterface, mesh->getLocalAabbMin(), mesh->getLocalAabbMax());
+        mesh->setOptimizedBvh(e.meshBvh.get());
+      } else {
+        // Scaled: Bullet builds the tree again and finds the scaled bounds through the first one.
+        mesh = std::make_unique<btBvhTriangleMeshShape>(e.meshInterface.get(), true, true);
+        mesh->setLocalScaling(ToBt(k));
+      }
       e.shape = std::move(mesh);
       e.meshGrid = std::make_unique<MeshGrid>();
       e.meshGrid->Build(e.meshVertices, e.meshIndices, ToBt(k));
@@ -573,7 +540,7 @@ void PhysicsWorld::SyncWheels() {
         we.owner = Ref<Rigidbody>(o);
         we.ownerKey = k;
         if (BodyEntry* b = BodyOf(k)) b->wheels.push_back(&we);
-        we.chain.links.clear();
+        we.chain.Forget();
         we.posed = false;
       }
       we.ownerResolved = true;

@@ -2,10 +2,10 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #include "engine/core/prefab.h"
@@ -242,8 +242,12 @@ std::shared_ptr<const GltfModel> GltfModel::Load(const std::string& resourcePath
              Resources::AssetRoot() + ")";
     return nullptr;
   }
-  std::ifstream in(full, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one go: a car is a quarter of a megabyte, and a byte-by-byte stream iterator costs more than the parse.
+  std::ifstream in(full, std::ios::binary | std::ios::ate);
+  std::vector<unsigned char> bytes(in ? static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())) : 0);
+  in.seekg(0);
+  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    bytes.clear();
   auto model = FromBytes(full, bytes, error);
   if (!model) return nullptr;
   cache[resourcePath] = model;

@@ -133,7 +133,7 @@ float ParticleSystem::SizeOf(const Particle& p) const {
 }
 
 void ParticleSystem::Awake() {
-  rng_ = 0x9E3779B9u ^ (instanceId().index * 2654435761u) ^ instanceId().generation;
+  rng_ = randomSeed ? randomSeed : 0x9E3779B9u ^ (instanceId().index * 2654435761u) ^ instanceId().generation;
   if (rng_ == 0) rng_ = 1;
   RenderWorld::Get().particles.Add(this);
 }
@@ -164,27 +164,146 @@ void ParticleSystem::Stop() {
   emitCarry_ = 0;
 }
 
-void ParticleSystem::Clear() { alive_ = 0; }
+void ParticleSystem::Clear() {
+  alive_ = 0;
+  cohorts_.clear();
+  lives_.clear();
+  open_ = false;
+}
+
+const ParticleSystem::Particle* ParticleSystem::particles() {
+  UseStore(true);
+  return pool_.data();
+}
 
 void ParticleSystem::EnsurePool() {
-  size_t want = static_cast<size_t>(std::max(0, maxParticles));
-  if (pool_.size() != want) {
-    pool_.resize(want);
-    alive_ = std::min(alive_, static_cast<int>(want));
+  const int want = capacity();
+  if (unseen_) {
+    if (alive_ > want) TrimUnseen(want);
+    return;
+  }
+  if (pool_.size() != static_cast<size_t>(want)) {
+    pool_.resize(static_cast<size_t>(want));
+    alive_ = std::min(alive_, want);
   }
 }
 
-float ParticleSystem::Rand01() {
-  // xorshift32: the effect's own stream, so particles never disturb the game's Random sequence.
-  rng_ ^= rng_ << 13;
-  rng_ ^= rng_ >> 17;
-  rng_ ^= rng_ << 5;
-  return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+void ParticleSystem::UseStore(bool seen) {
+  if (seen != unseen_) return;
+  if (seen) {
+    // Drawn from now on: the unseen particles appear at the emitter, with their ages and lifetimes.
+    unseen_ = false;
+    EnsurePool();
+    const Vector3 at = worldSpace ? transform().position() : Vector3::zero();
+    int k = 0;
+    for (const Cohort& c : cohorts_)
+      for (int i = c.begin; i < c.end && k < static_cast<int>(pool_.size()); ++i) {
+        Particle& p = pool_[static_cast<size_t>(k++)];
+        p = Particle{};
+        p.position = at;
+        p.age = c.age;
+        p.lifetime = lives_[static_cast<size_t>(i)];
+        p.variation = 0.5f;
+        p.size = startSize;
+      }
+    alive_ = k;
+    cohorts_.clear();
+    lives_.clear();
+    open_ = false;
+    return;
+  }
+  // No longer drawn: particles of the same age form a cohort (oldest first, lifetimes shortest first).
+  unseen_ = true;
+  std::vector<Particle> living(pool_.begin(), pool_.begin() + alive_);
+  std::sort(living.begin(), living.end(), [](const Particle& a, const Particle& b) {
+    return a.age != b.age ? a.age > b.age : a.lifetime < b.lifetime;
+  });
+  cohorts_.clear();
+  lives_.clear();
+  open_ = false;
+  for (const Particle& p : living) {
+    if (cohorts_.empty() || cohorts_.back().age != p.age)
+      cohorts_.push_back({p.age, static_cast<int>(lives_.size()), static_cast<int>(lives_.size())});
+    lives_.push_back(p.lifetime);
+    cohorts_.back().end++;
+  }
+}
+
+void ParticleSystem::AgeUnseen(float dt) {
+  if (open_) {
+    Cohort& c = cohorts_.back();
+    std::sort(lives_.begin() + c.begin, lives_.begin() + c.end);
+    open_ = false;
+  }
+  // The same test as a drawn particle's (its age, grown by the same steps, reaching its lifetime), once per cohort.
+  for (Cohort& c : cohorts_) {
+    c.age += dt;
+    const int before = c.begin;
+    while (c.begin < c.end && lives_[static_cast<size_t>(c.begin)] <= c.age) ++c.begin;
+    alive_ -= c.begin - before;
+  }
+  size_t gone = 0;
+  while (gone < cohorts_.size() && cohorts_[gone].begin == cohorts_[gone].end) ++gone;
+  if (gone > 0) cohorts_.erase(cohorts_.begin(), cohorts_.begin() + static_cast<std::ptrdiff_t>(gone));
+  if (cohorts_.empty()) {
+    lives_.clear();
+  } else if (const int dead = cohorts_.front().begin; dead > 256 && static_cast<size_t>(dead) * 2 > lives_.size()) {
+    // The lifetimes of the dead are given back now and then, not every step.
+    lives_.erase(lives_.begin(), lives_.begin() + dead);
+    for (Cohort& c : cohorts_) {
+      c.begin -= dead;
+      c.end -= dead;
+    }
+  }
+}
+
+void ParticleSystem::TrimUnseen(int keep) {
+  // maxParticles lowered under a running effect: the youngest go (which ones go from the drawn pool depends on an
+  // order nobody sees).
+  int excess = alive_ - keep;
+  while (excess > 0 && !cohorts_.empty()) {
+    Cohort& c = cohorts_.back();
+    const int take = std::min(excess, c.end - c.begin);
+    c.end -= take;
+    excess -= take;
+    if (c.begin == c.end) {
+      cohorts_.pop_back();
+      open_ = false;
+    }
+  }
+  alive_ = keep;
+  lives_.resize(cohorts_.empty() ? 0 : static_cast<size_t>(cohorts_.back().end));
 }
 
 void ParticleSystem::Emit(int n) {
+  const RenderWorld* world = RenderWorld::Find();
+  UseStore(world && world->drawn);
+  EmitNow(n);
+}
+
+void ParticleSystem::EmitNow(int n) {
   EnsurePool();
+  if (unseen_) {
+    for (int i = 0; i < n && alive_ < capacity(); ++i) SpawnUnseen();
+    return;
+  }
   for (int i = 0; i < n && alive_ < static_cast<int>(pool_.size()); ++i) Spawn();
+}
+
+void ParticleSystem::SpawnUnseen() {
+  // The random numbers a particle on screen draws: its start (three in a box, four in a sphere), its direction (two)
+  // and its speed, then its lifetime, then its variation.
+  const bool box = boxSize.x > 0 || boxSize.y > 0 || boxSize.z > 0;
+  for (int i = box ? 6 : 7; i > 0; --i) Rand01();
+  if (!open_) {
+    const int at = static_cast<int>(lives_.size());
+    cohorts_.push_back({0, at, at});
+    open_ = true;
+  }
+  lives_.push_back(LifetimeFrom(Rand01()));
+  cohorts_.back().end++;
+  Rand01();
+  ++alive_;
 }
 
 void ParticleSystem::Spawn() {
@@ -216,42 +335,18 @@ void ParticleSystem::Spawn() {
     p.velocity = dirLocal * speed;
   }
   p.age = 0;
-  p.lifetime = std::max(0.01f, lifetime * (0.8f + 0.4f * Rand01()));
+  p.lifetime = LifetimeFrom(Rand01());
   p.variation = Rand01();
   p.size = startSize * (0.8f + 0.4f * p.variation);
 }
 
 void ParticleSystem::Simulate(float dt) {
+  const RenderWorld* world = RenderWorld::Find();
+  UseStore(world && world->drawn);
   EnsurePool();
   if (dt < 0) dt = 0;
-  Kind k = kindId();
-  Motion m = MotionOf(k);
-  // Gravity is a world direction: in local space it is turned into the emitter's frame.
-  Vector3 down = worldSpace ? Vector3::down() : transform().InverseTransformDirection(Vector3::down());
-  Vector3 accel = down * (gravity * 9.81f) - down * m.buoyancy;
-  float dragKeep = m.drag > 0 ? std::exp(-m.drag * dt) : 1.0f;
-
-  const RenderWorld* world = RenderWorld::Find();
-  const bool fly = world && world->drawn;  // nobody sees where particles are in a headless run
-  for (int i = 0; i < alive_;) {
-    Particle& p = pool_[static_cast<size_t>(i)];
-    p.age += dt;
-    if (p.age >= p.lifetime) {
-      p = pool_[static_cast<size_t>(--alive_)];  // the last one takes its place
-      continue;
-    }
-    if (!fly) {
-      ++i;
-      continue;
-    }
-    p.velocity = (p.velocity + accel * dt) * dragKeep;
-    if (m.sway > 0) {
-      float s = std::sin(p.age * 1.7f + p.variation * 6.283f);
-      p.velocity += Vector3{s, 0, std::cos(p.age * 1.3f + p.variation * 4.0f)} * (m.sway * dt);
-    }
-    p.position += p.velocity * dt;
-    ++i;
-  }
+  if (unseen_) AgeUnseen(dt);
+  else Fly(dt);
 
   if (playing_ && emitting_) {
     if (!looping) {
@@ -262,13 +357,37 @@ void ParticleSystem::Simulate(float dt) {
       emitCarry_ += emissionRate * dt;
       int n = static_cast<int>(emitCarry_);
       emitCarry_ -= static_cast<float>(n);
-      Emit(n);
+      EmitNow(n);
     } else {
       emitCarry_ = 0;
     }
   }
   // A non-looping effect has finished once it stopped emitting and its last particle died.
   if (playing_ && !emitting_ && alive_ == 0) playing_ = false;
+}
+
+void ParticleSystem::Fly(float dt) {
+  Kind k = kindId();
+  Motion m = MotionOf(k);
+  // Gravity is a world direction: in local space it is turned into the emitter's frame.
+  Vector3 down = worldSpace ? Vector3::down() : transform().InverseTransformDirection(Vector3::down());
+  Vector3 accel = down * (gravity * 9.81f) - down * m.buoyancy;
+  float dragKeep = m.drag > 0 ? std::exp(-m.drag * dt) : 1.0f;
+  for (int i = 0; i < alive_;) {
+    Particle& p = pool_[static_cast<size_t>(i)];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = pool_[static_cast<size_t>(--alive_)];  // the last one takes its place
+      continue;
+    }
+    p.velocity = (p.velocity + accel * dt) * dragKeep;
+    if (m.sway > 0) {
+      float s = std::sin(p.age * 1.7f + p.variation * 6.283f);
+      p.velocity += Vector3{s, 0, std::cos(p.age * 1.3f + p.variation * 4.0f)} * (m.sway * dt);
+    }
+    p.position += p.velocity * dt;
+    ++i;
+  }
 }
 
 }  // namespace engine

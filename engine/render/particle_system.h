@@ -1,9 +1,16 @@
 // Vaulter render — billboard particle effects: smoke, rain, sparks, snow, explosions, dust.
 //
 // Particles are simulated on game time in Update, with or without a window (a paused game freezes them, and
-// isPlaying() and particleCount() read the same headless as on screen); the renderer only draws them. Without a
-// window they age and die but do not fly (RenderWorld::drawn): a headless rain costs next to nothing. Storage is a fixed pool of
-// maxParticles: a steady effect allocates nothing per frame.
+// isPlaying() and particleCount() read the same headless as on screen); the renderer only draws them. Storage is a
+// fixed pool of maxParticles: a steady effect allocates nothing per frame.
+//
+// Without a window (RenderWorld::drawn false) nobody sees where particles are, only how many live, so none is
+// placed or moved: each keeps only its lifetime. Particles born between the same two steps age alike to the last
+// bit (the same sums of the same steps), so they are kept together as a cohort with one age and their lifetimes in
+// order, and a step ages a cohort once and lets the members whose time is up go. A particle born unseen draws the
+// same random numbers as one born on screen, so the count, and the moment a one-shot effect ends, are exactly what
+// they would be with a window. Should a window start drawing an effect that was running unseen, its particles
+// appear at the emitter with their ages and lifetimes.
 //
 // Lifecycle, as the game expects it: Play() starts emitting (and emits burstCount at once); a looping system emits
 // until Stop(); a non-looping one emits for `duration` seconds and stays playing until its last particle has died.
@@ -12,6 +19,7 @@
 // Deactivating the object clears its particles; a playOnAwake system starts again when it is enabled.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,8 +83,12 @@ class ParticleSystem : public Component {
   /// Emitting by rate right now (playing, within the duration, emission enabled).
   bool isEmitting() const { return playing_ && emitting_ && enableEmission; }
   int particleCount() const { return alive_; }
-  /// Living particles (the first particleCount() entries are alive).
-  const Particle* particles() const { return pool_.data(); }
+  /// Living particles (the first particleCount() entries are alive). Asked while nothing draws them, it places
+  /// them at the emitter.
+  const Particle* particles();
+  /// Seeds the effect's own random numbers (otherwise picked from the object): set before the object wakes, two
+  /// effects with the same seed and the same settings emit the same particles.
+  uint32_t randomSeed = 0;
 
   /// Advances the simulation by dt seconds of game time (Update calls it).
   void Simulate(float dt);
@@ -107,12 +119,37 @@ class ParticleSystem : public Component {
   void Update() override;
 
  private:
+  /// Particles born unseen between the same two steps: their age, and their lifetimes (in `lives_`, from
+  /// `begin` to `end`, shortest first once sealed; those before `begin` have died).
+  struct Cohort {
+    float age = 0;
+    int begin = 0, end = 0;
+  };
   void EnsurePool();
+  int capacity() const { return maxParticles > 0 ? maxParticles : 0; }
+  void EmitNow(int n);
   void Spawn();
-  float Rand01();
+  void SpawnUnseen();
+  void Fly(float dt);
+  float LifetimeFrom(float draw) const { return std::max(0.01f, lifetime * (0.8f + 0.4f * draw)); }
+  float Rand01() {
+    // xorshift32: the effect's own stream, so particles never disturb the game's Random sequence.
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+  }
+  /// Moves the living particles to the store that suits whether they are seen (the pool, or the cohorts).
+  void UseStore(bool seen);
+  void AgeUnseen(float dt);
+  void TrimUnseen(int keep);
 
   std::vector<Particle> pool_;
   int alive_ = 0;
+  bool unseen_ = false;          // the living particles are in `cohorts_`, not in `pool_`
+  std::vector<Cohort> cohorts_;  // oldest first; the last one is open (not yet aged) when `open_`
+  std::vector<float> lives_;
+  bool open_ = false;
   bool playing_ = false;
   bool emitting_ = false;
   float elapsed_ = 0;

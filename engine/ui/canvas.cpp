@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/input.h"
 #include "engine/core/reflect.h"
@@ -56,9 +57,24 @@ bool Canvas::isRootCanvas() const {
 }
 
 float Canvas::scaleFactor() const {
-  for (auto* s : gameObject().GetComponents<CanvasScaler>())
-    if (s->enabled()) return s->ComputeScale(Screen());
-  return 1.0f;
+  const CanvasScaler* s = Scaler();
+  return s ? s->ComputeScale(Screen()) : 1.0f;
+}
+
+const CanvasScaler* Canvas::Scaler() const {
+  // Asked every frame: the object's first scaler is remembered while it stays enabled (components are only ever
+  // added after it, so it stays the first).
+  if (CanvasScaler* s = scaler_.get(); s && s->enabled()) return s;
+  scaler_.reset();
+  bool first = true;
+  for (auto* s : gameObject().GetComponents<CanvasScaler>()) {
+    if (s->enabled()) {
+      if (first) scaler_ = s;
+      return s;
+    }
+    first = false;
+  }
+  return nullptr;
 }
 
 Affine2 Canvas::RootToScreen() const {
@@ -73,11 +89,20 @@ void Canvas::ApplyScreenLayout() {
   if (!rt) return;
   Vector2 screen = Screen();
   float s = scaleFactor();
-  rt->sizeDelta = screen / s;
+  const Vector2 size = screen / s;
   // The root has no parent rectangle, so its anchored position is its position: put the lower-left corner at the
   // screen's origin.
-  rt->anchoredPosition = {rt->pivot.x * screen.x, rt->pivot.y * screen.y};
-  rt->localScale({s, s, 1});
+  const Vector2 at{rt->pivot.x * screen.x, rt->pivot.y * screen.y};
+  const Vector3 scale{s, s, 1};
+  // Laid out every frame, and the same as last frame but when the screen or the scaler changed: then nothing is
+  // written (bit for bit, so not even a zero changes its sign).
+  const Vector3 had = rt->localScale();
+  if (std::memcmp(&rt->sizeDelta, &size, sizeof size) == 0 && std::memcmp(&rt->anchoredPosition, &at, sizeof at) == 0 &&
+      std::memcmp(&had, &scale, sizeof scale) == 0)
+    return;
+  rt->sizeDelta = size;
+  rt->anchoredPosition = at;
+  rt->localScale(scale);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {

@@ -18,6 +18,8 @@
 
 namespace engine::ui {
 
+class CanvasScaler;
+
 class Canvas : public Component {
  public:
   /// Higher draws on top and takes the pointer first.
@@ -43,7 +45,10 @@ class Canvas : public Component {
   uint64_t enableSequence() const { return enableSeq_; }
 
  private:
+  const CanvasScaler* Scaler() const;
+
   uint64_t enableSeq_ = 0;
+  mutable Ref<CanvasScaler> scaler_;  // the object's first scaler, while it is enabled
 };
 
 enum class ScaleMode : int { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };

@@ -130,6 +130,9 @@ float Autopilot::PlannedSpeed(const Vector3& pos) const {
   float legStart = 0;  // distance from here to the start of leg k
   Vector3 prev = pos;
   for (size_t k = static_cast<size_t>(current_); k < points_.size() && legStart < 250.0f; ++k) {
+    // Nothing farther can be slower than braking from standstill over the distance to it: once that alone is no
+    // slower than the speed found, the rest of the look-ahead changes nothing (each term only grows with distance).
+    if (brakeDecel > 0 && std::sqrt(2.0f * brakeDecel * legStart) >= v) break;
     float limit = cornerSpeed(k);
     if (k < speeds.size() && speeds[k] > 0) limit = std::min(limit, speeds[k] / 3.6f);
     if (limit < 1e8f) v = std::min(v, std::sqrt(limit * limit + 2.0f * brakeDecel * legStart));

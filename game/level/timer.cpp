@@ -67,16 +67,27 @@ int Timer::getStars() const {
 
 void Timer::resetTime() { time = 0; }
 
-std::string Timer::Format(float seconds) {
-  const int minutes = static_cast<int>(seconds / 60.0f);
-  const int secs = static_cast<int>(std::fmod(seconds, 60.0f));
+std::string Timer::Format(float seconds) { return Format(static_cast<int>(seconds / 60.0f), Seconds(seconds)); }
+
+int Timer::Seconds(float seconds) { return static_cast<int>(std::fmod(seconds, 60.0f)); }
+
+std::string Timer::Format(int minutes, int seconds) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d : %02d", minutes, secs);
+  std::snprintf(buf, sizeof buf, "%02d : %02d", minutes, seconds);
   return buf;
 }
 
 void Timer::Display() {
-  if (engine::ui::Text* label = timerLabel.get()) label->text = Format(tempTime);
+  engine::ui::Text* label = timerLabel.get();
+  if (!label) return;
+  // Shown every physics step, but it reads differently once a second: the text is made again only then (or when
+  // something else wrote the label).
+  const int minutes = static_cast<int>(tempTime / 60.0f), secs = Seconds(tempTime);
+  if (minutes == shownMinutes_ && secs == shownSeconds_ && label->text == shown_) return;
+  shown_ = Format(minutes, secs);
+  shownMinutes_ = minutes;
+  shownSeconds_ = secs;
+  label->text = shown_;
 }
 
 }  // namespace game

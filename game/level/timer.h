@@ -43,7 +43,13 @@ class Timer : public engine::Component {
  private:
   /// Counts down (timed level in level mode) rather than up.
   static bool CountsDown(const Level& level);
+  static int Seconds(float seconds);
+  static std::string Format(int minutes, int seconds);
   void Display();
+
+  // What the label was last given.
+  std::string shown_;
+  int shownMinutes_ = -1, shownSeconds_ = -1;
 };
 
 }  // namespace game

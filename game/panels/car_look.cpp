@@ -39,10 +39,10 @@ void CarLook::Refresh() {
   ApplyWear();
 }
 
-std::vector<engine::MeshRenderer*> CarLook::PaintRenderers() const {
+std::vector<engine::MeshRenderer*> CarLook::RenderersOf(const char* material) const {
   std::vector<engine::MeshRenderer*> out;
   for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
-    if (r->material.name == kPaintMaterial) out.push_back(r);
+    if (r->material.name == material) out.push_back(r);
   return out;
 }
 
@@ -50,6 +50,7 @@ void CarLook::ApplySkin() {
   if (!ownPaintTaken_) {
     ownPaintTaken_ = true;
     for (engine::MeshRenderer* r : PaintRenderers()) ownPaint_.emplace_back(r, r->material);
+    for (engine::MeshRenderer* r : LiveryRenderers()) ownPaint_.emplace_back(r, r->material);
   }
   skinShop = WornSkinShop();
   skin = engine::PlayerPrefs::HasKey(skinShop) ? engine::PlayerPrefs::GetInt(skinShop) : -1;
@@ -58,7 +59,10 @@ void CarLook::ApplySkin() {
     engine::MeshRenderer* r = ref.get();
     if (!r) continue;
     r->material = own;
-    if (paint && !paint->ownPaint) {
+    if (!paint || paint->ownPaint) continue;
+    if (own.name == kLiveryMaterial) {
+      r->material.color = paint->livery;
+    } else {
       r->material.color = paint->color;
       r->material.emission = paint->emission;
     }

@@ -1,7 +1,8 @@
 // Vaulter — what the shops put on a car: the paint of the skin in use and the wear in use as an accessory.
 //
 // The paint layer of a car is every MeshRenderer below it whose material is named "Paint"; a skin recolours those
-// materials (skin 0 of every shop is the car's own paint). Which shop's skin a car wears is the shop where a skin was
+// materials (skin 0 of every shop is the car's own paint), and the "Livery" ones (stripes, graphics, a two-tone
+// split) in the skin's second colour, which contrasts with its paint. Which shop's skin a car wears is the shop where a skin was
 // last put in use (preference "CarSkinShop", holding that shop's in-use key; the skin tab of ShopPanel until then).
 // The wear is the accessory rig "Cars/Wear" (a WearEquip over four accessories: roof box, spoiler, bull bar, light
 // bar), fitted to the car's size; "CurrentWearNum" picks the one shown.
@@ -25,6 +26,8 @@ class CarLook : public engine::Component {
   static constexpr const char* kSkinShopKey = "CarSkinShop";
   /// Material name of a car's paint layer.
   static constexpr const char* kPaintMaterial = "Paint";
+  /// Material name of the livery's second colour, which a skin sets to suit its paint.
+  static constexpr const char* kLiveryMaterial = "Livery";
 
   /// The car's number (1-based).
   int carNumber = 0;
@@ -44,10 +47,12 @@ class CarLook : public engine::Component {
 
   /// Reads the preferences again and repaints the car and its accessory.
   void Refresh();
-  /// The renderers of the car's paint layer.
-  std::vector<engine::MeshRenderer*> PaintRenderers() const;
+  /// The renderers of the car's paint layer, and of its livery's second colour.
+  std::vector<engine::MeshRenderer*> PaintRenderers() const { return RenderersOf(kPaintMaterial); }
+  std::vector<engine::MeshRenderer*> LiveryRenderers() const { return RenderersOf(kLiveryMaterial); }
 
  private:
+  std::vector<engine::MeshRenderer*> RenderersOf(const char* material) const;
   void ApplySkin();
   void ApplyWear();
 

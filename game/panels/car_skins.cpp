@@ -2,7 +2,7 @@
 
 namespace game {
 
-REFLECT_STRUCT(SkinPaint, name, nameCh, color, emission, ownPaint)
+REFLECT_STRUCT(SkinPaint, name, nameCh, color, emission, livery, ownPaint)
 REFLECT(CarSkins, shopSkins, skinShopSkins, unlockSkinShopSkins);
 
 namespace {

@@ -17,6 +17,8 @@ struct SkinPaint {
   engine::Color color;
   /// A glow of its own (the neon skins); black for none.
   engine::Color emission = engine::Color::black();
+  /// The livery's second colour on this paint (stripes, graphics, a two-tone split).
+  engine::Color livery = engine::Color::white();
   /// Keep the car's own paint (skin 0).
   bool ownPaint = false;
 };

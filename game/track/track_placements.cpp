@@ -6,7 +6,9 @@
 
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
+#include "game/track/chequer_banner.h"
 #include "game/track/gate_arch.h"
+#include "game/track/start_gantry.h"
 #include "game/track/track_builder.h"
 #include "game/track/track_wiring.h"
 
@@ -46,6 +48,15 @@ void FitToRoad(GameObject* g, float width) {
     arch->width = std::max(width, 4.0f) + 2.4f;
     arch->height = std::clamp(arch->width * 0.5f, 5.5f, 8.0f);
     arch->Build();
+    // A chequered band wraps the arch's beam (the finish gate's, the lap line's).
+    if (auto* banner = g->GetComponentInChildren<ChequerBanner>(true)) {
+      banner->width = arch->width + 0.1f;
+      banner->height = std::max(1.6f, arch->thickness + 0.6f);
+      banner->depth = arch->depth * 1.1f + 0.12f;
+      banner->Build();
+      Vector3 p = banner->transform().localPosition();
+      banner->transform().localPosition({p.x, arch->height - arch->thickness * 0.5f, p.z});
+    }
     return;
   }
   if (auto* box = g->GetComponent<engine::BoxCollider>()) box->size.x = std::max(width, 4.0f) + 1.0f;
@@ -274,20 +285,21 @@ void TrackBuilder::PlaceWeather() {
 }
 
 // ---- the start banner ----------------------------------------------------------------------------------------------
-// A ribbon across the road a few metres ahead of the start; it is gone once the car has driven through.
+// A gantry over the road a few metres ahead of the start, with a ribbon across it that is gone once the car has
+// driven through.
 void TrackBuilder::PlaceStartBanner() {
   if (data_->mission.kind == MissionKind::Free || data_->mission.kind == MissionKind::Laps) return;
   const PlacedSegment& first = path_.segments().front();
   RoadFrame f = first.Frame(std::min(16.0f, first.length * 0.6f) / std::max(first.length, 1.0f));
   GameObject* banner = Place(prefabs.startBanner, f, "StartBanner");
-  FitToRoad(banner, f.width);
   if (!banner) return;
-  for (const char* post : {"PostL", "PostR"})
-    if (Transform* t = banner->transform().Find(post)) {
-      const float sign = post[4] == 'L' ? -1.0f : 1.0f;
-      t->localPosition({sign * (f.width * 0.5f + 0.3f), t->localPosition().y, t->localPosition().z});
-    }
-  if (Transform* ribbon = banner->transform().Find("Ribbon")) {
+  if (auto* gantry = banner->GetComponent<StartGantry>()) {
+    gantry->width = f.width + 1.2f;
+    gantry->Build();
+  }
+  if (Transform* tape = banner->transform().Find("Tape"))
+    if (auto* box = tape->gameObject().GetComponent<engine::BoxCollider>()) box->size.x = f.width + 1.0f;
+  if (Transform* ribbon = banner->transform().Find("Tape/Ribbon")) {
     Vector3 s = ribbon->localScale();
     ribbon->localScale({f.width + 0.6f, s.y, s.z});
   }

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/track/canyon_mesh.h"
+#include "game/track/city_mesh.h"
+#include "game/track/facet_mesh.h"
 #include "game/track/peak_mesh.h"
 
 namespace game {
@@ -41,7 +44,6 @@ engine::MaterialPtr Ground(Color color, Color emission = Color::black(), bool un
   return m;
 }
 
-Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 
 struct Footprint {
   float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f, minY = 1e9f;
@@ -180,60 +182,164 @@ int Sea(SceneryBatch& batch, const LookDef& look, const Footprint& f, float floo
   return n;
 }
 
+// The city: a grid of blocks with pavements, towers rising towards the centre and houses at the edge, parks, a
+// stadium and a television tower. Near the track everything stays well below the road, so no roof stands in the way;
+// far out the buildings keep fewer floors of windows, which the haze hides anyway.
 int City(SceneryBatch& batch, const LookDef& look, const Footprint& f, float floor, Dice& d) {
-  const bool night = look.lampSpacing > 0 || look.ambient.r + look.ambient.g + look.ambient.b < 1.4f;
-  engine::MaterialPtr walls[] = {Ground(Shade(look.ground, 1.6f)), Ground(Shade(look.ground, 2.1f)),
-                                 Ground(Shade(look.slab, 0.5f))};
-  // Lit windows after dark: a glowing band on each tower, in the level's accent or a warm white.
-  auto windows = night ? Ground(Color{1.0f, 0.86f, 0.55f, 1}, Color{0.9f, 0.7f, 0.4f, 1}, true)
-                       : Ground(Color{0.55f, 0.7f, 0.85f, 1});
-  auto neon = Ground(look.accent, look.accent, true);
-  const float step = 46, R = f.radius() + 380;
+  CityStyle style;
+  style.night = look.lampSpacing > 0 || look.ambient.r + look.ambient.g + look.ambient.b < 1.4f;
+  style.walls[3] = Shade(look.slab, 0.6f);
+  style.neon = look.accent;
+  if (style.night)
+    for (Color& c : style.walls) c = Shade(c, 0.6f);
+  auto walls = Ground(Color::white());
+  walls->vertexColors = true;
+  // After dark the windows glow on their own; by day they take the sun like the walls.
+  auto glass = style.night ? Ground(Color::white(), Color::black(), true) : Ground(Color::white());
+  glass->vertexColors = true;
+
+  const float block = 64, street = 14, R = f.radius() + 330;
+  const float ceiling = f.minY - 20 - floor;  // the most a building near the road may rise
+  const Vector3 centre{f.cx(), floor, f.cz()};
   int n = 0;
-  for (float x = f.cx() - R; x <= f.cx() + R; x += step)
-    for (float z = f.cz() - R; z <= f.cz() + R; z += step) {
-      if (std::hypot(x - f.cx(), z - f.cz()) > R || d.Next() < 0.18f) continue;  // squares and the city's edge
-      float w = d.Range(16, 30), depth = d.Range(16, 30);
-      // Towers near the road stay well below it, so none stands in the way of the view.
-      float h = d.Range(14, 70);
-      if (f.Outside(x, z) < 80) h = std::min(h, f.minY - 20 - floor);
-      if (h < 8) continue;
-      Vector3 at{x + d.Range(-6, 6), floor + h / 2, z + d.Range(-6, 6)};
-      batch.Add("box", at, Quaternion::identity(), {w, h, depth}, walls[static_cast<int>(d.Next() * 2.999f)]);
-      for (float y = 6; y < h - 4; y += 9)
-        batch.Add("box", {at.x, floor + y, at.z}, Quaternion::identity(), {w + 0.4f, 2.2f, depth + 0.4f}, windows);
-      if (night && d.Next() < 0.35f)
-        batch.Add("box", {at.x, floor + h + 0.6f, at.z}, Quaternion::identity(), {w * 0.7f, 1.2f, depth * 0.7f}, neon);
-      ++n;
+  auto flush = [&](CityMeshes& m) {
+    batch.Add(m.walls, walls);
+    batch.Add(m.glass, glass);
+    m = CityMeshes{};
+    ++n;
+  };
+  // The landmarks stand well clear of the track, where they may rise over the road into the skyline.
+  const float landmarkAngle = d.Range(0, 6.2831853f);
+  const Vector3 stadium{centre.x + std::cos(landmarkAngle) * (f.radius() + 150), floor,
+                        centre.z + std::sin(landmarkAngle) * (f.radius() + 150)};
+  const Vector3 tower{centre.x - std::cos(landmarkAngle) * (f.radius() + 170), floor,
+                      centre.z - std::sin(landmarkAngle) * (f.radius() + 170)};
+  CityMeshes m;
+  if (f.Outside(stadium.x, stadium.z) > 90) {
+    AddStadium(m, stadium, 48, style);
+    flush(m);
+  }
+  if (f.Outside(tower.x, tower.z) > 120) {
+    AddTvTower(m, tower, std::max(ceiling + 60, 150.0f), style);
+    flush(m);
+  }
+  for (float x = f.cx() - R; x <= f.cx() + R; x += block)
+    for (float z = f.cz() - R; z <= f.cz() + R; z += block) {
+      const float out = std::hypot(x - f.cx(), z - f.cz()) / R;  // 0 at the centre, 1 at the city's edge
+      if (out > 1) continue;
+      const Vector3 at{x, floor, z};
+      if ((at - stadium).magnitude() < 90 || (at - tower).magnitude() < 40) continue;
+      const float lot = block - street;
+      const float roll = d.Next();
+      const uint32_t seed = static_cast<uint32_t>(d.Next() * 1e6f);
+      if (roll < 0.07f) {
+        AddPark(m, at, lot, seed, style);
+        flush(m);
+        continue;
+      }
+      AddPavement(m, at, lot, style);
+      // Near the road the roofs stay under it; far out the floors of windows thin out.
+      const bool nearRoad = f.Outside(x, z) < 80 + lot * 0.6f;  // measured from the block's centre, not its corners
+      const int bands = f.Outside(x, z) > 200 ? 2 : 6;
+      const float cap = nearRoad ? ceiling : 1e9f;
+      if (out > 0.72f && roll < 0.55f) {
+        // The edge of town: four houses on the block.
+        for (int k = 0; k < 4; ++k) {
+          const Vector3 p{x + (k % 2 ? 1 : -1) * lot * 0.25f, floor + 0.3f, z + (k / 2 ? 1 : -1) * lot * 0.25f};
+          if (cap > kHouseHeight) AddHouse(m, p, d.Range(10, 15), d.Range(9, 13), d.Next() < 0.5f ? 0.0f : 90.0f, seed + k, style);
+        }
+        flush(m);
+        continue;
+      }
+      // Downtown: one, two or four towers on the block. The tallest stand just clear of the road, so the skyline
+      // rises round the track, and the city grows lower towards its edge.
+      const float top = 22 + 70 * std::exp(-std::max(0.0f, f.Outside(x, z) - 110) / 260.0f) * (1 - out * 0.5f);
+      const int lots = roll < 0.35f ? 1 : roll < 0.7f || bands < 6 ? 2 : 4;
+      for (int k = 0; k < lots; ++k) {
+        float w = lot, dd = lot;
+        Vector3 p{x, floor + 0.3f, z};
+        if (lots == 2) {
+          dd = lot * 0.5f;
+          p.z += (k ? 1 : -1) * lot * 0.25f;
+        } else if (lots == 4) {
+          w = dd = lot * 0.5f;
+          p.x += (k % 2 ? 1 : -1) * lot * 0.25f;
+          p.z += (k / 2 ? 1 : -1) * lot * 0.25f;
+        }
+        const float h = std::min(cap, d.Range(top * 0.4f, top));
+        if (h < 8) continue;
+        AddTower(m, p, w * d.Range(0.7f, 0.88f), dd * d.Range(0.7f, 0.88f), h, 0, seed + 11 * k, style, bands);
+      }
+      flush(m);
     }
   return n;
 }
 
+// The canyon: a ring of layered cliffs round the track rising over the road, a taller ring behind it, mesas and
+// hoodoos standing under the track, and a river winding across the canyon bed.
 int Canyon(SceneryBatch& batch, const LookDef& look, const Footprint& f, float floor, Dice& d) {
-  engine::MaterialPtr rocks[] = {Ground(Shade(look.ground, 1.25f)), Ground(Shade(look.ground, 1.0f)),
-                                 Ground(Shade(look.ground, 0.8f))};
+  auto rock = Ground(Color::white());
+  rock->vertexColors = true;
+  const CanyonStyle style = CanyonStyleFor(look.ground);
   const float R = f.radius();
+  const Vector3 centre{f.cx(), floor, f.cz()};
   int n = 0;
-  // Walls: tall stacked blocks in a ring round the track, rising above the road; mesas inside.
-  for (int i = 0; i < 70; ++i) {
-    Vector3 at = Around(d, f, R + 90, R + 260, floor);
-    float w = d.Range(40, 90), h = d.Range(150, 230);
-    Quaternion turn = Quaternion::Euler(0, d.Range(0, 90), 0);
-    batch.Add("box", at + Vector3{0, h / 2, 0}, turn, {w, h, w * d.Range(0.6f, 1.2f)}, rocks[i % 3]);
-    batch.Add("box", at + Vector3{0, h + 6, 0}, turn, {w * 0.7f, 12, w * 0.6f}, rocks[(i + 1) % 3]);
-    n += 2;
-  }
-  for (int i = 0; i < 16; ++i) {
-    Vector3 at = Around(d, f, 0, R + 60, floor);
-    float w = d.Range(30, 70), h = d.Range(40, 100);
-    batch.Add("box", at + Vector3{0, h / 2, 0}, Quaternion::Euler(0, d.Range(0, 90), 0), {w, h, w}, rocks[i % 3]);
+  auto add = [&](MeshData& m) {
+    batch.Add(m, rock);
+    m = MeshData{};
     ++n;
+  };
+  MeshData m;
+  // The cliffs: stacks side by side so their flanks close into walls, well clear of the road.
+  for (int row = 0; row < 2; ++row) {
+    const int count = row ? 18 : 36;
+    const float dist = R + (row ? 250 : 130);
+    for (int i = 0; i < count; ++i) {
+      const float a = 6.2831853f * (static_cast<float>(i) + d.Range(-0.3f, 0.3f)) / static_cast<float>(count);
+      const float r = dist * 3.1416f / static_cast<float>(count) * d.Range(1.1f, 1.4f);
+      const Vector3 foot{centre.x + std::cos(a) * dist, floor, centre.z + std::sin(a) * dist};
+      const float tall = row ? d.Range(200, 300) : d.Range(140, 230);
+      AddRockStack(m, foot, r, tall, d.Range(0.8f, 0.92f), 6, row ? 3 : 5, static_cast<uint32_t>(d.Next() * 1e6f),
+                   style);
+      add(m);
+    }
+  }
+  // Mesas and hoodoos under the track keep their tops well below its lowest stretch.
+  const float ceiling = f.minY - 30 - floor;
+  for (int i = 0; i < 16; ++i) {
+    const Vector3 at = Around(d, f, 0, R + 60, floor);
+    const float tall = std::min(d.Range(40, 100), ceiling), r = d.Range(25, 50);
+    if (tall < 15) continue;
+    AddRockStack(m, at, r, tall, d.Range(0.75f, 0.9f), 7, 4, static_cast<uint32_t>(d.Next() * 1e6f), style);
+    for (int k = 0; k < 3; ++k) {
+      const float b = d.Range(0, 6.2831853f), dist = r * d.Range(1.4f, 2.0f);
+      const float spire = std::min(d.Range(18, 40), ceiling);
+      AddRockStack(m, at + Vector3{std::cos(b) * dist, 0, std::sin(b) * dist}, d.Range(4, 8), spire,
+                   d.Range(0.5f, 0.65f), 5, 3, static_cast<uint32_t>(d.Next() * 1e6f), style);
+    }
+    add(m);
+  }
+  // The river enters on one side of the track and leaves on the other, in lazy bends, cut into stretches so that
+  // far stretches can be left out of a frame.
+  const float heading = d.Range(0, 6.2831853f), reach = R + 200;
+  const Vector3 along{std::cos(heading), 0, std::sin(heading)}, side{-std::sin(heading), 0, std::cos(heading)};
+  const float bends = d.Range(2.5f, 4.0f), swing = d.Range(50, 90);
+  std::vector<Vector3> course;
+  for (int i = 0; i <= 48; ++i) {
+    const float t = static_cast<float>(i) / 48.0f * 2 - 1;
+    course.push_back(centre + along * (t * reach) + side * (std::sin(t * bends * 3.1416f) * swing));
+    if (course.size() == 9 || i == 48) {
+      AddRiver(m, course, d.Range(30, 40), style);
+      add(m);
+      course = {course.back()};
+    }
   }
   return n;
 }
 
 int Peaks(SceneryBatch& batch, const LookDef& look, const Footprint& f, float floor, Dice& d) {
-  // Faceted mountains of rock with snow caps, their colours in the vertices: one material for the whole range.
+  // Faceted ridges of rock with snow caps and wooded feet, their colours in the vertices: one material for the
+  // whole range.
   auto range = Ground(Color::white());
   range->vertexColors = true;
   PeakStyle style;
@@ -244,14 +350,17 @@ int Peaks(SceneryBatch& batch, const LookDef& look, const Footprint& f, float fl
   for (int i = 0; i < 26; ++i) {
     Vector3 at = Around(d, f, R * 0.5f, R + 420, floor);
     float r = d.Range(70, 150), h = d.Range(120, 260);
-    // A peak under the road stays well under it, so that no summit pokes through the track.
-    if (f.Outside(at.x, at.z) < r) h = std::min(h, f.minY - 30 - floor);
+    // A peak under the road stays well under it, so that no summit pokes through the track (its ridge may reach
+    // out to twice its radius).
+    if (f.Outside(at.x, at.z) < r * 2) h = std::min(h, f.minY - 30 - floor);
     if (h < 25) continue;
     MeshData m;
-    AddPeak(m, at, r, h, static_cast<uint32_t>(d.Next() * 1e6f), style);
+    const Vector3 ridge = AddPeak(m, at, r, h, static_cast<uint32_t>(d.Next() * 1e6f), style);
+    // A stand of pines at the foot, on the flank the ridge leaves open.
+    const float a = d.Range(0, 6.2831853f);
     for (int k = 0; k < 3; ++k) {
-      float a = d.Range(0, 6.2831853f), dist = r * d.Range(0.95f, 1.4f);
-      AddPine(m, at + Vector3{std::cos(a) * dist, 0, std::sin(a) * dist}, d.Range(14, 24), pine);
+      const float b = a + d.Range(-0.35f, 0.35f), dist = r * d.Range(1.0f, 1.35f);
+      AddPine(m, at + AlongRidge(Vector3{std::cos(b) * dist, 0, std::sin(b) * dist}, ridge), d.Range(14, 24), pine);
     }
     batch.Add(m, range);
     ++n;

@@ -3,7 +3,8 @@
 
 Each model has five nodes, all in the car's own frame (origin at the wheel mounts, as the car prefabs of
 tools/gen_cars/gen_cars.py place them):
-  Body         the bodywork: "Paint" (the layer skins recolour), "Glass", "Trim", "Chrome", "Stripe"
+  Body         the bodywork: "Paint" (the layer skins recolour), "Livery" (the second colour, which contrasts
+               with the paint), "Decal" (number plates, their digits in trim), "Glass", "Trim", "Chrome"
   Lights       head lamps (glowing) and the tail lamp lenses
   BrakeLights  the brake lamps, switched on by the car's lights controller while braking
   WheelLeft    tyre and rim with the rim facing left (-x); WheelRight the same facing right
@@ -23,18 +24,24 @@ sys.path.insert(0, os.path.join(HERE, "..", "gen_cars"))
 
 import gen_cars  # noqa: E402
 from gltf_writer import Model, hex_color  # noqa: E402
+from livery import Surface, band, contrast, number, on_flank, on_top, patch, roundel, spread  # noqa: E402
 from shapes import Section, ellipsoid, disc, lathe, loft, rounded_box, spline, tube  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "assets", "Cars", "Models")
 
 
-def materials(m, paint):
+# A factory second colour where the rule's would not suit the car (the skins still take the rule's).
+FACTORY_LIVERY = {"Car5": "#1c1f24"}
+
+
+def materials(m, paint, livery=None):
     m.material("Paint", hex_color(paint), roughness=0.25)
     m.material("Glass", hex_color("#1d2b3c"), roughness=0.05)
     m.material("Trim", hex_color("#26282d"), roughness=0.7)
     m.material("Chrome", hex_color("#d7dce3"), roughness=0.15, metallic=1.0)
-    m.material("Stripe", hex_color("#f4f6f8"), roughness=0.3)
+    m.material("Livery", hex_color(livery or contrast(paint)), roughness=0.3)
+    m.material("Decal", hex_color("#f4f6f8"), roughness=0.35)
     m.material("Tyre", hex_color("#1e2024"), roughness=0.9)
     m.material("Rim", hex_color("#c9ced6"), roughness=0.2, metallic=1.0)
     m.material("HeadLamp", hex_color("#fff6de"), emission=hex_color("#ffeec0"))
@@ -83,40 +90,44 @@ def arch_edges(f, scale=1.2):
     return out
 
 
-def body_loft(m, f, top_keys, half_keys, bottom, n=3.5, count=44, stripe=None, arch=1.2):
+def body_loft(m, f, top_keys, half_keys, bottom, n=3.5, count=44, arch=1.2):
     """The lower body from rear (-z) to front (+z): the top line and half width follow their keys, the underside
-    is cut by the wheel arches. Faces underneath are trim; a stripe (half width) runs along the top when asked."""
+    is cut by the wheel arches. Faces underneath are trim. Returns the skin as a Surface, for the livery to be laid
+    on."""
     z0, z1 = top_keys[0][0], top_keys[-1][0]
-    secs = []
-    for z in samples(z0, z1, count, arch_edges(f, arch)):
+
+    def section(z):
         top = spline(top_keys, z)
         half = spline(half_keys, z)
         end = min(z - z0, z1 - z) / 0.25  # the ends round off
         k = 1.0 if end >= 1 else 0.86 + 0.14 * math.sqrt(max(end, 0))
         b = arch_bottom(f, z, bottom, top, arch)
         mid = (top + b) / 2
-        secs.append(Section(z, half * k, mid - (mid - b) * k, mid + (top - mid) * k, n))
+        return Section(z, half * k, mid - (mid - b) * k, mid + (top - mid) * k, n)
+
+    secs = [section(z) for z in samples(z0, z1, count, arch_edges(f, arch))]
     paint, trim = m.part("Body", "Paint"), m.part("Body", "Trim")
-    stripe_part = m.part("Body", "Stripe") if stripe else None
 
     def pick(c, nn):
         if nn[1] < -0.45:
             return trim
-        if stripe_part and nn[1] > 0.8 and abs(c[0]) < stripe:
-            return stripe_part
         return paint
 
     loft(pick, secs, ring=32)
+    return Surface(section, z0, z1)
 
 
 def cabin_loft(m, f, roof_keys, half_keys, base_keys, taper=0.8, n=4.0, roof_z=None, count=24):
-    """The greenhouse: glass all round, a painted roof where the top is flat (between roof_z[0] and roof_z[1])."""
+    """The greenhouse: glass all round, a painted roof where the top is flat (between roof_z[0] and roof_z[1]).
+    Returns its skin as a Surface."""
     z0, z1 = roof_keys[0][0], roof_keys[-1][0]
-    secs = []
-    for z in samples(z0, z1, count):
+
+    def section(z):
         top = spline(roof_keys, z)
         base = spline(base_keys, z)
-        secs.append(Section(z, spline(half_keys, z), base, max(top, base + 0.02), n, taper))
+        return Section(z, spline(half_keys, z), base, max(top, base + 0.02), n, taper)
+
+    secs = [section(z) for z in samples(z0, z1, count)]
     glass, paint = m.part("Body", "Glass"), m.part("Body", "Paint")
 
     def pick(c, nn):
@@ -127,6 +138,7 @@ def cabin_loft(m, f, roof_keys, half_keys, base_keys, taper=0.8, n=4.0, roof_z=N
         return glass
 
     loft(pick, secs, ring=28)
+    return Surface(section, z0, z1)
 
 
 def wheels(m, f, rim_spokes=5, rim_colour_part="Rim"):
@@ -170,16 +182,114 @@ def bumpers(m, f, front_z, back_z, y, width, depth=0.16, height=0.16, part="Trim
     rounded_box(m.part("Body", part), (0, y, back_z), (width, height, depth))
 
 
+# ---- liveries ------------------------------------------------------------------------------------------------------
+# Each car wears its own: the hatchback a rally kit, the muscle car twin stripes, the buggy desert graphics, the
+# coupe an endurance racer's band and roundels, the truck a two-tone split. The "Livery" parts take the car's second
+# colour; the plates are white, their numbers in the dark trim (no material of their own: one draw less per car).
+def _stretches(z0, z1, holes, step=0.12):
+    """Sample positions from z0 to z1 split into stretches around the (a, b) holes (under the cabin), each sampled
+    finely enough that a stripe follows the body's top line."""
+    cuts = [(z0, z1)]
+    for a, b in holes:
+        out = []
+        for lo, hi in cuts:
+            if b <= lo or a >= hi:
+                out.append((lo, hi))
+                continue
+            if a > lo:
+                out.append((lo, a))
+            if b < hi:
+                out.append((b, hi))
+        cuts = out
+    return [spread(lo, hi, max(2, int(math.ceil((hi - lo) / step)))) for lo, hi in cuts if hi - lo > 0.05]
+
+
+def top_stripe(m, surface, x0, x1, z0, z1, holes=(), part="Livery"):
+    for zs in _stretches(z0, z1, holes):
+        band(m.part("Body", part), surface.top, zs, lambda z: [x0, x1])
+
+
+def number_plate(m, surface, side, cz, cy, half_z, half_y, text, round_plate=False):
+    place = on_flank(surface, side, cz, cy)
+    if round_plate:
+        roundel(m.part("Body", "Decal"), place, half_y)
+    else:
+        patch(m.part("Body", "Decal"), place, [(-half_z, -half_y), (half_z, -half_y), (half_z, half_y),
+                                               (-half_z, half_y)], cells=3)
+    number(m.part("Body", "Trim"), place, text, half_y * 1.3)
+
+
+def rally_livery(m, f, body, cabin, belt):
+    L = f.length / 2
+    for s in (-1, 1):
+        # A belt stripe from lamp to lamp above the wheel arches, and the rally plate on the front door.
+        band(m.part("Body", "Livery"), lambda z, y, s=s: body.side(z, y, s), spread(-L + 0.12, L - 0.3, 24),
+             lambda z: [belt(z) - 0.05, belt(z) - 0.018])
+        number_plate(m, body, s, 0.3, 0.02, 0.26, 0.11, "27")
+    # The sunstrip across the top of the windscreen and a stripe down the bonnet.
+    band(m.part("Body", "Livery"), cabin.top, spread(0.2, 0.42, 3), lambda z: spread(-0.5, 0.5, 4))
+    top_stripe(m, body, -0.09, 0.09, 0.95, L - 0.05)
+
+
+def racing_stripes(m, f, body, cabin, covered, roof_span):
+    """Twin stripes nose to tail, over the roof, broken where the cabin and the bonnet scoop (`covered`) sit."""
+    L = f.length / 2
+    for x0, x1 in ((0.05, 0.21), (-0.21, -0.05)):
+        top_stripe(m, body, x0, x1, -L + 0.04, L - 0.04, holes=covered)
+        top_stripe(m, cabin, x0 * 0.9, x1 * 0.9, roof_span[0] + 0.05, roof_span[1] - 0.02)
+
+
+def desert_livery(m, f, body, mid):
+    # Three slanted flashes running back along each flank of the tub, shorter towards the rear, and a race roundel
+    # on the bonnet.
+    for s in (-1, 1):
+        place = lambda z, y, s=s: body.side(z, y, s)
+        for z, h in ((0.3, 0.22), (0.02, 0.18), (-0.26, 0.14)):
+            y0, y1 = mid - h / 2, mid + h / 2
+            w, lean = 0.14, 0.12
+            patch(m.part("Body", "Livery"), place,
+                  [(z - w, y0), (z, y0), (z + lean, y1), (z + lean - w, y1)], cells=3, lift=0.008)
+    place = on_top(body, 0.95, 0.0)
+    roundel(m.part("Body", "Decal"), place, 0.16)
+    number(m.part("Body", "Trim"), place, "5", 0.2)
+
+
+def endurance_livery(m, f, body, cabin, cabin_span, roof_span):
+    L = f.length / 2
+    # A broad band nose to tail over the bonnet, roof and rear deck, and white roundels on the doors.
+    top_stripe(m, body, -0.2, 0.2, -L + 0.05, L - 0.06, holes=[cabin_span])
+    top_stripe(m, cabin, -0.17, 0.17, roof_span[0], roof_span[1])
+    for s in (-1, 1):
+        number_plate(m, body, s, -0.5, 0.02, 0.13, 0.13, "44", round_plate=True)
+
+
+TRUCK_SPLIT = 0.06  # the height below which the truck's flanks wear the second colour
+
+
+def two_tone_livery(m, f, body, cab_span):
+    L = f.length / 2
+    # The flanks below the split in the second colour, between and beyond the wheel arches, a white pinstripe along
+    # the split, and the cab doors' plates.
+    arches = [(az - f.r * 1.2, az + f.r * 1.2) for az in f.axles]
+    for s in (-1, 1):
+        place = lambda z, y, s=s: body.side(z, y, s)
+        for zs in _stretches(-L + 0.08, L - 0.08, arches, step=0.2):
+            band(m.part("Body", "Livery"), place, zs,
+                 lambda z: spread(body.height_span(z)[0] + 0.05, TRUCK_SPLIT, 3))
+            band(m.part("Body", "Decal"), place, zs, lambda z: [TRUCK_SPLIT + 0.01, TRUCK_SPLIT + 0.045])
+        number_plate(m, body, s, (cab_span[0] + cab_span[1]) / 2, 0.26, 0.26, 0.12, "55")
+
+
 # ---- the five cars -----------------------------------------------------------------------------------------------
 def hatchback(m, f):
     L, W = f.length / 2, f.width / 2
     base = f.ground + 0.2
-    body_loft(m, f,
-              [(-L, 0.28), (-L * 0.7, 0.31), (0, 0.31), (L * 0.55, 0.22), (L, 0.1)],
-              [(-L, W * 0.95), (-L * 0.5, W), (L * 0.5, W), (L, W * 0.92)], base)
+    body = body_loft(m, f,
+                     [(-L, 0.28), (-L * 0.7, 0.31), (0, 0.31), (L * 0.55, 0.22), (L, 0.1)],
+                     [(-L, W * 0.95), (-L * 0.5, W), (L * 0.5, W), (L, W * 0.92)], base)
     belt = lambda z: spline([(-L, 0.28), (-L * 0.7, 0.31), (0, 0.31), (L * 0.55, 0.22), (L, 0.1)], z) - 0.03
     cz0, cz1 = -L * 0.96, L * 0.52
-    cabin_loft(m, f,
+    cabin = cabin_loft(m, f,
                [(cz0, 0.62), (cz0 + 0.15, 0.84), (-0.2, 0.9), (0.3, 0.86), (cz1, belt(cz1) + 0.03)],
                [(cz0, W * 0.84), (0, W * 0.9), (cz1, W * 0.86)],
                [(z, belt(z)) for z in (cz0, -0.5, 0.0, 0.5, cz1)], taper=0.8, roof_z=(cz0 + 0.2, 0.35))
@@ -187,16 +297,17 @@ def hatchback(m, f):
     rounded_box(m.part("Body", "Trim"), (0, 0.0, L - 0.01), (W * 1.0, 0.12, 0.05))   # grille
     bumpers(m, f, L - 0.02, -L + 0.02, base + 0.06, f.width * 1.02)
     lamps(m, f, L - 0.06, -L + 0.03, W * 0.68, 0.14)
+    rally_livery(m, f, body, cabin, belt)
 
 
 def muscle(m, f):
     L, W = f.length / 2, f.width / 2
     base = f.ground + 0.2
     top = [(-L, 0.3), (-L * 0.8, 0.33), (-L * 0.3, 0.34), (L * 0.4, 0.33), (L * 0.9, 0.28), (L, 0.2)]
-    body_loft(m, f, top, [(-L, W * 0.96), (-L * 0.6, W), (L * 0.6, W), (L, W * 0.96)], base, n=4.5, stripe=0.2)
+    body = body_loft(m, f, top, [(-L, W * 0.96), (-L * 0.6, W), (L * 0.6, W), (L, W * 0.96)], base, n=4.5)
     belt = lambda z: spline(top, z) - 0.03
     cz0, cz1 = -L * 0.62, L * 0.22
-    cabin_loft(m, f,
+    cabin = cabin_loft(m, f,
                [(cz0, belt(cz0) + 0.03), (cz0 + 0.55, 0.76), (-0.3, 0.78), (0.0, 0.76), (cz1, belt(cz1) + 0.03)],
                [(cz0, W * 0.78), (-0.3, W * 0.84), (cz1, W * 0.8)],
                [(z, belt(z)) for z in (cz0, -0.6, 0.0, cz1)], taper=0.78, n=4.5, roof_z=(cz0 + 0.5, 0.05))
@@ -205,14 +316,15 @@ def muscle(m, f):
     rounded_box(m.part("Body", "Chrome"), (0, 0.06, L - 0.005), (W * 1.3, 0.16, 0.04))  # grille
     bumpers(m, f, L - 0.02, -L + 0.02, base + 0.05, f.width * 1.02, part="Chrome", height=0.12)
     lamps(m, f, L - 0.05, -L + 0.04, W * 0.7, 0.14, head=(0.11, 0.1, 0.06), tail=(0.22, 0.05, 0.05))
+    racing_stripes(m, f, body, cabin, [(cz0, cz1), (L * 0.45 - 0.37, L * 0.45 + 0.37)], (cz0 + 0.5, 0.05))
 
 
 def buggy(m, f):
     L, W = f.length / 2, f.width / 2
     base = f.ground + 0.55
     top = [(-L, 0.38), (-L * 0.5, 0.4), (L * 0.2, 0.36), (L * 0.7, 0.3), (L, 0.18)]
-    body_loft(m, f, top, [(-L, W * 0.8), (-L * 0.3, W * 0.9), (L * 0.3, W * 0.86), (L, W * 0.62)], base,
-              n=3.0, arch=1.3)
+    body = body_loft(m, f, top, [(-L, W * 0.8), (-L * 0.3, W * 0.9), (L * 0.3, W * 0.86), (L, W * 0.62)], base,
+                     n=3.0, arch=1.3)
     trim = m.part("Body", "Trim")
     # Seats in the open tub, a roll cage over them and a spare wheel on the back.
     rounded_box(trim, (-0.3, 0.52, -0.25), (0.42, 0.32, 0.5))
@@ -243,17 +355,18 @@ def buggy(m, f):
     rounded_box(m.part("Body", "Trim"), (0, base + 0.1, L - 0.02), (f.width * 0.7, 0.14, 0.16))
     rounded_box(m.part("Body", "Chrome"), (0, base + 0.1, L + 0.06), (f.width * 0.75, 0.05, 0.05))  # nudge bar
     lamps(m, f, L - 0.04, -L + 0.06, W * 0.5, 0.26, head=(0.1, 0.1, 0.06), tail=(0.08, 0.06, 0.05))
+    desert_livery(m, f, body, (spline(top, 0.0) + base) / 2)
 
 
 def coupe(m, f):
     L, W = f.length / 2, f.width / 2
     base = f.ground + 0.14
     top = [(-L, 0.2), (-L * 0.7, 0.24), (-L * 0.2, 0.24), (L * 0.4, 0.16), (L, 0.02)]
-    body_loft(m, f, top, [(-L, W * 0.94), (-L * 0.55, W), (-L * 0.1, W * 0.95), (L * 0.5, W), (L, W * 0.86)],
-              base, n=3.2)
+    body = body_loft(m, f, top, [(-L, W * 0.94), (-L * 0.55, W), (-L * 0.1, W * 0.95), (L * 0.5, W), (L, W * 0.86)],
+                     base, n=3.2)
     belt = lambda z: spline(top, z) - 0.03
     cz0, cz1 = -L * 0.85, L * 0.3
-    cabin_loft(m, f,
+    cabin = cabin_loft(m, f,
                [(cz0, belt(cz0) + 0.03), (-L * 0.35, 0.52), (-0.2, 0.56), (0.05, 0.54), (cz1, belt(cz1) + 0.03)],
                [(cz0, W * 0.7), (-0.2, W * 0.82), (cz1, W * 0.78)],
                [(z, belt(z)) for z in (cz0, -0.6, 0.0, cz1)], taper=0.72, n=3.0, roof_z=(-0.7, 0.1))
@@ -265,13 +378,14 @@ def coupe(m, f):
     rounded_box(trim, (0, base + 0.02, L - 0.06), (f.width * 1.0, 0.05, 0.22))       # splitter
     rounded_box(trim, (0, base + 0.05, -L + 0.05), (f.width * 0.8, 0.1, 0.12))       # diffuser
     lamps(m, f, L - 0.1, -L + 0.03, W * 0.7, 0.04, head=(0.2, 0.05, 0.08), tail=(0.2, 0.04, 0.05))
+    endurance_livery(m, f, body, cabin, (cz0, cz1), (-0.7, 0.1))
 
 
 def truck(m, f):
     L, W = f.length / 2, f.width / 2
     base = f.ground + 0.32
     top = [(-L, 0.52), (-L * 0.2, 0.54), (L * 0.35, 0.6), (L * 0.8, 0.58), (L, 0.5)]
-    body_loft(m, f, top, [(-L, W * 0.98), (L * 0.8, W), (L, W * 0.95)], base, n=6.0, arch=1.18)
+    body = body_loft(m, f, top, [(-L, W * 0.98), (L * 0.8, W), (L, W * 0.95)], base, n=6.0, arch=1.18)
     belt = lambda z: spline(top, z) - 0.03
     cz0, cz1 = 0.05, L * 0.64
     cabin_loft(m, f,
@@ -291,6 +405,7 @@ def truck(m, f):
         ellipsoid(m.part("Lights", "HeadLamp"), (-W * 0.5 + k * W / 3, 1.55, cz1 - 0.41), (0.07, 0.04, 0.02))
     bumpers(m, f, L + 0.02, -L + 0.0, base + 0.04, f.width * 1.04, depth=0.22, height=0.22, part="Chrome")
     lamps(m, f, L - 0.04, -L + 0.0, W * 0.74, 0.4, head=(0.14, 0.09, 0.06), tail=(0.1, 0.12, 0.05))
+    two_tone_livery(m, f, body, (cz0, cz1))
 
 
 SCULPTS = {"Car1": hatchback, "Car2": muscle, "Car3": buggy, "Car4": coupe, "Car5": truck}
@@ -299,7 +414,7 @@ SCULPTS = {"Car1": hatchback, "Car2": muscle, "Car3": buggy, "Car4": coupe, "Car
 def build(cfg):
     m = Model()
     paint = next(p["color"] for p in cfg["parts"] if p["name"] == "Body")
-    materials(m, paint)
+    materials(m, paint, FACTORY_LIVERY.get(cfg["name"]))
     f = Frame(cfg)
     SCULPTS[cfg["name"]](m, f)
     wheels(m, f)

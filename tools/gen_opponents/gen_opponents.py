@@ -2,7 +2,7 @@
 """Writes the opponent cars as prefabs: assets/Level/OpponentCar1.json … OpponentCar5.json.
 
 Each opponent is one of the five player cars (assets/Cars/CarN.json, written by tools/gen_cars, showing the glTF
-model of tools/gen_car_models) in its own paint (OpponentPaint recolours the model's "Paint" material),
+model of tools/gen_car_models) in its own paint (OpponentPaint recolours the model's "Paint" material and its "Livery" to match),
 driven by a TavikSmartAICar instead of the player's CarController: the same body, wheel colliders and visible
 wheels, a centre-of-mass marker, the engine, tyre and crash sounds, and a TavikWheelCollider on every wheel for the
 skid marks. The body's collider carries the tag "AICarCollider", which the lap line counts.
@@ -11,6 +11,10 @@ Run after gen_cars:  python3 tools/gen_opponents/gen_opponents.py
 import copy
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_car_models"))
+from livery import contrast  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CARS = os.path.join(ROOT, "assets", "Cars")
@@ -42,7 +46,7 @@ def main():
         car["tag"] = "Untagged"
         # The player's own parts stay with the player's cars: the controls and the player's engine sounds.
         car["components"] = [c for c in car["components"] if c["type"] not in ("CarController", "CarAudio")]
-        car["components"].append({"type": "OpponentPaint", "color": o["body"]})
+        car["components"].append({"type": "OpponentPaint", "color": o["body"], "livery": contrast(o["body"])})
         car["children"] = [c for c in car["children"] if c["name"] not in ("EngineSound", "TyreSound", "ImpactSound")]
         for child in car["children"]:
             name = child["name"]

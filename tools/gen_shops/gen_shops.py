@@ -16,8 +16,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_dialogs"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_car_models"))
 from gen_dialogs import (DARK, MUTED, ROOT, SPR, button, caption, card, close_button, glow, image, label, node,  # noqa: E402
                          panel, picture, pill_button, rect, ribbon, round_button, stretch, text_component, write)
+from livery import contrast  # noqa: E402
 
 GOLD_TEXT = "#b86a00"
 CELL = "#eef3fc"
@@ -78,7 +80,9 @@ CARS = [
 def skin_entries(skins):
     out = []
     for i, (en, zh, color, glow_color, _price) in enumerate(skins):
-        e = {"name": en, "nameCh": zh, "color": color, "emission": glow_color or "#000000", "ownPaint": i == 0}
+        # The livery's second colour contrasts with the skin's paint, so stripes and graphics read on every skin.
+        e = {"name": en, "nameCh": zh, "color": color, "emission": glow_color or "#000000",
+             "livery": contrast(color), "ownPaint": i == 0}
         out.append(e)
     return out
 

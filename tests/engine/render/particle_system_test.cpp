@@ -2,6 +2,8 @@
 // the pool limit, and kinds checked when a scene loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/render/particle_system.h"
@@ -141,22 +143,104 @@ TEST_F(ParticleTest, RainFallsAndSmokeRises) {
   EXPECT_GT(smoke->SizeOf(p), p.size);
 }
 
-TEST_F(ParticleTest, WithNothingDrawingThemParticlesAgeButStayWhereTheyWereBorn) {
+TEST_F(ParticleTest, WithNothingDrawingThemParticlesOnlyAgeAndWaitAtTheEmitter) {
   ParticleSystem* rain = Make(false, 0, 1);
   rain->kind = "rain";
   rain->startSpeed = 10;
   rain->lifetime = 1;
+  rain->transform().position({3, 40, -2});
   rain->Emit(20);
-  std::vector<Vector3> born;
-  for (int i = 0; i < rain->particleCount(); ++i) born.push_back(rain->particles()[i].position);
   Run(0.5);
   ASSERT_EQ(rain->particleCount(), 20);
   for (int i = 0; i < rain->particleCount(); ++i) {
     EXPECT_GT(rain->particles()[i].age, 0.4f);
-    EXPECT_EQ(rain->particles()[i].position.y, born[static_cast<size_t>(i)].y);
+    EXPECT_EQ(rain->particles()[i].position, (Vector3{3, 40, -2}));
   }
   Run(1.0);  // lifetimes are 0.8–1.2 s
   EXPECT_EQ(rain->particleCount(), 0);
+}
+
+TEST_F(ParticleTest, UnseenEffectsCountTheirParticlesExactlyAsDrawnOnes) {
+  // Two effects with the same seed and settings, stepped side by side, one drawn and one not: the same number of
+  // particles after every step, and the same moment a one-shot effect ends.
+  struct Case {
+    const char* what;
+    std::function<void(ParticleSystem&)> setUp;
+    std::function<void(ParticleSystem&, int)> atStep;  // what the game does to the effect before step i
+    int shownFrom = 1000;                              // the undrawn one starts being drawn at this step
+  };
+  const auto nothing = [](ParticleSystem&, int) {};
+  const Case cases[] = {
+      {"rain in a box",
+       [](ParticleSystem& p) {
+         p.kind = "rain";
+         p.emissionRate = 700;
+         p.lifetime = 1.3f;
+         p.maxParticles = 1600;
+         p.boxSize = {50, 1, 50};
+       },
+       nothing},
+      {"held at its limit", [](ParticleSystem& p) { p.emissionRate = 1000; p.lifetime = 0.5f; p.maxParticles = 64; },
+       nothing},
+      {"smoke in a sphere", [](ParticleSystem& p) { p.emissionRate = 40; p.lifetime = 2; p.shapeRadius = 0.5f; },
+       nothing},
+      {"a one-shot burst",
+       [](ParticleSystem& p) {
+         p.looping = false;
+         p.duration = 0.3f;
+         p.burstCount = 60;
+         p.emissionRate = 20;
+         p.lifetime = 0.7f;
+       },
+       nothing},
+      {"stopped, then played again",
+       [](ParticleSystem& p) { p.emissionRate = 90; p.lifetime = 0.6f; p.burstCount = 15; },
+       [](ParticleSystem& p, int i) {
+         if (i == 30) p.Stop();
+         if (i == 60) p.Play();
+       }},
+      {"emission paused and extra bursts",
+       [](ParticleSystem& p) { p.emissionRate = 60; p.lifetime = 1; },
+       [](ParticleSystem& p, int i) {
+         p.enableEmission = i < 20 || i > 50;
+         if (i % 25 == 0) p.Emit(7);
+       }},
+      {"a window opens while it runs", [](ParticleSystem& p) { p.emissionRate = 120; p.lifetime = 1.1f; }, nothing,
+       45},
+  };
+  // Mostly game frames, with a paused stretch, short frames and a long hitch.
+  auto step = [](int i) { return i >= 70 && i < 75 ? 0.0f : i % 7 == 3 ? 1.0f / 60 : i == 40 ? 0.2f : 1.0f / 30; };
+  for (const Case& c : cases) {
+    ParticleSystem* both[2];
+    for (ParticleSystem*& ps : both) {
+      GameObject* g = GameObject::Create("Effect");
+      g->SetActive(false);
+      ps = g->AddComponent<ParticleSystem>();
+      ps->enabled(false);  // stepped by hand below
+      ps->playOnAwake = false;
+      ps->randomSeed = 12345;
+      c.setUp(*ps);
+      g->SetActive(true);
+    }
+    ParticleSystem& drawn = *both[0];
+    ParticleSystem& unseen = *both[1];
+    int most = 0;
+    for (int i = 0; i < 120; ++i) {
+      for (ParticleSystem* ps : both) {
+        RenderWorld::Get().drawn = ps == &drawn || i >= c.shownFrom;
+        if (i == 0) ps->Play();
+        c.atStep(*ps, i);
+        ps->Simulate(step(i));
+      }
+      ASSERT_EQ(unseen.particleCount(), drawn.particleCount()) << c.what << ", step " << i;
+      ASSERT_EQ(unseen.isPlaying(), drawn.isPlaying()) << c.what << ", step " << i;
+      most = std::max(most, drawn.particleCount());
+    }
+    EXPECT_GT(most, 10) << c.what;
+    for (ParticleSystem* ps : both) Destroy(&ps->gameObject());
+    RenderWorld::Get().drawn = false;
+    Frame();
+  }
 }
 
 TEST_F(ParticleTest, SceneFilesNameKnownKindsOnly) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -108,6 +109,40 @@ TEST_F(LayoutTest, ScaledCanvasCoversTheScreenAndScalesItsChildren) {
     EXPECT_NEAR(world.y, expectedPivot.y, 0.01f);
     Destroy(canvas);
     rt->RunFrame(0.016);
+  }
+}
+
+TEST_F(LayoutTest, ACanvasFollowsTheScreenAndItsScalersFromFrameToFrame) {
+  // Laid out again every frame: a new screen size, a changed scaler, a scaler switched off or on takes effect at
+  // the next layout (what is already in place is not written again).
+  GameObject* canvas = MakeCanvas("Canvas", 0, true, {1280, 720}, 0);
+  auto* first = canvas->GetComponent<CanvasScaler>();
+  auto* second = canvas->AddComponent<CanvasScaler>();
+  second->uiScaleMode = ScaleMode::ConstantPixelSize;
+  second->scaleFactor = 3;
+  auto* c = canvas->GetComponent<Canvas>();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float scale;
+    Vector2 screen;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, 1.5f, {1920, 1080}},
+      {"the same again", [] {}, 1.5f, {1920, 1080}},
+      {"a smaller screen", [] { Input::SetScreenSize({640, 360}); }, 0.5f, {640, 360}},
+      {"the first scaler for a smaller screen", [&] { first->referenceResolution = {320, 180}; }, 2.0f, {640, 360}},
+      {"the first scaler off: the second one's", [&] { first->enabled(false); }, 3.0f, {640, 360}},
+      {"the first one on again", [&] { first->enabled(true); }, 2.0f, {640, 360}},
+      {"both off", [&] { first->enabled(false); second->enabled(false); }, 1.0f, {640, 360}},
+  };
+  Input::SetScreenSize({1920, 1080});
+  for (const Step& step : steps) {
+    step.change();
+    UITree::Layout();
+    EXPECT_FLOAT_EQ(c->scaleFactor(), step.scale) << step.what;
+    EXPECT_EQ(canvas->transform().localScale(), (Vector3{step.scale, step.scale, 1})) << step.what;
+    ExpectRectNear(ScreenRect(*canvas->rectTransform()), {0, 0, step.screen.x, step.screen.y}, 0.01f);
   }
 }
 

@@ -123,6 +123,15 @@ TEST_F(TimerTest, ALevelWithoutATimeGivesOneStar) {
   }
 }
 
+TEST_F(TimerTest, TheLabelIsWrittenAgainWhenSomethingElseChangedIt) {
+  Make({120, false, false});
+  Run(2.3);
+  EXPECT_EQ(Label(), "00 : 02");
+  timerLabel->text = "";  // a panel cleared it within the same second
+  Run(0.05);
+  EXPECT_EQ(Label(), "00 : 02");
+}
+
 TEST_F(TimerTest, AfterAReviveTheLabelRestartsFromTheFullLimit) {
   Make({90, true, false});
   Run(30);

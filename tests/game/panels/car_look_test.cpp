@@ -1,7 +1,12 @@
 // What the shops put on a car: every shipped car has a paint layer; the skin in use of the shop worn recolours it
-// (skin 0 keeps the car's own paint); the wear in use sits on the car, fitted to its size.
+// (skin 0 keeps the car's own paint) and its livery in a colour that stands out on that paint; the livery lies on the
+// painted skin; the wear in use sits on the car, fitted to its size.
 #include "game/panels/car_look.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/gltf_model.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/panels/car_skins.h"
 #include "game/panels/wear_equip.h"
@@ -57,6 +62,118 @@ TEST_F(CarLookTest, EveryCarsPaintTakesTheSkinAndSkinZeroKeepsTheCarsOwn) {
     EXPECT_EQ(PaintColours(*look), own);
     engine::Destroy(root);
     Frame();
+  }
+}
+
+float Luma(engine::Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+std::string Text(engine::Vector3 v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+TEST_F(CarLookTest, EveryLiveryStandsOutOnEverySkinOfEveryShop) {
+  for (int car = 1; car <= 5; ++car) {
+    engine::PlayerPrefs::DeleteAll();
+    engine::GameObject* root = SpawnCar(car);
+    ASSERT_NE(root, nullptr);
+    CarLook* look = CarLook::Dress(*root, car);
+    ASSERT_FALSE(look->LiveryRenderers().empty()) << "car " << car << " has no livery";
+    for (const char* shop : {CarSkins::kShopInUseKey, CarSkins::kSkinShopInUseKey, CarSkins::kUnlockShopInUseKey}) {
+      CarLook::WearSkinsOf(shop);
+      for (int skin = 0; const SkinPaint* paint = CarSkins::Find(shop, skin); ++skin) {
+        SCOPED_TRACE("car " + std::to_string(car) + ", " + shop + " skin " + std::to_string(skin) + " " + paint->name);
+        engine::PlayerPrefs::SetInt(shop, skin);
+        look->Refresh();
+        const engine::Color body = look->PaintRenderers().front()->material.color;
+        if (!paint->ownPaint) EXPECT_EQ(body, paint->color);
+        for (auto* r : look->LiveryRenderers())
+          EXPECT_GT(std::fabs(Luma(r->material.color) - Luma(body)), 0.3f)
+              << "livery of brightness " << Luma(r->material.color) << " on paint of " << Luma(body);
+      }
+    }
+    engine::Destroy(root);
+    Frame();
+  }
+}
+
+// Distance from p to the triangle abc, and on which side of it p lies (the side its normal points to is above).
+struct Hit {
+  float distance, above;
+};
+Hit ToTriangle(engine::Vector3 p, engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 normal) {
+  using engine::Vector3;
+  // Closest point on a triangle (Ericson, Real-Time Collision Detection 5.1.5).
+  const Vector3 ab = b - a, ac = c - a, ap = p - a;
+  const float d1 = Vector3::Dot(ab, ap), d2 = Vector3::Dot(ac, ap);
+  Vector3 q;
+  if (d1 <= 0 && d2 <= 0) q = a;
+  else {
+    const Vector3 bp = p - b;
+    const float d3 = Vector3::Dot(ab, bp), d4 = Vector3::Dot(ac, bp);
+    const Vector3 cp = p - c;
+    const float d5 = Vector3::Dot(ab, cp), d6 = Vector3::Dot(ac, cp);
+    const float vc = d1 * d4 - d3 * d2, vb = d5 * d2 - d1 * d6, va = d3 * d6 - d5 * d4;
+    if (d3 >= 0 && d4 <= d3) q = b;
+    else if (d6 >= 0 && d5 <= d6) q = c;
+    else if (vc <= 0 && d1 >= 0 && d3 <= 0) q = a + ab * (d1 / (d1 - d3));
+    else if (vb <= 0 && d2 >= 0 && d6 <= 0) q = a + ac * (d2 / (d2 - d6));
+    else if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) q = b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    else {
+      const float k = 1.0f / (va + vb + vc);
+      q = a + ab * (vb * k) + ac * (vc * k);
+    }
+  }
+  return {(p - q).magnitude(), Vector3::Dot(p - q, normal)};
+}
+
+TEST_F(CarLookTest, EveryLiveryLiesJustOverThePaintItDecorates) {
+  // Stripes and plates float a few millimetres over the painted skin: never sunk into it (the paint would
+  // hide them), never standing off it (they would hover at the edges).
+  for (int car = 1; car <= 5; ++car) {
+    SCOPED_TRACE("car " + std::to_string(car));
+    std::string error;
+    auto model = engine::GltfModel::Load("Cars/Models/Car" + std::to_string(car), &error);
+    ASSERT_TRUE(model) << error;
+    struct Tri {
+      engine::Vector3 a, b, c, n;
+    };
+    auto isDecal = [](const std::string& m) { return m == "Livery" || m == "Decal"; };
+    // The skin: the paint, the glass a sunstrip runs over and the dark trim where the flanks turn under. The plates
+    // lie on paint alone (their digits, in trim, stand on them).
+    std::vector<Tri> paint, skin;
+    for (const engine::ModelPart& part : model->parts) {
+      const std::string& name = part.material.name;
+      if (part.node != "Body" || (name != "Paint" && name != "Glass" && name != "Trim")) continue;
+      const auto& v = part.mesh->vertices();
+      const auto& n = part.mesh->normals();
+      const auto& t = part.mesh->triangles();
+      for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        const Tri tri{v[t[i]], v[t[i + 1]], v[t[i + 2]], (n[t[i]] + n[t[i + 1]] + n[t[i + 2]]).normalized()};
+        skin.push_back(tri);
+        if (name != "Trim") paint.push_back(tri);
+      }
+    }
+    ASSERT_FALSE(paint.empty());
+    auto nearest = [](engine::Vector3 p, const std::vector<Tri>& tris) {
+      Hit best{1e9f, 0};
+      for (const Tri& t : tris) {
+        Hit h = ToTriangle(p, t.a, t.b, t.c, t.n);
+        if (h.distance < best.distance) best = h;
+      }
+      return best;
+    };
+    int decalVertices = 0;
+    for (const engine::ModelPart& part : model->parts) {
+      const std::string& name = part.material.name;
+      if (!isDecal(name)) continue;
+      EXPECT_EQ(part.node, "Body") << name;
+      for (engine::Vector3 p : part.mesh->vertices()) {
+        ++decalVertices;
+        EXPECT_LT(nearest(p, skin).distance, 0.03f) << name << " vertex " << Text(p) << " stands off the car";
+        EXPECT_GT(nearest(p, name == "Decal" ? paint : skin).above, 0.001f)
+            << name << " vertex " << Text(p) << " is sunk into the paint";
+      }
+    }
+    EXPECT_GT(decalVertices, 50);
   }
 }
 

@@ -1,5 +1,6 @@
-// The mountains of the snowy worlds: closed faceted cones that face outwards (the renderer culls by winding),
-// white above the snow line and rock at the foot, the same for the same seed; pines stand on their base.
+// The mountains of the snowy worlds: closed faceted ridges that face outwards (the renderer culls by winding),
+// white above the snow line, rock below it and wooded at the foot, the same for the same seed; pines stand on their
+// base.
 #include "game/track/peak_mesh.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +34,20 @@ TEST(PeakMeshTest, APeakIsAnOutwardFacingConeWithASnowCap) {
   ExpectFacingOut(m, base);
   EXPECT_LT(m.triangleCount(), 120) << "a low, faceted mountain";
   float top = -1e9f, foot = 1e9f;
-  for (size_t i = 0; i < m.vertices.size(); ++i) {
-    const Vector3 p = m.vertices[i];
-    top = std::max(top, p.y);
-    foot = std::min(foot, p.y);
-    const float share = (p.y - base.y) / 200.0f;
-    if (share > 0.75f) EXPECT_EQ(m.colors[i], style.snow) << "vertex " << i << " at " << share;
-    if (share < 0.3f) EXPECT_EQ(m.colors[i], style.rock) << "vertex " << i << " at " << share;
+  for (const Vector3& p : m.vertices) top = std::max(top, p.y), foot = std::min(foot, p.y);
+  // One colour per facet, from the height of its middle: snow high up, wooded at the foot, rock between.
+  int forest = 0;
+  for (size_t t = 0; t < m.triangles.size(); t += 3) {
+    const int a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+    EXPECT_EQ(m.colors[a], m.colors[b]);
+    EXPECT_EQ(m.colors[a], m.colors[c]);
+    const float share = ((m.vertices[a].y + m.vertices[b].y + m.vertices[c].y) / 3 - base.y) / 200.0f;
+    if (share > 0.65f) EXPECT_EQ(m.colors[a], style.snow) << "facet " << t / 3 << " at " << share;
+    if (share < 0.4f) EXPECT_NE(m.colors[a], style.snow) << "facet " << t / 3 << " at " << share;
+    if (share < style.treeLine) EXPECT_EQ(m.colors[a], style.forest) << "facet " << t / 3 << " at " << share;
+    forest += m.colors[a] == style.forest;
   }
+  EXPECT_GT(forest, 0);
   EXPECT_FLOAT_EQ(top, base.y + 200);
   EXPECT_FLOAT_EQ(foot, base.y);
 

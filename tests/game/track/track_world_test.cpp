@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,53 @@ TEST(TrackWorldTest, NothingOnTheSeaReachesUpToTheRoad) {
         highest = std::max(highest, child->TransformPoint(v).y);
     }
     EXPECT_LT(highest, lowest - 15) << "the world reaches " << highest << " under a road as low as " << lowest;
+  }
+}
+
+TEST(TrackWorldTest, NothingInAnyWorldRisesIntoTheRoadsCorridor) {
+  // Towers, mesas and peaks may stand under the track, and canyon walls and landmarks rise over the road out beside
+  // it; but within 60 m of the road (across the ground) every part of the world stays 15 m under it, so no roof,
+  // spire or summit pokes into the drive or blocks the view of the road ahead.
+  constexpr float kCorridor = 60, kClearance = 15, kCell = 60;
+  for (int n = 1; n <= 15; ++n) {
+    engine::Resources::SetAssetRoot(VAULTER_ASSET_DIR);
+    std::string error;
+    auto data = LoadTrackData(LevelFilePath("levels/level" + std::to_string(n)), &error);
+    ASSERT_TRUE(data) << error;
+    SCOPED_TRACE(n);
+    TrackPath path(*data);
+    // The road's samples by square of ground, so each vertex looks only at the road near it.
+    std::map<std::pair<int, int>, std::vector<engine::Vector3>> road;
+    auto cell = [&](float v) { return static_cast<int>(std::floor(v / kCell)); };
+    for (const RoadFrame& f : path.Sample(4.0f)) road[{cell(f.position.x), cell(f.position.z)}].push_back(f.position);
+    SceneryBatch batch;
+    BuildTrackWorld(batch, *data, path);
+    engine::Runtime rt;
+    engine::GameObject* root = engine::GameObject::Create("Root");
+    batch.Build(root->transform());
+    // The road beside `v` that it rises too close to, if any.
+    auto intrudes = [&](engine::Vector3 v) -> const engine::Vector3* {
+      for (int i = cell(v.x) - 1; i <= cell(v.x) + 1; ++i)
+        for (int k = cell(v.z) - 1; k <= cell(v.z) + 1; ++k) {
+          auto it = road.find({i, k});
+          if (it == road.end()) continue;
+          for (const engine::Vector3& r : it->second)
+            if (std::hypot(v.x - r.x, v.z - r.z) < kCorridor && v.y > r.y - kClearance) return &r;
+        }
+      return nullptr;
+    };
+    int faults = 0;
+    for (engine::Transform* child : root->transform().children()) {
+      const auto* filter = child->gameObject().GetComponent<engine::MeshFilter>();
+      ASSERT_TRUE(filter && filter->sharedMesh());
+      for (engine::Vector3 local : filter->sharedMesh()->vertices()) {
+        const engine::Vector3 v = child->TransformPoint(local);
+        const engine::Vector3* r = intrudes(v);
+        if (r && faults++ < 5)
+          ADD_FAILURE() << "the world reaches " << v.y << " at (" << v.x << ", " << v.z << "), beside a road at " << r->y;
+      }
+    }
+    EXPECT_EQ(faults, 0);
   }
 }
 
