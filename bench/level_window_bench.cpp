@@ -56,10 +56,10 @@ void BM_Level4InWindow(benchmark::State& state) {
     const auto& s = rs.stats();
     std::printf("level %d in a window (LP_NUM_THREADS=%s, %dx MSAA): median frame %.2f ms against a %.1f ms budget%s; "
                 "%.1f ms of CPU over all threads per frame; %d draws (%d triangles, %d of them far scenery), %d particles, "
-                "%d shadow draws (%d triangles), %d sky bakes in the last frame\n",
+                "%d shadow draws (%d triangles), %d sky bakes, %d hand-offs to the rasteriser in the last frame\n",
                 kLevel, std::getenv("LP_NUM_THREADS"), window->samples(), median, kBudgetMs,
                 median <= kBudgetMs ? "" : "  <-- OVER BUDGET", cpuPerFrame, s.drawCalls, s.triangles,
-                s.sceneryTriangles, s.particles, s.shadowDrawCalls, s.shadowTriangles, s.skyBakes);
+                s.sceneryTriangles, s.particles, s.shadowDrawCalls, s.shadowTriangles, s.skyBakes, s.handOffs);
     split.Print();
     bench::PrintUiFigures(rt);
     game::DisableAutoplay();

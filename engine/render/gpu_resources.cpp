@@ -135,6 +135,11 @@ void RenderSystem::Impl::Sweep() {
   // Renderers not seen for a while (destroyed or hidden) leave the stillness table.
   for (auto it = motion.begin(); it != motion.end();)
     it = frameNumber - it->second.seenFrame > 120 ? motion.erase(it) : std::next(it);
+  // Shadow stand-ins go with the meshes they stand in for (and their GPU copies with them, below).
+  for (auto it = shadowProxies.begin(); it != shadowProxies.end();) {
+    auto gpu = meshes.find(it->first);
+    it = gpu == meshes.end() || gpu->second.owner.expired() ? shadowProxies.erase(it) : std::next(it);
+  }
   // Meshes are owned by the game (shared pointers); their GPU copies go once the last owner let go.
   for (auto it = meshes.begin(); it != meshes.end();) {
     if (it->second.owner.expired()) {

@@ -16,9 +16,11 @@ void RenderSystem::Impl::DrawOpaquePass(const CameraView& v) {
     const Drawable& b = drawables[static_cast<size_t>(vb.index)];
     const Material& x = *a.material;
     const Material& y = *b.material;
+    // Small meshes of one material run together whatever their mesh (they are merged into one draw), nearest
+    // first; a large mesh's instances run together.
     auto key = [](const Visible& v, const Drawable& d, const Material& m) {
-      return std::make_tuple(m.unlit, m.doubleSided, m.vertexColors, m.receiveShadows, d.texture, v.uid,
-                             m.textureScale.x, m.textureScale.y, v.dist2);
+      return std::make_tuple(m.unlit, m.doubleSided, m.vertexColors, m.receiveShadows, d.texture, m.textureScale.x,
+                             m.textureScale.y, Mergeable(v) ? uint64_t{0} : v.uid, v.dist2);
     };
     return key(va, a, x) < key(vb, b, y);
   });

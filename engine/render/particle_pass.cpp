@@ -79,6 +79,7 @@ void RenderSystem::Impl::DrawParticles(Camera& cam, const Matrix4x4& viewProj, V
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
     ++stats.drawCalls;
     stats.particles += n;
+    handOff.Queued(2 * n);
   }
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_TRUE);

@@ -17,11 +17,14 @@ void RenderSystem::Impl::BindInstanceAttributes(GLuint buffer, GLintptr offsetBy
 }
 
 namespace {
-/// Draws that may share one instanced call: same mesh, texture and shading switches.
+/// Draws that may share one call: the same texture and shading switches, and the same mesh (instanced) or small
+/// meshes (merged on the CPU: a software renderer pays more for each draw of a few dozen triangles than for the
+/// triangles themselves).
 bool SameBatch(const Visible& va, const Drawable& a, const Visible& vb, const Drawable& b) {
   const Material& x = *a.material;
   const Material& y = *b.material;
-  return va.uid == vb.uid && a.texture == b.texture && x.vertexColors == y.vertexColors &&
+  const bool sameMesh = va.uid == vb.uid || (Mergeable(va) && Mergeable(vb));
+  return sameMesh && a.texture == b.texture && x.vertexColors == y.vertexColors &&
          x.unlit == y.unlit && x.receiveShadows == y.receiveShadows && x.doubleSided == y.doubleSided &&
          x.textureScale == y.textureScale;
 }
@@ -136,13 +139,22 @@ void RenderSystem::Impl::DrawBatches(const std::vector<Visible>& order, PassKind
   instances.clear();
   mergedVerts.clear();
   mergedIdx.clear();
+  // Each mesh's own shading features: a batch joins only meshes that need the same ones, so that merging a piece
+  // far from the car with one beside it does not make the far one pay for the car's shadow map too.
+  auto features = [&](const Drawable& d) {
+    return LitFeaturesFor(*d.material, d.texture != whiteTex, d.bounds, shadowCoverage);
+  };
   for (size_t i = 0; i < order.size();) {
     const Drawable& first = drawables[static_cast<size_t>(order[i].index)];
+    const unsigned firstFeatures = features(first);
     size_t j = i + 1;
-    while (j < order.size() && SameBatch(order[i], first, order[j], drawables[static_cast<size_t>(order[j].index)]))
+    while (j < order.size()) {
+      const Drawable& next = drawables[static_cast<size_t>(order[j].index)];
+      if (!SameBatch(order[i], first, order[j], next) || features(next) != firstFeatures) break;
       ++j;
-    bool merge = j - i >= 2 && order[i].gpu->vertexCount <= kMergeVertexLimit;
-    Batch b{i, j, merge, 0, 0, {}, 0};
+    }
+    bool merge = j - i >= 2 && Mergeable(order[i]);
+    Batch b{i, j, merge, 0, 0, {}, 0, firstFeatures};
     if (merge) {
       b.first = mergedIdx.size();
       AppendMerged(order, i, j, false);
@@ -178,7 +190,7 @@ void RenderSystem::Impl::DrawBatches(const std::vector<Visible>& order, PassKind
     const Visible& head = order[b.begin];
     const Drawable& first = drawables[static_cast<size_t>(head.index)];
     const Material& m = *first.material;
-    gl::Program* prog = litPrograms.Use(b.merged, LitFeaturesFor(m, first.texture != whiteTex, b.bounds, shadowCoverage));
+    gl::Program* prog = litPrograms.Use(b.merged, b.features);
     if (!prog) continue;
     if (m.doubleSided == cullOn) {
       cullOn = !m.doubleSided;
@@ -200,10 +212,12 @@ void RenderSystem::Impl::DrawBatches(const std::vector<Visible>& order, PassKind
       glDrawElementsInstanced(GL_TRIANGLES, head.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(b.end - b.begin));
     }
+    const int triangles = b.merged ? static_cast<int>(b.count / 3)
+                                   : head.gpu->indexCount / 3 * static_cast<int>(b.end - b.begin);
     ++stats.drawCalls;
     stats.meshesDrawn += static_cast<int>(b.end - b.begin);
-    stats.triangles += b.merged ? static_cast<int>(b.count / 3)
-                                : head.gpu->indexCount / 3 * static_cast<int>(b.end - b.begin);
+    stats.triangles += triangles;
+    handOff.Queued(triangles);
   }
 }
 

@@ -107,6 +107,7 @@ bool RenderSystem::Impl::Init() {
   std::string rendererText = rendererName ? rendererName : "";
   softwareRenderer = rendererText.find("llvmpipe") != std::string::npos ||
                      rendererText.find("softpipe") != std::string::npos;
+  handOff.SetEnabled(softwareRenderer);
   if (!softwareRenderer && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
 
@@ -126,6 +127,7 @@ void RenderSystem::Impl::Release() {
     glDeleteBuffers(1, &g.ebo);
   }
   meshes.clear();
+  shadowProxies.clear();
   for (auto* cache : {&textures, &skyTextures}) {
     for (auto& [path, tex] : *cache)
       if (tex) glDeleteTextures(1, &tex);
@@ -267,10 +269,14 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int width, int height) {
 
   // 3 opaque meshes, 4 far scenery, 5 the sky where nothing was drawn, 6 transparent meshes, 7 particles.
   if (on(kOpaque)) DrawOpaquePass(v);
+  handOff.Now();
   if (on(kScenery)) DrawSceneryPass(v);
   if (cam.clearFlags == CameraClearFlags::Skybox && on(kSky)) DrawSkyPass(v);
   if (on(kTransparent)) DrawTransparentPass();
   if (on(kParticles)) DrawParticles(cam, v.viewProj, v.camPos, lighting);
+  // The UI's layout and queueing come next: the workers fill this camera's pixels meanwhile.
+  handOff.Now();
+  stats.handOffs = handOff.handOffs();
   glFrontFace(GL_CCW);
 }
 
@@ -341,6 +347,7 @@ void RenderSystem::OnRender() {
   if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(w, &width, &height);
   if (width <= 0 || height <= 0) return;
   im.stats = Stats{};
+  im.handOff.ResetCount();
   im.frameShadow = Impl::FrameShadow{};
   ++im.frameNumber;
 

@@ -63,6 +63,7 @@ class RenderSystem : public RuntimeSystem {
     int shadowTriangles = 0;  // drawn into the shadow maps this frame (kept maps that were not redrawn add none)
     int skyBakes = 0;         // times the sky was baked into its cube map
     int camerasHidden = 0;    // not drawn: a full-screen opaque picture of the UI hid them (HidesScreen)
+    int handOffs = 0;         // times the queued drawing was handed to a software renderer's workers mid-frame
   };
   const Stats& stats() const;
   /// False after the GPU side failed to start (a shader did not compile): frames are only cleared.

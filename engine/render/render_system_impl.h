@@ -2,7 +2,9 @@
 //
 // render_system.cpp runs the frame (gathering renderers, culling, one camera after another); each pass has a file
 // of its own: shadow_pass.cpp, opaque_pass.cpp, sky_pass.cpp, transparent_pass.cpp, particle_pass.cpp. The batching
-// the mesh passes share is in render_batches.cpp, the GPU copies of meshes and pictures in gpu_resources.cpp.
+// the mesh passes share is in render_batches.cpp, the GPU copies of meshes and pictures in gpu_resources.cpp, the
+// coarse stand-ins of detailed shadow casters in shadow_proxy.cpp, and when a software renderer is handed the queued
+// drawing in raster_hand_off.h.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -23,6 +25,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/raster_hand_off.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 
@@ -95,6 +98,7 @@ static_assert(sizeof(MergedVertex) == 64);
 /// Small meshes drawn many times are merged on the CPU into one draw per batch: software renderers pay dearly for
 /// every instance of an instanced draw, while a few big draws cost them little. Large meshes stay instanced.
 constexpr int kMergeVertexLimit = 600;
+inline bool Mergeable(const Visible& v) { return v.gpu->vertexCount <= kMergeVertexLimit; }
 
 /// The map of moving casters is fitted tightly round them (at least kMovingShadowMinRadius metres) and drawn
 /// each frame with the still casters within its reach, so that a pixel in its area looks it up instead of the
@@ -133,6 +137,7 @@ struct Batch {
   size_t count;       // merged: index count
   Bounds bounds;      // of all its meshes
   float nearest2 = 0; // squared distance from the camera to the nearest point of `bounds`
+  unsigned features = 0;  // the lit program's features (LitFeature bits), the same for each of its meshes
 };
 
 inline uint64_t Mix(uint64_t x) {
@@ -167,6 +172,10 @@ struct CameraView {
   Light* sun = nullptr;
   Vector3 toLight, lightColor;
 };
+
+/// The grid, in metres, on which detailed casters are welded for the shadow maps (shadow_proxy.h): about a texel of
+/// the still scenery's map, so that a car's shadow is as sharp as the track's.
+constexpr float kShadowProxyCell = 0.06f;
 
 /// Frees a shadow map and its framebuffer (shadow_pass.cpp).
 void FreeShadowTarget(GLuint* fbo, GLuint* tex);
@@ -210,6 +219,13 @@ struct RenderSystem::Impl {
   std::unordered_map<uint64_t, Motion> motion;
   int frameNumber = 0;
   std::vector<render_detail::Visible> stillCasters, movingCasters, movingMapCasters;
+  // Per mesh (by uid): its coarse stand-in in the shadow maps, for the version it was made from; null when the mesh
+  // is coarse enough as it is.
+  struct ShadowProxy {
+    uint64_t version = 0;
+    MeshPtr mesh;
+  };
+  std::unordered_map<uint64_t, ShadowProxy> shadowProxies;
   // This frame's shadow map, shared by every camera.
   struct FrameShadow {
     bool done = false;
@@ -222,6 +238,8 @@ struct RenderSystem::Impl {
   GLuint whiteTex = 0;
   float maxAnisotropy = 0;
   bool softwareRenderer = false;
+  // A software renderer gets the frame's drawing in pieces, to fill pixels while the rest is queued.
+  render_detail::RasterHandOff handOff{[] { glFlush(); }};
 
   std::unordered_map<uint64_t, render_detail::GpuMesh> meshes;
   std::unordered_map<std::string, GLuint> textures, skyTextures;  // 0: failed to load (drawn white)
@@ -269,6 +287,8 @@ struct RenderSystem::Impl {
   void DrawTransparentPass();
   void DrawBatches(const std::vector<render_detail::Visible>& order, render_detail::PassKind pass);
   render_detail::Visible Pick(int index, int level, float dist2);
+  /// What the shadow maps draw for a caster: its coarse stand-in where the mesh has one (shadow_pass.cpp).
+  render_detail::Visible PickCaster(int index, int level, float dist2);
   void DrawShadowCasters(const std::vector<render_detail::Visible>& list, const Matrix4x4& lightViewProj, int x,
                          int size);
   void UpdateShadows(const Matrix4x4& lightViewProj, uint64_t regionKey, Vector3 lightDir);

@@ -65,6 +65,7 @@ void RenderSystem::Impl::DrawSceneryPass(const CameraView& v) {
     ++stats.meshesDrawn;
     stats.triangles += vis.gpu->indexCount / 3;
     stats.sceneryTriangles += vis.gpu->indexCount / 3;
+    handOff.Queued(vis.gpu->indexCount / 3);
   }
   glBindVertexArray(0);
 }

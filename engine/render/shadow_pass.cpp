@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/debug.h"
+#include "engine/render/shadow_proxy.h"
 
 namespace engine {
 
@@ -113,7 +114,7 @@ void RenderSystem::Impl::DrawShadowPass(const CameraView& v) {
         // caster keeps its mesh while the camera moves; shadows are soft, so coarse meshes do.
         float texels = 2.0f * d.radius / texel;
         int level = texels > 160.0f ? 0 : (texels > 64.0f ? 1 : (texels > 24.0f ? 2 : 3));
-        (d.still ? stillCasters : movingCasters).push_back(Pick(static_cast<int>(i), level, dist2));
+        (d.still ? stillCasters : movingCasters).push_back(PickCaster(static_cast<int>(i), level, dist2));
       }
       uint64_t regionKey = HashBytes(lightViewProj.data(), 16 * sizeof(float), static_cast<uint64_t>(shadowSize));
       UpdateShadows(lightViewProj, regionKey, L);
@@ -123,6 +124,25 @@ void RenderSystem::Impl::DrawShadowPass(const CameraView& v) {
     }
   }
 
+}
+
+Visible RenderSystem::Impl::PickCaster(int index, int level, float dist2) {
+  Visible v = Pick(index, level, dist2);
+  const Mesh& mesh = *v.mesh;
+  // Coarser levels of detail are coarse already; meshes rebuilt as they change (skid marks) are not worth welding.
+  if (v.mesh != drawables[static_cast<size_t>(index)].mesh || mesh.dynamic) return v;
+  ShadowProxy& proxy = shadowProxies[mesh.uid()];
+  if (proxy.version != mesh.version()) {
+    proxy.version = mesh.version();
+    proxy.mesh = MakeShadowProxy(mesh, kShadowProxyCell);
+  }
+  if (!proxy.mesh) return v;
+  if (GpuMesh* g = Upload(proxy.mesh); g && g->indexCount > 0) {
+    v.mesh = proxy.mesh.get();
+    v.gpu = g;
+    v.uid = proxy.mesh->uid();
+  }
+  return v;
 }
 
 void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, const Matrix4x4& lightViewProj, int x,
@@ -136,7 +156,9 @@ void RenderSystem::Impl::DrawShadowCasters(const std::vector<Visible>& listIn, c
   for (size_t i = 0; i < casters.size();) {
     size_t j = i + 1;
     while (j < casters.size() && casters[j].uid == casters[i].uid) ++j;
-    bool merge = j - i >= 2 && casters[i].gpu->vertexCount <= kMergeVertexLimit;
+    // Every small caster goes into the one merged draw, even alone: moving its vertices into the world costs
+    // less than a draw call of its own.
+    bool merge = Mergeable(casters[i]);
     Batch b{i, j, merge, 0, 0, {}, 0};
     if (merge) {
       b.first = mergedIdx.size();

@@ -153,6 +153,7 @@ void RenderSystem::Impl::DrawSkyPass(const CameraView& v) {
   glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube);
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  handOff.Queued(1);
   glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
   glActiveTexture(GL_TEXTURE0);
   glDepthFunc(GL_LESS);

@@ -111,6 +111,41 @@ TEST_F(RenderSystemTest, AWarmedUpRendererDrawsItsFirstFrameAsAColdOneDoes) {
   EXPECT_GT(rs.stats().shadowCasters, 0);
 }
 
+TEST_F(RenderSystemTest, DetailedCastersGoIntoTheShadowMapsWeldedAndABigFrameIsHandedOverInPieces) {
+  RenderSystem& rs = rt_->System<RenderSystem>();
+  Stage();
+  // A finely made ball beside the box: 12,288 triangles in colour, far fewer in the shadow map.
+  MeshPtr detailed = Mesh::CreateSphere(96, 64);
+  GameObject* ball = GameObject::Create("Ball");
+  ball->transform().position({1.5f, 0, 0});
+  ball->AddComponent<MeshFilter>()->SetMesh(detailed);
+  ball->AddComponent<MeshRenderer>();
+  Frame();
+  EXPECT_GE(rs.stats().triangles, detailed->triangleCount());
+  EXPECT_GT(rs.stats().shadowTriangles, 0);
+  EXPECT_LT(rs.stats().shadowTriangles, detailed->triangleCount() / 3);
+  // More than a hand-off's worth of triangles in the opaque pass, then the end of the camera's drawing.
+  EXPECT_GE(rs.stats().handOffs, 2) << "llvmpipe's workers get the opaque meshes before the frame ends";
+}
+
+TEST_F(RenderSystemTest, SmallMeshesOfOneMaterialAreDrawnTogetherWhateverTheirMesh) {
+  RenderSystem& rs = rt_->System<RenderSystem>();
+  Stage();  // one box in front of the camera
+  auto add = [](const char* name, MeshPtr mesh, Vector3 at, bool doubleSided) {
+    GameObject* g = GameObject::Create(name);
+    g->transform().position(at);
+    g->AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
+    g->AddComponent<MeshRenderer>()->material.doubleSided = doubleSided;
+  };
+  add("Wide box", Mesh::CreateBox({2, 0.5f, 1}), {-1.5f, 0, 1}, false);
+  add("Tall box", Mesh::CreateBox({0.5f, 2, 0.5f}), {1.5f, 0, 1}, false);
+  add("Open box", Mesh::CreateBox({0.5f, 0.5f, 0.5f}), {0, 1.2f, 1}, true);
+  Frame();
+  EXPECT_EQ(rs.stats().meshesDrawn, 4);
+  EXPECT_EQ(rs.stats().drawCalls, 2) << "three boxes of three meshes in one draw, the double-sided one apart";
+  EXPECT_EQ(rs.stats().shadowDrawCalls, 1) << "small casters all go into the shadow maps' merged draw";
+}
+
 TEST(RenderSystemWithoutWindowTest, WarmingUpWithoutAGlContextDoesNothing) {
   Runtime rt;
   EXPECT_FALSE(rt.System<RenderSystem>().WarmUp());
