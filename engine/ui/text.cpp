@@ -106,8 +106,8 @@ void Text::PopulateMesh(UIMeshContext& ctx) {
     // rotated or scaled unevenly, they are drawn one by one.
     const bool snapped = ctx.node().toScreen.axisAligned();
     const Color opaque(oc.r, oc.g, oc.b, 1);
-    GlyphOutline spec;
-    spec.alpha = static_cast<uint8_t>(Mathf::Clamp01(ctx.Final(oc).a) * 255.0f + 0.5f);  // as a vertex holds it
+    GlyphOutline outline;
+    outline.alpha = static_cast<uint8_t>(Mathf::Clamp01(ctx.Final(oc).a) * 255.0f + 0.5f);  // as a vertex holds it
     for (const LaidGlyph& g : l.glyphs) {
       const AtlasGlyph* ag = snapped ? font.Glyph(g.cp, px, bold) : nullptr;
       const AtlasGlyph* baked = nullptr;
@@ -125,12 +125,12 @@ void Text::PopulateMesh(UIMeshContext& ctx) {
           Vector2 at = cornerOf(offsets[i]);
           float dx = at.x - corner.x, dy = at.y - corner.y;
           fits = fits && std::fabs(dx) <= 100 && std::fabs(dy) <= 100;
-          spec.dx[i] = static_cast<int8_t>(fits ? dx : 0);
-          spec.dy[i] = static_cast<int8_t>(fits ? dy : 0);
+          outline.dx[i] = static_cast<int8_t>(fits ? dx : 0);
+          outline.dy[i] = static_cast<int8_t>(fits ? dy : 0);
         }
         if (fits) {
-          baked = font.Outline(g.cp, px, bold, spec, false);
-          if (!baked && ctx.list().TakeOutlineBake()) baked = font.Outline(g.cp, px, bold, spec, true);
+          baked = font.Outline(g.cp, px, bold, outline, false);
+          if (!baked && ctx.list().TakeOutlineBake()) baked = font.Outline(g.cp, px, bold, outline, true);
         }
       }
       if (baked) {
