@@ -224,7 +224,7 @@ int RunGame(const Options& o) {
       window->Present();
       // No faster than the display shows frames, but awake for what is due on real time (the bars' steps).
       if (!simulated)
-        pacer.Pace(std::chrono::duration<double>(last.time_since_epoch()).count() + runtime.SecondsUntilDue());
+        pacer.Pace(engine::FramePacer::Seconds(last) + runtime.SecondsUntilDue());
     }
     if (StopAt(o, elapsed, frame)) break;
   }

@@ -183,7 +183,7 @@ Boot BootToHub(std::unique_ptr<engine::Window>* window, std::chrono::steady_cloc
       if (at > boot.seconds + 0.5) return boot;
     }
     // As the game's window loop: no faster than the display, awake for the bar's steps.
-    if (w) pacer.Pace(std::chrono::duration<double>(last.time_since_epoch()).count() + rt.SecondsUntilDue());
+    if (w) pacer.Pace(engine::FramePacer::Seconds(last) + rt.SecondsUntilDue());
   }
   return boot;
 }

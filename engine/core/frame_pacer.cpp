@@ -30,9 +30,11 @@ double FramePacer::WaitAfterFrame(double now, double wakeBy) {
   return wait;
 }
 
-double FramePacer::Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+double FramePacer::Seconds(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
+
+double FramePacer::Now() { return Seconds(std::chrono::steady_clock::now()); }
 
 void FramePacer::Pace(double wakeBy) {
   const double wait = WaitAfterFrame(Now(), wakeBy);

@@ -18,6 +18,8 @@
 //   }
 #pragma once
 
+#include <chrono>
+
 namespace engine {
 
 class FramePacer {
@@ -36,6 +38,8 @@ class FramePacer {
   void Pace(double wakeBy = kNever);
   /// Seconds on the steady clock the pacer sleeps by.
   static double Now();
+  /// A steady-clock time point in those seconds (a frame's start, for Pace's `wakeBy`).
+  static double Seconds(std::chrono::steady_clock::time_point t);
 
   static constexpr double kNever = 1e300;
 

@@ -5,7 +5,7 @@
 // floats (three divisions per corner) five times per level of the tree; this one works each leaf's figures out
 // once and then runs the same steps in the same order (the same split axis from the same sums, the same partition,
 // the same swaps, the same merged bounds and subtree headers), so the tree, and every contact found through it, is
-// the one Bullet would have made. A test compares the two trees byte for byte over the shipped tracks.
+// the one Bullet would have made. A test compares the two trees byte for byte over track-like and awkward meshes.
 #pragma once
 
 #include <btBulletCollisionCommon.h>

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <map>
 
+#include "engine/core/file_util.h"
 #include "engine/core/prefab.h"
 
 namespace engine {
@@ -243,11 +244,12 @@ std::shared_ptr<const GltfModel> GltfModel::Load(const std::string& resourcePath
     return nullptr;
   }
   // Read in one go: a car is a quarter of a megabyte, and a byte-by-byte stream iterator costs more than the parse.
-  std::ifstream in(full, std::ios::binary | std::ios::ate);
-  std::vector<unsigned char> bytes(in ? static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())) : 0);
-  in.seekg(0);
-  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-    bytes.clear();
+  const std::optional<std::string> file = files::Read(full);
+  if (!file) {
+    *error = "model \"" + full + "\" could not be read";
+    return nullptr;
+  }
+  const std::vector<unsigned char> bytes(file->begin(), file->end());
   auto model = FromBytes(full, bytes, error);
   if (!model) return nullptr;
   cache[resourcePath] = model;

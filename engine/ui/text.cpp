@@ -104,7 +104,7 @@ void Text::PopulateMesh(UIMeshContext& ctx) {
     const Vector2 offsets[GlyphOutline::kCopies] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
     // Every outline goes under every glyph. Snapped to whole pixels, a glyph's eight copies are one baked bitmap;
     // rotated or scaled unevenly, they are drawn one by one.
-    const bool snapped = ctx.node().toScreen.axisAligned();
+    const bool snapped = ctx.node().toScreen.texelAligned();
     const Color opaque(oc.r, oc.g, oc.b, 1);
     GlyphOutline outline;
     outline.alpha = static_cast<uint8_t>(Mathf::Clamp01(ctx.Final(oc).a) * 255.0f + 0.5f);  // as a vertex holds it

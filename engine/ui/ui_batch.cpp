@@ -241,10 +241,8 @@ void UIMeshContext::RoundedBox(const Rect& r, float radius, float softness, cons
 }
 
 void UIMeshContext::Glyph(const Rect& r, const Rect& px, Color color) {
-  const Affine2& m = node_.toScreen;
   // Snapped and at the size it was rasterised for (an even scale: the text's pixel size is that scale's).
-  const bool texelAligned = m.axisAligned() && m.a > 0 && m.d > 0 && std::fabs(m.a - m.d) <= 1e-5f * m.a;
-  list_.SetState(DrawMode::Glyph, nullptr, node_.clipped, node_.clipRect, texelAligned);
+  list_.SetState(DrawMode::Glyph, nullptr, node_.clipped, node_.clipRect, node_.toScreen.texelAligned());
   Color c = Final(color);
   UIVertex bl = Vertex({r.xMin(), r.yMin()}, {px.xMin(), px.yMax()}, c, DrawMode::Glyph);
   UIVertex tl = Vertex({r.xMin(), r.yMax()}, {px.xMin(), px.yMin()}, c, DrawMode::Glyph);

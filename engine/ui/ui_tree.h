@@ -6,6 +6,7 @@
 // The event system hit-tests this list from the end (top-most first), the renderer draws it from the start.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct Affine2 {
   bool Invert(Affine2* out) const;
   /// True when the map only scales and moves (no rotation or shear): text can snap to whole pixels.
   bool axisAligned() const { return b == 0 && c == 0; }
+  /// Axis-aligned, upright and scaled alike in x and y: a glyph rasterised at the text's pixel size lands one texel
+  /// per screen pixel.
+  bool texelAligned() const { return axisAligned() && a > 0 && d > 0 && std::fabs(a - d) <= 1e-5f * a; }
   /// The x/y part of a 3D transform seen straight on (z dropped).
   static Affine2 FromMatrix(const Matrix4x4& m);
 };

@@ -14,8 +14,8 @@ using engine::Color;
 using engine::Vector3;
 
 void AddChequerBeam(MeshData& m, float x0, float x1, float y0, float y1, float depth) {
-  const Color navy{0.11f, 0.17f, 0.29f, 1}, orange{1.0f, 0.54f, 0.11f, 1};
-  const Color white{0.96f, 0.96f, 0.97f, 1}, black{0.08f, 0.08f, 0.1f, 1};
+  const Color navy = kGantryNavy, orange = kGantryOrange, black = kGantryBlack;
+  const Color white{0.96f, 0.96f, 0.97f, 1};
   const float zf = -depth * 0.5f, zb = depth * 0.5f;
   AddFacetQuad(m, {x0, y1, zf}, {x1, y1, zf}, {x1, y1, zb}, {x0, y1, zb}, navy, Vector3::up());
   AddFacetQuad(m, {x0, y0, zf}, {x1, y0, zf}, {x1, y0, zb}, {x0, y0, zb}, navy, Vector3{0, -1, 0});
@@ -42,7 +42,7 @@ void ChequerBanner::Awake() { Build(); }
 void ChequerBanner::Build() {
   MeshData m;
   AddChequerBeam(m, -width * 0.5f, width * 0.5f, -height * 0.5f, height * 0.5f, depth);
-  if (auto* filter = GetComponent<engine::MeshFilter>()) filter->SetMesh(MakeMesh(m, "ChequerBanner"));
+  if (auto* filter = GetComponent<engine::MeshFilter>()) filter->SetMesh(MakeMesh(std::move(m), "ChequerBanner"));
 }
 
 }  // namespace game

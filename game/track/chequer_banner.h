@@ -11,6 +11,11 @@
 
 namespace game {
 
+/// The gantries' colours (the game's navy and orange; the chequer's black).
+inline constexpr engine::Color kGantryNavy{0.11f, 0.17f, 0.29f, 1};
+inline constexpr engine::Color kGantryOrange{1.0f, 0.54f, 0.11f, 1};
+inline constexpr engine::Color kGantryBlack{0.08f, 0.08f, 0.1f, 1};
+
 /// The beam from x0 to x1 and y0 to y1, `depth` deep round z = 0, into `m`.
 void AddChequerBeam(MeshData& m, float x0, float x1, float y0, float y1, float depth);
 

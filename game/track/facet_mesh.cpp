@@ -120,13 +120,13 @@ float Hash01(uint32_t seed, uint32_t k) {
   return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-engine::MeshPtr MakeMesh(const MeshData& m, const std::string& name) {
+engine::MeshPtr MakeMesh(MeshData&& m, const std::string& name) {
   auto mesh = std::make_shared<engine::Mesh>(name);
-  mesh->vertices(m.vertices);
-  mesh->normals(m.normals);
-  mesh->uv(m.uv);
-  mesh->colors(m.colors);
-  mesh->triangles(m.triangles);
+  mesh->vertices(std::move(m.vertices));
+  mesh->normals(std::move(m.normals));
+  mesh->uv(std::move(m.uv));
+  mesh->colors(std::move(m.colors));
+  mesh->triangles(std::move(m.triangles));
   return mesh;
 }
 

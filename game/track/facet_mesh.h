@@ -52,8 +52,8 @@ std::vector<engine::Vector3> Polygon(engine::Vector3 centre, float radius, int s
 /// A repeatable number in 0…1 for a shape's seed and one of its features (a ridge, a floor, a stratum).
 float Hash01(uint32_t seed, uint32_t k);
 
-/// An engine mesh with the streams of `m`, vertex colours included.
-engine::MeshPtr MakeMesh(const MeshData& m, const std::string& name);
+/// An engine mesh that takes over the streams of `m`, vertex colours included.
+engine::MeshPtr MakeMesh(MeshData&& m, const std::string& name);
 
 /// A colour `k` times as bright (clamped to 1).
 engine::Color Shade(engine::Color c, float k);

@@ -16,10 +16,10 @@ namespace {
 using engine::Color;
 using engine::Vector3;
 
-const Color kNavy{0.11f, 0.17f, 0.29f, 1};
-const Color kOrange{1.0f, 0.54f, 0.11f, 1};
+const Color kNavy = kGantryNavy;
+const Color kOrange = kGantryOrange;
 const Color kGold{1.0f, 0.76f, 0.2f, 1};
-const Color kBlack{0.08f, 0.08f, 0.1f, 1};
+const Color kBlack = kGantryBlack;
 const Color kLamp{0.3f, 1.0f, 0.45f, 1};
 
 // A box from `lo` to `hi` in one colour (its bottom left out: nobody sees it).
@@ -62,10 +62,10 @@ void StartGantry::Build() {
     }
   }
   if (engine::Transform* t = frame.get())
-    if (auto* filter = t->gameObject().GetComponent<engine::MeshFilter>()) filter->SetMesh(MakeMesh(body, "StartGantry"));
+    if (auto* filter = t->gameObject().GetComponent<engine::MeshFilter>()) filter->SetMesh(MakeMesh(std::move(body), "StartGantry"));
   if (engine::Transform* t = lights.get())
     if (auto* filter = t->gameObject().GetComponent<engine::MeshFilter>())
-      filter->SetMesh(MakeMesh(glow, "StartGantryLights"));
+      filter->SetMesh(MakeMesh(std::move(glow), "StartGantryLights"));
 }
 
 }  // namespace game

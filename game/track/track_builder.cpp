@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "game/track/environment_look.h"
+#include "game/track/facet_mesh.h"
 #include "game/level/level.h"
 #include "game/level/levels_manager.h"
 #include "game/level/mission_description.h"
@@ -40,16 +41,6 @@ int TrackLayer() {
   return l >= 0 ? l : 0;
 }
 
-engine::MeshPtr ToMesh(MeshData&& d, const std::string& name) {
-  auto m = std::make_shared<engine::Mesh>(name);
-  m->vertices(std::move(d.vertices));
-  m->normals(std::move(d.normals));
-  m->uv(std::move(d.uv));
-  m->colors(std::move(d.colors));
-  m->triangles(std::move(d.triangles));
-  return m;
-}
-
 GameObject* Child(Transform& parent, const std::string& name) {
   GameObject* g = GameObject::Create(name);
   g->transform().SetParent(&parent, false);
@@ -60,7 +51,7 @@ void ShowMesh(Transform& parent, const std::string& name, MeshData&& data, const
   if (data.empty()) return;
   GameObject* g = Child(parent, name);
   g->layer(layer);
-  g->AddComponent<engine::MeshFilter>()->SetMesh(ToMesh(std::move(data), name));
+  g->AddComponent<engine::MeshFilter>()->SetMesh(MakeMesh(std::move(data), name));
   g->AddComponent<engine::MeshRenderer>()->sharedMaterial = mat;
 }
 

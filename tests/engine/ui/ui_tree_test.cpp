@@ -126,10 +126,11 @@ TEST_F(LayoutTest, ACanvasFollowsTheScreenAndItsScalersFromFrameToFrame) {
     std::function<void()> change;
     float scale;
     Vector2 screen;
+    bool untouched = false;  // nothing changed: the canvas's pose is not written again
   };
   const Step steps[] = {
       {"as made", [] {}, 1.5f, {1920, 1080}},
-      {"the same again", [] {}, 1.5f, {1920, 1080}},
+      {"the same again", [] {}, 1.5f, {1920, 1080}, true},
       {"a smaller screen", [] { Input::SetScreenSize({640, 360}); }, 0.5f, {640, 360}},
       {"the first scaler for a smaller screen", [&] { first->referenceResolution = {320, 180}; }, 2.0f, {640, 360}},
       {"the first scaler off: the second one's", [&] { first->enabled(false); }, 3.0f, {640, 360}},
@@ -138,8 +139,10 @@ TEST_F(LayoutTest, ACanvasFollowsTheScreenAndItsScalersFromFrameToFrame) {
   };
   Input::SetScreenSize({1920, 1080});
   for (const Step& step : steps) {
+    const uint64_t poseBefore = canvas->transform().poseVersion();
     step.change();
     UITree::Layout();
+    if (step.untouched) EXPECT_EQ(canvas->transform().poseVersion(), poseBefore) << step.what;
     EXPECT_FLOAT_EQ(c->scaleFactor(), step.scale) << step.what;
     EXPECT_EQ(canvas->transform().localScale(), (Vector3{step.scale, step.scale, 1})) << step.what;
     ExpectRectNear(ScreenRect(*canvas->rectTransform()), {0, 0, step.screen.x, step.screen.y}, 0.01f);
