@@ -114,6 +114,9 @@ TEST_F(RenderSystemTest, AWarmedUpRendererDrawsItsFirstFrameAsAColdOneDoes) {
 TEST_F(RenderSystemTest, DetailedCastersGoIntoTheShadowMapsWeldedAndABigFrameIsHandedOverInPieces) {
   RenderSystem& rs = rt_->System<RenderSystem>();
   Stage();
+  // A light frame is handed over twice: once its opaque meshes are queued, and at the end of the camera.
+  Frame();
+  EXPECT_EQ(rs.stats().handOffs, 2) << "the opaque meshes go to the workers before the rest is queued";
   // A finely made ball beside the box: 12,288 triangles in colour, far fewer in the shadow map.
   MeshPtr detailed = Mesh::CreateSphere(96, 64);
   GameObject* ball = GameObject::Create("Ball");
