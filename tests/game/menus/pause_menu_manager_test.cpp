@@ -92,13 +92,15 @@ TEST_F(PauseMenuManagerTest, TheClassicPauseSlowsTimeAndSilencesAndResumeRestore
 
 TEST_F(PauseMenuManagerTest, RetryLoadsTheCurrentWorldsSceneAgain) {
   ASSERT_TRUE(DriveLevelOne());
-  engine::CarController* first = PlayerCarSpawner::instance->playerCar.get();
+  // Held by reference, not by address: the new car may be built where the old one stood in memory.
+  engine::Ref<engine::CarController> first(PlayerCarSpawner::instance->playerCar.get());
+  ASSERT_TRUE(first);
   PlayerCarSpawner::instance->PauseGame();
   PauseMenu()->GetComponent<PauseMenuManager>()->Retry();
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   ASSERT_TRUE(RunUntil([&] {
     PlayerCarSpawner* s = PlayerCarSpawner::instance.get();
-    return first == nullptr || (s && s->playerCar && s->playerCar.get() != first);
+    return s && s->playerCar && s->playerCar.get() != first.get();
   }));
   EXPECT_EQ(Scene(), "Vaulter_Levels");
   EXPECT_TRUE(ClassicRun::active);
